@@ -1,0 +1,39 @@
+#include "engine/Startup.h"
+
+#include "engine/AppCore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void initialize(AppCore& core)
+{
+    const QString keyFolder = core.paths.KeyFolder;
+    core.paths = AppPaths::beneath(core.paths.AppFolder);
+    if (!keyFolder.isEmpty())
+        core.paths.KeyFolder = keyFolder;
+    core.log.setPath(core.paths.LogFilePath);
+
+    core.TemplateVersion = QStringLiteral("1.0.0");
+    core.conn.ModelFilter = QStringLiteral("KV");
+    core.conn.FamilyFilter = QStringLiteral("KV-X");
+
+    core.conn.DiscoveryText.clear();
+    core.conn.SelectedListIndex = QStringLiteral("-1");
+    core.conn.LastGoodListIndex = QStringLiteral("-1");
+    core.chassis.SwitchCount = 0;
+    core.SelectedCustomTab = 0;
+    core.FirmwareUpdating = False;
+    core.ConfigFilePath.clear();
+    core.ConfigFileName.clear();
+
+    core.display.setCaption(QString::fromLatin1(MainCaption));
+
+    const QString logFolder = core.paths.AppFolder + QStringLiteral("/log");
+    if (!QFileInfo(logFolder).isDir() && !QDir().mkpath(logFolder)) {
+        core.log.writeError(QStringLiteral("initialize"), QStringLiteral("Path not found: ") + logFolder);
+        return;
+    }
+    if (QFileInfo::exists(core.paths.LogFilePath) && !QFile::remove(core.paths.LogFilePath))
+        core.log.writeError(QStringLiteral("initialize"), QStringLiteral("Permission denied: ") + core.paths.LogFilePath);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// The contract every chassis link fulfils. Status codes: 1 success, 0 failure,
+// other values as each operation documents; a reply text "-1" from an Ethernet
+// link means the chassis did not answer. Replies come without trailing line ends.
+//
+// Adding a link: implement UsbLink (a HID-style link addressed by serial number)
+// or EthernetLink (an addressed link with HTTP/Telnet/SSH transports), then
+// register a factory in LinkSet (link/LinkSet.h) so RunCommand can reach it.
+// While an exchange is under way isBusy() is true: the command path never
+// starts a second exchange on a busy link (the poll skips its tick instead).
+
+// A chassis reached over USB HID, opened by serial number.
+class UsbLink {
+public:
+    virtual ~UsbLink() = default;
+    virtual int GetConnectionStatus() = 0;                  // 1 open, 0 closed
+    virtual int Connect(const QString& serialNumber) = 0;   // 0 failure, 1 or 2 success
+    virtual int Disconnect() = 0;
+    virtual int Send_SCPI(const QString& command, QString& reply) = 0;  // 1 reply, 0 none, 99 too long
+    virtual int Read_SN(QString& serialNumber) = 0;
+    virtual int Read_ModelName(QString& modelName) = 0;
+    virtual bool Check_Connection() = 0;
+    virtual bool isBusy() const = 0;
+};
+
+// A chassis reached over Ethernet; its public settings are set by the connection manager.
+class EthernetLink {
+public:
+    virtual ~EthernetLink() = default;
+    QString DeviceIPAddress;
+    QString DeviceHttpPort = QStringLiteral("80");
+    QString DeviceTelnetPort;
+    int DeviceSSHPort = 22;
+    QString DeviceSSH_User;
+    QString DeviceSSH_PWD;
+    QString DevicePWD;
+    qint16 PreferedProtocol = 0;
+
+    virtual int Send_SCPI(const QString& command, QString& reply) = 0;  // reply "-1": no answer
+    virtual QString GetSN() = 0;   // ":SN?" reply, empty when the chassis did not answer
+    virtual QString GetMN() = 0;   // ":MN?" reply without "MN=", empty when no answer
+    virtual bool isBusy() const = 0;
+};

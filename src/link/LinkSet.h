@@ -1,0 +1,39 @@
+#pragma once
+
+#include "link/LinkContract.h"
+
+#include <functional>
+#include <memory>
+
+// Owns the one USB link, the main Ethernet link (Etr_Ctrl) and the poll's
+// second Telnet link (Etr_Ctrl2); each is created on first use by its factory.
+class LinkSet {
+public:
+    using UsbFactory = std::function<std::unique_ptr<UsbLink>()>;
+    using EthernetFactory = std::function<std::unique_ptr<EthernetLink>()>;
+
+    LinkSet();
+    ~LinkSet();
+
+    void setUsbFactory(UsbFactory factory) { usbFactory_ = std::move(factory); }
+    void setEthernetFactory(EthernetFactory factory) { ethFactory_ = std::move(factory); }
+    void setPollEthernetFactory(EthernetFactory factory) { eth2Factory_ = std::move(factory); }
+
+    UsbLink& usb();          // USB_Control
+    EthernetLink& eth();     // Etr_Ctrl
+    EthernetLink& eth2();    // Etr_Ctrl2
+    bool hasUsb() const { return usb_ != nullptr; }
+    bool hasEth() const { return eth_ != nullptr; }
+    bool hasEth2() const { return eth2_ != nullptr; }
+
+    // Drops every link object; the next use creates fresh ones.
+    void reset();
+
+private:
+    UsbFactory usbFactory_;
+    EthernetFactory ethFactory_;
+    EthernetFactory eth2Factory_;
+    std::unique_ptr<UsbLink> usb_;
+    std::unique_ptr<EthernetLink> eth_;
+    std::unique_ptr<EthernetLink> eth2_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "link/LinkContract.h"
+
+// Stand-ins used when no real transport is registered (a build without a
+// given link): every exchange fails the way a silent chassis does.
+class UnavailableUsbLink final : public UsbLink {
+public:
+    int GetConnectionStatus() override { return 0; }
+    int Connect(const QString&) override { return 0; }
+    int Disconnect() override { return 0; }
+    int Send_SCPI(const QString&, QString&) override { return 0; }
+    int Read_SN(QString&) override { return 0; }
+    int Read_ModelName(QString&) override { return 0; }
+    bool Check_Connection() override { return false; }
+    bool isBusy() const override { return false; }
+};
+
+class UnavailableEthernetLink final : public EthernetLink {
+public:
+    int Send_SCPI(const QString&, QString& reply) override { reply = QStringLiteral("-1"); return 1; }
+    QString GetSN() override { return {}; }
+    QString GetMN() override { return {}; }
+    bool isBusy() const override { return false; }
+};

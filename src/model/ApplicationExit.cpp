@@ -1,0 +1,9 @@
+#include "model/ApplicationExit.h"
+
+#include <QCoreApplication>
+
+void EventLoopExit::endApplication(int code)
+{
+    record(code);
+    QCoreApplication::exit(code);
+}

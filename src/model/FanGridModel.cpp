@@ -1,0 +1,27 @@
+#include "model/FanGridModel.h"
+
+#include <cmath>
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+}
+
+QVector<int> FanGridModel::columnWidthsPx(int gridWidthPx) const
+{
+    QVector<int> widths;
+    const double gridTwips = gridWidthPx * TwipsPerPixel;
+    for (int c = 0; c < layout_.columns; ++c) {
+        const double share = c < layout_.columnShares.size() ? layout_.columnShares.at(c) : 0.0;
+        const int extra = c < layout_.columnExtraTwips.size() ? layout_.columnExtraTwips.at(c) : 0;
+        const double twips = gridTwips * share + extra;
+        widths.append(qMax(0, static_cast<int>(std::lround(twips / TwipsPerPixel))));
+    }
+    return widths;
+}
+
+void FanGridModel::show(Layout layout, QVector<QVector<FanGridCell>> cells)
+{
+    layout_ = std::move(layout);
+    cells_ = std::move(cells);
+    emit changed();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+#include <array>
+
+// One slot's parsed status: slot text, state text and counter text.
+struct StatusRecord {
+    QString slot;
+    QString state;
+    QString counter;
+};
+
+// The status grid's content (MSFlexGrid1): a header row and one row per slot.
+class StatusGridModel : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int Columns = 6;
+    static const std::array<QString, Columns> Headers;
+    static constexpr std::array<double, Columns> WidthShares{0.09, 0.24, 0.15, 0.11, 0.24, 0.15};
+
+    QVector<StatusRecord> StatusTable;
+
+    // Rows 1..SwitchCount of the grid, each of six cell texts.
+    const QVector<QStringList>& rows() const { return rows_; }
+    void redraw(QVector<QStringList> rows);
+
+signals:
+    void redrawn();
+
+private:
+    QVector<QStringList> rows_;
+};
