@@ -23,6 +23,12 @@ public:
     virtual int Read_SN(QString& serialNumber) = 0;
     virtual int Read_ModelName(QString& modelName) = 0;
     virtual bool Check_Connection() = 0;
+    // Serial numbers of the attached chassis, separated by single blanks; returns their count.
+    virtual int Get_Available_SN_List(QString& snList) = 0;
+    // Firmware number; a0..a3 are bytes 2..5 of the firmware record (a1 the model ID,
+    // a2 a3 the firmware code characters), docFirmware its printable form.
+    virtual int GetExtFirmware(qint16& a0, qint16& a1, qint16& a2, qint16& a3, QString& docFirmware) = 0;
+    virtual int GetFirmware() = 0;
     virtual bool isBusy() const = 0;
 };
 
@@ -42,5 +48,6 @@ public:
     virtual int Send_SCPI(const QString& command, QString& reply) = 0;  // reply "-1": no answer
     virtual QString GetSN() = 0;   // ":SN?" reply, empty when the chassis did not answer
     virtual QString GetMN() = 0;   // ":MN?" reply without "MN=", empty when no answer
+    virtual QString GetFirmware() = 0;
     virtual bool isBusy() const = 0;
 };

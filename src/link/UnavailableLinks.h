@@ -13,6 +13,14 @@ public:
     int Read_SN(QString&) override { return 0; }
     int Read_ModelName(QString&) override { return 0; }
     bool Check_Connection() override { return false; }
+    int Get_Available_SN_List(QString& snList) override { snList.clear(); return 0; }
+    int GetExtFirmware(qint16& a0, qint16& a1, qint16& a2, qint16& a3, QString& doc) override
+    {
+        a0 = a1 = a2 = a3 = 0;
+        doc.clear();
+        return 0;
+    }
+    int GetFirmware() override { return 0; }
     bool isBusy() const override { return false; }
 };
 
@@ -21,5 +29,6 @@ public:
     int Send_SCPI(const QString&, QString& reply) override { reply = QStringLiteral("-1"); return 1; }
     QString GetSN() override { return {}; }
     QString GetMN() override { return {}; }
+    QString GetFirmware() override { return {}; }
     bool isBusy() const override { return false; }
 };
