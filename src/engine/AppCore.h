@@ -41,6 +41,14 @@ public:
     int SelectedCustomTab = 0;
     Flag FirmwareUpdating = False;
 
+    // Log-in state: who is logged in and what the profile allows.
+    QString PermissionFilePath;
+    Flag ProfilesExist = False;
+    Flag ProfileControlRequired = False;
+    QString CurrentProfileName;
+    Flag ManualCommandsAllowed = False;
+    Flag AdditionalBoxAllowed = False;
+
     // Marks the link as lost; the connection manager installs the full procedure.
     std::function<void()> showDisconnect;
 
