@@ -52,6 +52,13 @@ qint16 demoStateOf(AppCore& core, int slot, const QString& type)
     return -1;
 }
 
+// The state in a reply: the text after its last ":" (the whole text when it has none).
+QString stateText(const QString& reply)
+{
+    const qsizetype colon = reply.lastIndexOf(QLatin1Char(':'));
+    return colon >= 0 ? reply.mid(colon + 1) : reply;
+}
+
 struct RawStatus {
     QString state;
     QString counter = QStringLiteral("-");
@@ -69,7 +76,8 @@ RawStatus queryChassis(AppCore& core, int slot, const QString& type)
     const QString counters = core.RunCommand(CommandEngine::MainChannel, prefix + QStringLiteral(":SCOUNTER?"), false);
     if (type == QLatin1String("SP8T") || type == QLatin1String("SP4T") || type == QLatin1String("SP6T")) {
         const QStringList fields = counters.split(QLatin1Char(';'));
-        const qsizetype field = static_cast<qsizetype>(NumericText::leadingNumber(raw.state)) - 1;
+        // The state may come after text ending in ":"; the counter of that state is wanted.
+        const qsizetype field = static_cast<qsizetype>(NumericText::leadingNumber(stateText(raw.state))) - 1;
         if (field < 0 || field >= fields.size())
             throw std::out_of_range("counter reply has no field for this state");
         raw.counter = fields.at(field);
@@ -102,8 +110,7 @@ void refreshRows(AppCore& core)
             continue;
         StatusRecord& record = table[r - 1];
         record.slot = demo ? QString::number(r) : QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
-        const qsizetype colon = raw.state.lastIndexOf(QLatin1Char(':'));
-        record.state = colon >= 0 ? raw.state.mid(colon + 1) : raw.state;
+        record.state = stateText(raw.state);
         chassis.Switches(r).CurrentState = NumericText::toInt16(NumericText::leadingNumber(record.state));
         record.counter = raw.counter;
     }

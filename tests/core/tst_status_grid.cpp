@@ -1,0 +1,227 @@
+// Status refresh: queries per slot, reply parsing, the grid rows, and the demo grids.
+#include "fixtures/CoreFixture.h"
+#include "fixtures/FakeLinks.h"
+#include "model/ChassisConfigReader.h"
+#include "model/Palette.h"
+#include "model/StatusRefresh.h"
+
+#include <QtTest>
+
+namespace {
+
+// A chassis over Ethernet with the given slot codes and scripted replies.
+struct RefreshCore : CoreFixture {
+    FakeChassisScript script;
+    FakeEthernetLink* eth = nullptr;
+
+    explicit RefreshCore(const QString& codes, qint16 protocol = ProtocolHttp)
+    {
+        core.links.setEthernetFactory([this] { auto l = std::make_unique<FakeEthernetLink>(script); eth = l.get(); return l; });
+        core.conn.EthernetMode = True;
+        core.conn.IsConnected = True;
+        script.replies.insert(QStringLiteral(":Config:App?"), QStringLiteral("APP=") + codes);
+        ReadChassisConfig(core);
+        core.links.eth().PreferedProtocol = protocol;
+        script.sent.clear();
+    }
+    QStringList row(int slot) const { return core.statusGrid.rows().at(slot - 1); }
+};
+
+}
+
+class StatusGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parsesStateAndCounter_data();
+    void parsesStateAndCounter();
+    void stateZeroAsksNoCounter();
+    void ampCounterIsAlwaysAsked();
+    void shortCounterReplyKeepsThePreviousGrid();
+    void telnetRefreshTravelsOverHttp_data();
+    void telnetRefreshTravelsOverHttp();
+    void twoGroupModelAddressing();
+    void nothingWithoutAChassis();
+    void emptyConfigurationShowsHeadersOnly();
+    void demoGrid();
+    void demoFanGrid();
+};
+
+void StatusGridTest::parsesStateAndCounter_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("stateReply");
+    QTest::addColumn<QString>("counterReply");
+    QTest::addColumn<QStringList>("row");
+    QTest::newRow("sp6t position 3") << "11" << "3" << "10;20;30;40;50;60"
+                                     << QStringList{"01", "SP6T : 1", "SP6T", "3", "Port 3", "30"};
+    QTest::newRow("sp8t position 8") << "12" << "8" << "1;2;3;4;5;6;7;8"
+                                     << QStringList{"01", "SP8T :1", "SP8T", "8", "Port 8", "8"};
+    QTest::newRow("sp4t state after colon") << "4" << "STATE:2" << "5;6;7;8"
+                                            << QStringList{"01", "SP4T : 1", "SP4T", "2", "Port 2", "6"};
+    QTest::newRow("spdt whole counter") << "1" << "2" << "1234"
+                                        << QStringList{"01", "SPDT : 1", "SPDT", "2", "Port 2", "1234"};
+    QTest::newRow("pellan attenuation") << "8" << "ATT:31.75" << "unused"
+                                        << QStringList{"01", "PELLAN : 1", "PELLAN", "31.75", "", "-"};
+    QTest::newRow("mts 55") << "55" << "1" << "77" << QStringList{"01", "MTS : 1", "MTS", "1", "1<>2 / 3<>4", "77"};
+}
+
+void StatusGridTest::parsesStateAndCounter()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, stateReply);
+    QFETCH(QString, counterReply);
+    QFETCH(QStringList, row);
+    RefreshCore f(code);
+    const QString type = f.core.chassis.typeOf(1);
+    f.script.replies.insert(QLatin1Char(':') + type + QStringLiteral(":1:STATE?"), stateReply);
+    f.script.replies.insert(QStringLiteral(":PELLAN:1:ATT?"), stateReply);
+    f.script.replies.insert(QLatin1Char(':') + type + QStringLiteral(":1:SCOUNTER?"), counterReply);
+
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.row(1), row);
+    QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(qRound(row.at(3).toDouble())));
+    if (type == QLatin1String("PELLAN"))
+        QCOMPARE(f.script.sent, QStringList{":PELLAN:1:ATT?"});
+}
+
+void StatusGridTest::stateZeroAsksNoCounter()
+{
+    RefreshCore f(QStringLiteral("4"));
+    f.script.replies.insert(QStringLiteral(":SP4T:1:STATE?"), QStringLiteral("0"));
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.script.sent, QStringList{":SP4T:1:STATE?"});
+    QCOMPARE(f.row(1), (QStringList{"01", "SP4T : 1", "SP4T", "0", "Disconnected", "-"}));
+}
+
+void StatusGridTest::ampCounterIsAlwaysAsked()
+{
+    RefreshCore f(QStringLiteral("20"));
+    f.script.replies.insert(QStringLiteral(":AMP:1:STATE?"), QStringLiteral("0"));
+    f.script.replies.insert(QStringLiteral(":AMP:1:SCOUNTER?"), QStringLiteral("9"));
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.script.sent, (QStringList{":AMP:1:STATE?", ":AMP:1:SCOUNTER?"}));
+    QCOMPARE(f.row(1), (QStringList{"01", "AMP : 1", "AMP", "0", "OFF", "9"}));
+}
+
+void StatusGridTest::shortCounterReplyKeepsThePreviousGrid()
+{
+    RefreshCore f(QStringLiteral("11;1"));
+    f.script.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("2"));
+    f.script.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1;2;3;4;5;6"));
+    f.script.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("1"));
+    f.script.replies.insert(QStringLiteral(":SPDT:2:SCOUNTER?"), QStringLiteral("4"));
+    UpdateStatusGrid(f.core);
+    const auto before = f.core.statusGrid.rows();
+    QCOMPARE(before.at(0).at(5), QStringLiteral("2"));
+
+    f.script.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("6"));
+    f.script.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1;2"));
+    QSignalSpy redrawn(&f.core.statusGrid, &StatusGridModel::redrawn);
+    UpdateStatusGrid(f.core);
+    QCOMPARE(redrawn.count(), 0);
+    QCOMPARE(f.core.statusGrid.rows(), before);
+
+    // A lost link gives an empty state: the counter field computes to -1 and the refresh ends too.
+    f.script.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QString());
+    UpdateStatusGrid(f.core);
+    QCOMPARE(redrawn.count(), 0);
+}
+
+void StatusGridTest::telnetRefreshTravelsOverHttp_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<int>("usedDuringRefresh");
+    QTest::newRow("telnet") << int(ProtocolTelnet) << int(ProtocolHttp);
+    QTest::newRow("http") << int(ProtocolHttp) << int(ProtocolHttp);
+    QTest::newRow("ssh") << int(ProtocolSsh) << int(ProtocolSsh);
+}
+
+void StatusGridTest::telnetRefreshTravelsOverHttp()
+{
+    QFETCH(int, protocol);
+    QFETCH(int, usedDuringRefresh);
+    RefreshCore f(QStringLiteral("11"), static_cast<qint16>(protocol));
+    f.script.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("3"));
+    f.script.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1"));  // too short: the refresh fails
+    f.eth->protocolsUsed.clear();
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.eth->protocolsUsed, (QList<qint16>{qint16(usedDuringRefresh), qint16(usedDuringRefresh)}));
+    QCOMPARE(f.core.links.eth().PreferedProtocol, qint16(protocol));
+}
+
+void StatusGridTest::twoGroupModelAddressing()
+{
+    RefreshCore f(QStringLiteral("1;1;1;1;1;1;1;1"));
+    f.core.display.setModelName(QStringLiteral("KV-22SP6T-90"));
+    f.script.fallback = [](const QString&) { return QStringLiteral("1"); };
+    UpdateStatusGrid(f.core);
+    QVERIFY(f.script.sent.contains(QStringLiteral(":SPDT:A7:STATE?")));
+    QVERIFY(f.script.sent.contains(QStringLiteral(":SPDT:B1:SCOUNTER?")));
+    QCOMPARE(f.row(8).at(1), QStringLiteral("Switch B1"));
+    QCOMPARE(f.row(8).at(0), QStringLiteral("08"));
+}
+
+void StatusGridTest::nothingWithoutAChassis()
+{
+    RefreshCore f(QStringLiteral("1"));
+    f.core.conn.IsConnected = False;
+    QSignalSpy redrawn(&f.core.statusGrid, &StatusGridModel::redrawn);
+    UpdateStatusGrid(f.core);
+    QVERIFY(f.script.sent.isEmpty());
+    QCOMPARE(redrawn.count(), 0);
+    QCOMPARE(f.core.statusGrid.StatusTable.size(), 1);
+}
+
+void StatusGridTest::emptyConfigurationShowsHeadersOnly()
+{
+    RefreshCore f{QString()};
+    QCOMPARE(f.core.chassis.SwitchCount, qint16(0));
+    QSignalSpy redrawn(&f.core.statusGrid, &StatusGridModel::redrawn);
+    UpdateStatusGrid(f.core);
+    QCOMPARE(redrawn.count(), 1);
+    QVERIFY(f.core.statusGrid.rows().isEmpty());
+}
+
+void StatusGridTest::demoGrid()
+{
+    CoreFixture f;
+    f.core.conn.DemoMode = True;
+    f.core.chassis.SwitchCount = 24;
+    QVERIFY(ReadChassisConfig(f.core));
+    f.core.RunCommand(1, QStringLiteral(":SP6T:4:STATE:3"), false);
+    UpdateStatusGrid(f.core);
+    const auto& rows = f.core.statusGrid.rows();
+    QCOMPARE(rows.size(), 24);
+    QCOMPARE(rows.at(3), (QStringList{"4", "SP6T : 4", "SP6T", "3", "Port 3", "-"}));
+    QCOMPARE(rows.at(1), (QStringList{"2", "SP4T : 2", "SP4T", "0", "Disconnected", "-"}));
+    for (int slot : {1, 3, 5}) {
+        const int state = rows.at(slot - 1).at(3).toInt();
+        QVERIFY(state >= 1 && state <= (slot == 5 ? 8 : 2));
+        QCOMPARE(f.core.engine.demo.DemoStates[slot - 1], state);  // the random state is kept
+    }
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.core.statusGrid.rows(), rows);
+}
+
+void StatusGridTest::demoFanGrid()
+{
+    CoreFixture f;
+    InitFanGrid(f.core);
+    QCOMPARE(f.core.fanGrid.layout().rows, 0);  // not in demo mode: nothing
+    f.core.conn.DemoMode = True;
+    InitFanGrid(f.core);
+    const FanGridModel& grid = f.core.fanGrid;
+    QCOMPARE(grid.layout().rows, 4);
+    QCOMPARE(grid.cell(0, 0).text, QStringLiteral("Temperature"));
+    QCOMPARE(grid.cell(3, 0).text, QStringLiteral("Fans state"));
+    QCOMPARE(grid.cell(0, 1).text, QStringLiteral("Normal"));
+    QCOMPARE(grid.cell(2, 1).text, QStringLiteral("OK"));
+    QCOMPARE(grid.cell(3, 1).text, QStringLiteral("OFF"));
+    QCOMPARE(grid.cell(1, 1).color, Palette::OkColor);
+    QCOMPARE(grid.cell(3, 1).color, Palette::ConnectedColor);
+    // 3000 twips wide: 1500 + 130 and 1500 - 230 twips.
+    QCOMPARE(grid.columnWidthsPx(200), (QVector<int>{109, 85}));
+}
+
+QTEST_GUILESS_MAIN(StatusGridTest)
+#include "tst_status_grid.moc"
