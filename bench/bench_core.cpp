@@ -1,0 +1,72 @@
+// Time per call of the command path and the status refresh in demo mode.
+#include "engine/AppCore.h"
+#include "engine/Startup.h"
+#include "model/ChassisConfigReader.h"
+#include "model/StatusRefresh.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A demo-mode core on a scratch folder with the installed settings.
+struct DemoCore {
+    QTemporaryDir dir;
+    ConsolePrompt prompt;
+    EventLoopExit exit;
+    AppCore core{prompt, exit};
+
+    DemoCore()
+    {
+        const QString settings = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/settings");
+        QDir().mkpath(dir.path() + QStringLiteral("/settings"));
+        QFile::copy(settings + QStringLiteral("/SwitchTypes.txt"), dir.path() + QStringLiteral("/settings/SwitchTypes.txt"));
+        core.paths.AppFolder = dir.path();
+        core.paths.chooseKeyFolder(dir.path() + QStringLiteral("/none"));
+        initialize(core);
+        core.conn.DemoMode = True;
+        core.chassis.SwitchCount = 24;
+        if (!ReadChassisConfig(core))
+            throw std::runtime_error("settings/SwitchTypes.txt missing next to the benchmarks");
+    }
+};
+
+void RunCommandDemo(benchmark::State& state)
+{
+    DemoCore demo;
+    int slot = 0;
+    for (auto _ : state) {
+        slot = slot % 24 + 1;
+        benchmark::DoNotOptimize(demo.core.RunCommand(1, QStringLiteral(":SP4T:%1:STATE:2").arg(slot), false));
+    }
+}
+BENCHMARK(RunCommandDemo);
+
+void RunCommandDemoShown(benchmark::State& state)
+{
+    DemoCore demo;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(demo.core.RunCommand(1, QStringLiteral(":SP4T:2:STATE:3"), true));
+}
+BENCHMARK(RunCommandDemoShown);
+
+void UpdateStatusGridDemo24(benchmark::State& state)
+{
+    DemoCore demo;
+    for (auto _ : state)
+        UpdateStatusGrid(demo.core);
+}
+BENCHMARK(UpdateStatusGridDemo24);
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
