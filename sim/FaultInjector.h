@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+
+struct SimOptions;
+
+// The faults chosen on the command line, plus the silence switched on by a control line.
+class FaultInjector {
+public:
+    explicit FaultInjector(const SimOptions &options);
+
+    // Counts one received command; false when the chassis must stay silent for it.
+    bool admitCommand();
+    void setSilent(bool on) { m_silent = on; }
+
+    // The reply text as the faulty chassis sends it (random bytes, padded to about 1 MB), before framing.
+    QByteArray distort(const QByteArray &reply) const;
+    // Random bytes that are never printable text nor line ends.
+    static QByteArray garbageBytes(int length);
+
+    int delayMs() const { return m_delayMs; }
+    bool dropMidReply() const { return m_dropMidReply; }
+    bool resetBeforeReply() const { return m_resetBeforeReply; }
+    bool oneByteChunks() const { return m_oneByteChunks; }
+    bool garbage() const { return m_garbage; }
+    int hidNoise() const { return m_hidNoise; }
+    bool hidNoEcho() const { return m_hidNoEcho; }
+
+private:
+    int m_delayMs;
+    int m_silentAfter;
+    int m_commands = 0;
+    bool m_silent = false;
+    bool m_garbage;
+    bool m_dropMidReply;
+    bool m_resetBeforeReply;
+    bool m_oneByteChunks;
+    bool m_oversized;
+    int m_hidNoise;
+    bool m_hidNoEcho;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Everything the command line can set: chassis identity and contents, transports, faults, recording.
+struct SimOptions {
+    // Chassis
+    QString model = QStringLiteral("KV-X2-24");
+    QString serial = QStringLiteral("11912290001");
+    QString firmware;            // empty: chosen from idFirmware
+    bool id101 = true;           // default firmware text carries "ID101"
+    bool universalFirmware = false;
+    QString productId = QStringLiteral("KVX2-SERIES");
+    QList<int> slotCodes;
+    QList<double> temperatures;
+    bool noFans = false;
+    QString fanAlarm = QStringLiteral("0");
+    bool fanFitted[2] = {true, true};
+    bool heatAlarm = false;
+    QString password;            // device password for HTTP and Telnet; empty: none
+    QString ipAddress = QStringLiteral("127.0.0.1");
+    QString subnetMask = QStringLiteral("255.0.0.0");
+    QString gateway = QStringLiteral("127.0.0.1");
+    QString mac;                 // empty: derived from the serial number
+    bool dhcp = false;
+
+    // Transports (-1: off)
+    int httpPort = -1;
+    int telnetPort = -1;
+    int sshPort = -1;
+    QString sshHostKey;
+    QString sshUser = QStringLiteral("ssh_user");
+    QString sshPassword;
+    bool udp = false;
+    int udpPort = 4950;
+    int udpReplyPort = 4951;
+    QString hidSocket;
+    QStringList usbSerials;
+    bool stdio = false;
+    bool greeting = true;
+
+    // Faults
+    int delayMs = 0;
+    int silentAfter = -1;
+    bool garbage = false;
+    bool dropMidReply = false;
+    bool resetBeforeReply = false;
+    bool oneByteChunks = false;
+    bool oversizedReply = false;
+    int hidNoise = 0;
+    bool hidNoEcho = false;
+
+    // Observability
+    QString recordFile;
+    bool exitOnStdinEof = false;
+
+    QString firmwareText() const;
+};
+
+// Parses the arguments (argv[0] included); on failure returns false and fills error.
+bool parseSimOptions(const QStringList &arguments, SimOptions &options, QString &error);
+
+// The slot codes of a chassis nobody configured: 24 slots using every type code.
+QList<int> defaultSlotCodes();
