@@ -1,9 +1,10 @@
 #include "link/LinkSet.h"
 
 #include "link/UnavailableLinks.h"
+#include "link/usb/USB_Control.h"
 
 LinkSet::LinkSet()
-    : usbFactory_([] { return std::make_unique<UnavailableUsbLink>(); }),
+    : usbFactory_([] { return std::make_unique<USB_Control>(); }),
       ethFactory_([] { return std::make_unique<UnavailableEthernetLink>(); }),
       eth2Factory_([] { return std::make_unique<UnavailableEthernetLink>(); })
 {

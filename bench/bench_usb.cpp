@@ -1,0 +1,154 @@
+// Round trips over the simulated USB HID link: RunCommand against a raw 65-byte exchange on the
+// simulator's socket, and a full status-grid refresh of a 24-slot chassis.
+//
+// Run from the build tree: build/bench/bench_usb [exchanges]   (kvx2-sim is taken from build/bin)
+#include "engine/AppCore.h"
+#include "engine/Startup.h"
+#include "model/ChassisConfigReader.h"
+#include "model/StatusRefresh.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int ReportSize = 65;
+
+// Starts kvx2-sim with one USB chassis on `socketPath`; false when it did not report READY.
+bool startSimulator(QProcess& sim, const QString& socketPath)
+{
+    const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvx2-sim");
+    sim.start(binary, {QStringLiteral("--hid-socket"), socketPath, QStringLiteral("--usb-serials"), QStringLiteral("SN1")});
+    if (!sim.waitForStarted(5000))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (!sim.canReadLine() && !sim.waitForReadyRead(1000))
+            continue;
+        while (sim.canReadLine())
+            if (sim.readLine().trimmed() == "READY")
+                return true;
+    }
+    return false;
+}
+
+// One opcode-42 report straight onto the socket and the echo read back: the floor of any exchange.
+double rawExchangeMicros(const QString& socketPath, int count)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(2000))
+        return -1;
+    socket.write("OPEN SN1\n");
+    socket.flush();
+    QByteArray buffer;
+    while (!buffer.contains('\n') && socket.waitForReadyRead(2000))
+        buffer += socket.readAll();
+    if (!buffer.startsWith("OK\n"))
+        return -1;
+    buffer.remove(0, 3);
+
+    QByteArray request(ReportSize, '\0');
+    request[1] = 42;
+    request.replace(2, 4, ":SN?");
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i) {
+        socket.write(request);
+        socket.flush();
+        while (buffer.size() < ReportSize) {
+            if (!socket.waitForReadyRead(3000))
+                return -1;
+            buffer += socket.readAll();
+        }
+        if (static_cast<quint8>(buffer.at(1)) != 42)
+            return -1;
+        buffer.remove(0, ReportSize);
+    }
+    return clock.nsecsElapsed() / 1000.0 / count;
+}
+
+void copySettings(const QString& to)
+{
+    const QString from = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/settings");
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QStringLiteral("/settings") + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+class SilentExit final : public ApplicationExit {
+public:
+    void endApplication(int code) override { record(code); }
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int exchanges = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 500;
+    const int refreshes = 10;
+
+    QTemporaryDir dir;
+    const QString socketPath = dir.path() + QStringLiteral("/hid.sock");
+    QProcess sim;
+    if (!startSimulator(sim, socketPath)) {
+        std::fprintf(stderr, "kvx2-sim did not start\n");
+        return 1;
+    }
+    qputenv("KVX2_HID_SIM", socketPath.toLocal8Bit());
+
+    const double raw = rawExchangeMicros(socketPath, exchanges);
+
+    copySettings(dir.path());
+    ConsolePrompt prompt;
+    SilentExit exit;
+    AppCore core(prompt, exit);
+    core.paths.AppFolder = dir.path();
+    core.paths.chooseKeyFolder(dir.path() + QStringLiteral("/public-absent"));
+    initialize(core);
+    core.conn.CurrentSN = QStringLiteral("SN1");
+    core.conn.IsConnected = True;
+
+    if (core.RunCommand(1, QStringLiteral(":SN?"), false) != QLatin1String("SN=SN1")) {
+        std::fprintf(stderr, "no reply over USB\n");
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < exchanges; ++i)
+        core.RunCommand(1, QStringLiteral(":SN?"), false);
+    const double viaRunCommand = clock.nsecsElapsed() / 1000.0 / exchanges;
+
+    if (!ReadChassisConfig(core) || core.chassis.SwitchCount != 24) {
+        std::fprintf(stderr, "chassis configuration not read over USB\n");
+        return 1;
+    }
+    clock.restart();
+    for (int i = 0; i < refreshes; ++i)
+        UpdateStatusGrid(core);
+    const double refreshMs = clock.nsecsElapsed() / 1.0e6 / refreshes;
+
+    std::printf("USB exchanges: %d\n", exchanges);
+    std::printf("raw 65-byte exchange on the simulator socket: %8.1f us\n", raw);
+    std::printf("RunCommand over USB_Control:                  %8.1f us\n", viaRunCommand);
+    std::printf("ratio RunCommand / raw:                       %8.2f\n", raw > 0 ? viaRunCommand / raw : 0.0);
+    std::printf("UpdateStatusGrid, 24 slots over USB:          %8.1f ms per refresh (%d refreshes)\n", refreshMs, refreshes);
+
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return 0;
+}
