@@ -101,6 +101,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int exchanges = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 500;
     const int refreshes = 10;
+    const int rounds = 5;
 
     QTemporaryDir dir;
     const QString socketPath = dir.path() + QStringLiteral("/hid.sock");
@@ -111,7 +112,6 @@ int main(int argc, char** argv)
     }
     qputenv("KVX2_HID_SIM", socketPath.toLocal8Bit());
 
-    const double raw = rawExchangeMicros(socketPath, exchanges);
 
     copySettings(dir.path());
     ConsolePrompt prompt;
@@ -127,11 +127,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no reply over USB\n");
         return 1;
     }
+    // Alternating rounds, best of each: the machine is shared, and the best round is the one
+    // least disturbed by other work.
+    double raw = -1;
+    double viaRunCommand = -1;
     QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < exchanges; ++i)
-        core.RunCommand(1, QStringLiteral(":SN?"), false);
-    const double viaRunCommand = clock.nsecsElapsed() / 1000.0 / exchanges;
+    for (int round = 0; round < rounds; ++round) {
+        const double r = rawExchangeMicros(socketPath, exchanges);
+        if (r > 0 && (raw < 0 || r < raw))
+            raw = r;
+        clock.start();
+        for (int i = 0; i < exchanges; ++i)
+            core.RunCommand(1, QStringLiteral(":SN?"), false);
+        const double v = clock.nsecsElapsed() / 1000.0 / exchanges;
+        if (viaRunCommand < 0 || v < viaRunCommand)
+            viaRunCommand = v;
+    }
 
     if (!ReadChassisConfig(core) || core.chassis.SwitchCount != 24) {
         std::fprintf(stderr, "chassis configuration not read over USB\n");
@@ -141,12 +152,16 @@ int main(int argc, char** argv)
     for (int i = 0; i < refreshes; ++i)
         UpdateStatusGrid(core);
     const double refreshMs = clock.nsecsElapsed() / 1.0e6 / refreshes;
+    int answered = 0;
+    for (const StatusRecord& record : core.statusGrid.StatusTable)
+        answered += record.state.isEmpty() ? 0 : 1;
 
-    std::printf("USB exchanges: %d\n", exchanges);
+    std::printf("USB exchanges: %d per round, best of %d rounds\n", exchanges, rounds);
     std::printf("raw 65-byte exchange on the simulator socket: %8.1f us\n", raw);
     std::printf("RunCommand over USB_Control:                  %8.1f us\n", viaRunCommand);
     std::printf("ratio RunCommand / raw:                       %8.2f\n", raw > 0 ? viaRunCommand / raw : 0.0);
-    std::printf("UpdateStatusGrid, 24 slots over USB:          %8.1f ms per refresh (%d refreshes)\n", refreshMs, refreshes);
+    std::printf("UpdateStatusGrid, 24 slots over USB:          %8.1f ms per refresh (%d refreshes, %d slots with a state)\n", refreshMs,
+                refreshes, answered);
 
     sim.terminate();
     sim.waitForFinished(3000);

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(reply, QStringLiteral("SN=SN2"));
         QCOMPARE(usb->Send_SCPI(QStringLiteral(":MN?"), reply), 1);
         QCOMPARE(reply, QStringLiteral("MN=KV-X2-24"));
-        QVERIFY(bus.usbRecord().endsWith(QStringList{QStringLiteral(":SN?"), QStringLiteral(":MN?")}));
+        QCOMPARE(bus.usbRecord().mid(bus.usbRecord().size() - 2), (QStringList{QStringLiteral(":SN?"), QStringLiteral(":MN?")}));
     }
 
     void refusesCommandsLongerThan63Characters_data()

@@ -9,7 +9,7 @@ void HidExchange::pump(int sliceMs)
 {
     if (finished())
         return;
-    const int wait = static_cast<int>(qBound<qint64>(0, deadline_.remainingTime(), sliceMs));
+    const int wait = static_cast<int>(qBound(qint64(0), deadline_.remainingTime(), qint64(sliceMs)));
     HidReport report;
     switch (device_.read(report, wait)) {
     case HidDevice::ReadReport:

@@ -52,6 +52,7 @@ public:
         if (!socket_)
             return ReadError;
         const QDeadlineTimer deadline(qMax(0, timeoutMs));
+        bool polled = false;
         for (;;) {
             buffer_ += socket_->readAll();
             if (buffer_.size() >= HidReport::Size) {
@@ -62,9 +63,11 @@ public:
             }
             if (socket_->state() != QLocalSocket::ConnectedState)
                 return ReadError;
-            if (deadline.hasExpired())
+            // Even a read that may not wait looks once at what the socket holds.
+            if (polled && deadline.hasExpired())
                 return ReadTimedOut;
             socket_->waitForReadyRead(static_cast<int>(qMax<qint64>(0, deadline.remainingTime())));
+            polled = true;
         }
     }
 
