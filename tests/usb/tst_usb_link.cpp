@@ -150,6 +150,7 @@ private slots:
         QCOMPARE(usb->Read_ModelName(model), 1);
         QCOMPARE(model, QStringLiteral("KV-X2-24"));
         QCOMPARE(usb->GetFirmware(), 8);
+        QCOMPARE(usb->FirmwareNumber(), qint16(8));
         qint16 a0 = 0, a1 = 0, a2 = 0, a3 = 0;
         QString doc;
         QCOMPARE(usb->GetExtFirmware(a0, a1, a2, a3, doc), 8);

@@ -109,7 +109,6 @@ bool USB_Control::openDevicePath(const QString& path)
         return false;
     device_ = std::move(device);
     devicePath_ = path;
-    opened_ = True;
     return true;
 }
 
@@ -131,7 +130,6 @@ int USB_Control::Connect(const QString& serialNumber)
                 return 2;
             Disconnect();
         }
-        opened_ = False;
         closeDevice();
         status_ = 0;
 
@@ -173,7 +171,6 @@ int USB_Control::ConnectByAddress(int address)
     try {
         if (status_ == 1)
             return 2;
-        opened_ = False;
         closeDevice();
         status_ = 0;
 
@@ -205,10 +202,7 @@ int USB_Control::ConnectByAddress(int address)
 int USB_Control::Disconnect()
 {
     awaitIdle();
-    if (device_) {
-        closeDevice();
-        opened_ = False;
-    }
+    closeDevice();
     status_ = 0;
     return 0;
 }

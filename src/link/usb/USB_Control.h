@@ -1,6 +1,5 @@
 #pragma once
 
-#include "link/ConnectionState.h"
 #include "link/LinkContract.h"
 #include "link/usb/HidBackend.h"
 #include "link/usb/HidBackendFactory.h"
@@ -31,6 +30,8 @@ public:
     int Get_Available_SN_List(QString& snList) override;
     int Get_Available_Address_List(QString& addressList);
     QString GetUSBDeviceName() const { return devicePath_; }
+    // The firmware number read when the link was last opened by Connect.
+    qint16 FirmwareNumber() const { return firmwareNumber_; }
 
     // Text commands and identity.
     int Send_SCPI(const QString& command, QString& reply) override;
@@ -123,7 +124,6 @@ private:
     int status_ = 0;
     qint16 firmwareNumber_ = 0;
     QString devicePath_;
-    Flag opened_ = False;
     HidExchange* current_ = nullptr;
     int operationDepth_ = 0;
     int shortWaitMs_ = 1000;
