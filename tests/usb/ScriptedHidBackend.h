@@ -6,24 +6,26 @@
 #include <functional>
 #include <memory>
 
-// A HID backend whose one device answers each request with the reports a test function returns.
+// A HID backend whose devices ("scripted:0", "scripted:1", ...) answer each request with the
+// reports a test function returns for that device.
 class ScriptedHidBackend final : public HidBackend {
 public:
-    using Responder = std::function<QList<HidReport>(const HidReport& request)>;
+    using Responder = std::function<QList<HidReport>(int device, const HidReport& request)>;
 
     struct Shared {
         Responder respond;
+        int deviceCount = 1;
         QList<HidReport> requests;  // every report written, in order
-        QList<HidReport> queued;    // input reports not yet read
     };
 
-    explicit ScriptedHidBackend(Responder respond) : shared_(std::make_shared<Shared>())
+    explicit ScriptedHidBackend(Responder respond, int deviceCount = 1) : shared_(std::make_shared<Shared>())
     {
         shared_->respond = std::move(respond);
+        shared_->deviceCount = deviceCount;
     }
     std::shared_ptr<Shared> shared() const { return shared_; }
 
-    QList<HidDeviceInfo> enumerate(quint16, quint16) override { return {{QStringLiteral("scripted:0"), QStringLiteral("S0")}}; }
+    QList<HidDeviceInfo> enumerate(quint16, quint16) override;
     std::unique_ptr<HidDevice> open(const QString& path) override;
 
     // A reply report: `opcode` in byte 1 and `payload` from byte 2.

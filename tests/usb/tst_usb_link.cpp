@@ -1,4 +1,5 @@
 // USB_Control against the simulated chassis: finding, connecting, text commands, identity, faults.
+#include "ScriptedHidBackend.h"
 #include "UsbSimulator.h"
 
 #include <QElapsedTimer>
@@ -73,6 +74,19 @@ private slots:
         QCOMPARE(usb->Read_SN(read), result);
         if (result)
             QCOMPARE(read, serial);
+    }
+
+    // Every chassis is asked for its serial number; of two with the same one, the last enumerated wins.
+    void connectOpensTheLastChassisWithTheSerialNumber()
+    {
+        const QList<QByteArray> serials = {"A", "B", "A", "C"};
+        ScriptedHidBackend::Responder respond = [serials](int device, const HidReport& request) -> QList<HidReport> {
+            return {ScriptedHidBackend::reply(request.opcode(), request.opcode() == 41 ? serials.at(device) : QByteArray(1, '\x01'))};
+        };
+        USB_Control usb(std::make_unique<ScriptedHidBackend>(respond, int(serials.size())));
+        usb.setWaitTimes(50, 100);
+        QCOMPARE(usb.Connect(QStringLiteral("A")), 1);
+        QCOMPARE(usb.GetUSBDeviceName(), QStringLiteral("scripted:2"));
     }
 
     void connectWhileAnsweringKeepsTheLink()

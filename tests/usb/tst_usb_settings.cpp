@@ -147,7 +147,7 @@ private slots:
     // Exact reply layouts that the simulator does not produce.
     void decodesReplyLayouts()
     {
-        ScriptedHidBackend::Responder respond = [](const HidReport& request) -> QList<HidReport> {
+        ScriptedHidBackend::Responder respond = [](int, const HidReport& request) -> QList<HidReport> {
             const quint8 op = request.opcode();
             if (op == 42)
                 return {ScriptedHidBackend::reply(op, QByteArray(63, 'R'))};
@@ -182,7 +182,7 @@ private slots:
     // Texts go out as a length byte and the characters; an over-long text is refused unsent.
     void settingTextsFitTheReport()
     {
-        ScriptedHidBackend::Responder echo = [](const HidReport& request) -> QList<HidReport> {
+        ScriptedHidBackend::Responder echo = [](int, const HidReport& request) -> QList<HidReport> {
             return {ScriptedHidBackend::reply(request.opcode(), {})};
         };
         auto backend = std::make_unique<ScriptedHidBackend>(echo);
