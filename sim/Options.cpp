@@ -2,9 +2,11 @@
 
 #include <QCommandLineParser>
 
+// Every type code once, then the common ones; short enough that the
+// configuration reply fits one USB report.
 QList<int> defaultSlotCodes()
 {
-    return {1, 4, 44, 5, 55, 8, 11, 13, 12, 20, 1, 4, 5, 11, 12, 8, 1, 4, 44, 5, 55, 11, 12, 20};
+    return {1, 4, 44, 5, 55, 8, 11, 13, 12, 20, 1, 4, 5, 11, 12, 8, 1, 4, 4, 5, 5, 1, 12, 20};
 }
 
 QString SimOptions::firmwareText() const
