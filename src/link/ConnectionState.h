@@ -38,6 +38,9 @@ struct ConnectionState {
     QString FamilyFilter = QStringLiteral("KV-X");
     QStringList USBSNList;
     QVector<NetDeviceRecord> NetDeviceTable;
+    // The start window is open and no choice has handed over to the main window:
+    // closing it then ends the application.
+    Flag StartWindowOpen = False;
 };
 
 enum class LinkKind { Demo, Usb, Http, Telnet, Ssh };

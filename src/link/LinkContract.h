@@ -44,6 +44,10 @@ public:
     QString DeviceSSH_PWD;
     QString DevicePWD;
     qint16 PreferedProtocol = 0;
+    // -1 while a Telnet or SSH session is open; cleared by whoever changes the
+    // settings above, so that the next exchange opens a session to the new ones.
+    qint16 TelNetIsOpen = 0;
+    qint16 SshIsOpen = 0;
 
     virtual int Send_SCPI(const QString& command, QString& reply) = 0;  // reply "-1": no answer
     virtual QString GetSN() = 0;   // ":SN?" reply, empty when the chassis did not answer

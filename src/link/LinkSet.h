@@ -22,6 +22,8 @@ public:
     UsbLink& usb();          // USB_Control
     EthernetLink& eth();     // Etr_Ctrl
     EthernetLink& eth2();    // Etr_Ctrl2
+    // A USB link of its own for a short job (listing the attached chassis) that must not disturb USB_Control.
+    std::unique_ptr<UsbLink> newUsbLink() const { return usbFactory_(); }
     bool hasUsb() const { return usb_ != nullptr; }
     bool hasEth() const { return eth_ != nullptr; }
     bool hasEth2() const { return eth2_ != nullptr; }

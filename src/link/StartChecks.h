@@ -1,0 +1,47 @@
+#pragma once
+
+#include "link/ConnectionState.h"
+
+#include <QString>
+#include <QStringList>
+
+class AppCore;
+
+// What the Ethernet part of the start window holds when "Ethernet" is clicked.
+struct EthernetChoiceInput {
+    QString ipText;
+    QString password;
+    QString sshUser;
+    qint16 protocol = ProtocolTelnet;
+    // The port boxes; the box of the chosen protocol gets its default when empty.
+    QString httpPort;
+    QString telnetPort;
+    QString sshPort;
+};
+
+// The checks behind the start window's choices: they tell the operator what
+// is wrong and, when a choice is accepted, leave it in the connection state.
+namespace StartChecks {
+
+// Serial numbers of the attached USB chassis, listed by a USB link of its own.
+QStringList availableUsbSerials(AppCore& core);
+
+// The part of the reset before every choice that the core owns: demo mode,
+// profile rights and the previous choice are cleared, the USB link closed.
+void commonReset(AppCore& core);
+
+// "USB": accepted when a serial number is shown.
+bool acceptUsb(AppCore& core, const QString& serialShown);
+
+// "Demo".
+void acceptDemo(AppCore& core);
+
+// "Ethernet": checks what was typed, configures Etr_Ctrl and proves the chassis
+// answers its serial number and model name. `input` gets the default port
+// written into an empty box of the chosen protocol.
+bool acceptEthernet(AppCore& core, EthernetChoiceInput& input);
+
+// The discovery-style record of a chassis reached at a typed address.
+QString manualDeviceRecord(const ConnectionState& conn, const QString& model, const QString& serialNumber);
+
+}

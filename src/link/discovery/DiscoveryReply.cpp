@@ -1,0 +1,153 @@
+#include "link/discovery/DiscoveryReply.h"
+
+#include "model/NumericText.h"
+
+#include <QHostAddress>
+
+namespace DiscoveryReply {
+
+namespace {
+
+// Text from `from` up to the first character that ends a field: a blank or a line end.
+QString fieldAt(const QString& text, qsizetype from)
+{
+    if (from < 0 || from >= text.size())
+        return {};
+    qsizetype end = from;
+    while (end < text.size() && text[end] != QLatin1Char(' ') && text[end] != QLatin1Char('\r')
+           && text[end] != QLatin1Char('\n'))
+        ++end;
+    return text.mid(from, end - from);
+}
+
+// Value after `label` and the one blank that follows it.
+QString valueAfter(const QString& text, qsizetype labelPos, qsizetype labelLength)
+{
+    return fieldAt(text, labelPos + labelLength + 1);
+}
+
+// Decimal text of the number that `text` starts with, "0" when it starts with none.
+QString numberText(const QString& text)
+{
+    const double value = NumericText::leadingNumber(text);
+    return QString::number(value, 'f', value == static_cast<double>(static_cast<qint64>(value)) ? 0 : -1);
+}
+
+std::optional<quint32> ipv4(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    quint32 value = 0;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const uint octet = part.toUInt(&ok);
+        if (!ok || octet > 255)
+            return std::nullopt;
+        value = (value << 8) | octet;
+    }
+    return value;
+}
+
+}
+
+QByteArray queryDatagram()
+{
+    return QByteArrayLiteral("KVX2-SERIES?");
+}
+
+bool accepts(const QString& reply, const ConnectionState& conn)
+{
+    return reply.contains(conn.FamilyFilter, Qt::CaseSensitive) || reply.contains(conn.ModelFilter, Qt::CaseSensitive);
+}
+
+Endpoint parse(const QString& reply)
+{
+    Endpoint e;
+
+    static const QString ipLabel = QStringLiteral("IP Address=");
+    const qsizetype ipPos = reply.indexOf(ipLabel);
+    if (ipPos >= 0) {
+        QString line = reply.mid(ipPos + ipLabel.size());
+        const qsizetype cr = line.indexOf(QLatin1Char('\r'));
+        if (cr >= 0)
+            line.truncate(cr);
+        line = line.trimmed();
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        e.ip = blank >= 0 ? line.left(blank) : line;
+    }
+
+    // "Port:" and "HTTP:" have the same length.
+    qsizetype httpPos = reply.indexOf(QStringLiteral("Port:"));
+    if (httpPos < 0)
+        httpPos = reply.indexOf(QStringLiteral("HTTP:"));
+    if (httpPos >= 0)
+        e.httpPort = valueAfter(reply, httpPos, 5);
+
+    const qsizetype telnetPos = reply.indexOf(QStringLiteral("Telnet:"));
+    if (telnetPos >= 0) {
+        e.hasTelnet = true;
+        e.telnetPort = valueAfter(reply, telnetPos, 7);
+    }
+
+    const qsizetype sshPos = reply.indexOf(QStringLiteral("SSH:"), 0, Qt::CaseInsensitive);
+    if (sshPos >= 0) {
+        QString rest = reply.mid(sshPos + 5);
+        const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
+        if (cr >= 0)
+            rest.truncate(cr);
+        e.sshPort = rest.trimmed();
+    }
+    return e;
+}
+
+QString searchListEntry(const Endpoint& e)
+{
+    if (e.ip.isEmpty())
+        return {};
+    if (e.httpPort == QStringLiteral("xx"))
+        return e.ip;
+    QString entry = e.ip + QLatin1Char(':') + e.httpPort;
+    if (!e.hasTelnet)
+        return entry + QStringLiteral(" Telnet: 23");
+    entry += QStringLiteral(" Telnet: ") + e.telnetPort;
+    if (e.sshPort)
+        entry += QStringLiteral(" SSH: ") + *e.sshPort;
+    return entry;
+}
+
+Selection parseSearchListEntry(const QString& entry)
+{
+    Selection s;
+    const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        // An entry without ports (the chassis reported none): the address alone.
+        s.ip = entry.trimmed();
+        return s;
+    }
+    s.ip = entry.left(colon);
+    const QString tail = entry.mid(colon + 1);
+    const qsizetype telnet = tail.indexOf(QStringLiteral("TELNET:"), 0, Qt::CaseInsensitive);
+    if (telnet < 0) {
+        s.httpPort = tail.trimmed();
+        return s;
+    }
+    s.httpPort = tail.left(telnet).trimmed();
+    const QString afterTelnet = tail.mid(telnet + 8);
+    s.telnetPort = numberText(afterTelnet);
+    const qsizetype ssh = afterTelnet.indexOf(QStringLiteral("SSH:"), 0, Qt::CaseInsensitive);
+    if (ssh >= 0)
+        s.sshPort = numberText(afterTelnet.mid(ssh + 5));
+    return s;
+}
+
+QString broadcastAddress(const QString& ip, const QString& mask)
+{
+    const std::optional<quint32> address = ipv4(ip.trimmed());
+    const std::optional<quint32> netmask = ipv4(mask.trimmed());
+    if (!address || !netmask)
+        return {};
+    return QHostAddress(*address | ~*netmask).toString();
+}
+
+}

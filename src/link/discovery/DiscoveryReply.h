@@ -1,0 +1,51 @@
+#pragma once
+
+#include "link/ConnectionState.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The texts of network discovery: the query, what is read from a chassis'
+// reply, the search-list entry made from it, and the entry read back on Select.
+namespace DiscoveryReply {
+
+// "KVX2-SERIES?", 12 bytes, no line end.
+QByteArray queryDatagram();
+
+// Replies longer than this are dropped: a chassis describes itself in a few hundred bytes.
+constexpr qsizetype MaxReplyBytes = 4096;
+
+// True when the reply contains the family filter or the model filter (case-sensitive).
+bool accepts(const QString& reply, const ConnectionState& conn);
+
+// Address and ports that a reply announces. `hasTelnet` is false when the
+// reply has no "Telnet:" part; `sshPort` is empty when it has no "SSH:" part.
+struct Endpoint {
+    QString ip;
+    QString httpPort;
+    QString telnetPort;
+    bool hasTelnet = false;
+    std::optional<QString> sshPort;
+};
+Endpoint parse(const QString& reply);
+
+// The search-list entry: "IP:HTTP Telnet: T[ SSH: S]", " Telnet: 23" when the
+// reply named no Telnet port, the bare address when the HTTP port is "xx".
+// Empty when the reply carries no address (nothing to list).
+QString searchListEntry(const Endpoint& endpoint);
+
+// What Select takes from an entry. The Telnet port is the number after "Telnet: "
+// ("0" when none); `sshPort` is set only when the entry names one.
+struct Selection {
+    QString ip;
+    QString httpPort;
+    QString telnetPort;
+    std::optional<QString> sshPort;
+};
+Selection parseSearchListEntry(const QString& entry);
+
+// Octet-wise address OR (255 - mask), dotted decimal; empty when either text is not an IPv4 address.
+QString broadcastAddress(const QString& ip, const QString& mask);
+
+}

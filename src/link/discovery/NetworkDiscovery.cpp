@@ -1,0 +1,87 @@
+#include "link/discovery/NetworkDiscovery.h"
+
+#include "engine/AppCore.h"
+#include "link/discovery/DiscoveryReply.h"
+#include "link/discovery/LocalNetwork.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+
+NetworkDiscovery::NetworkDiscovery(AppCore& core, QObject* parent)
+    : QObject(parent), core_(core)
+{
+    connect(&receiver_, &QUdpSocket::readyRead, this, &NetworkDiscovery::receiveReplies);
+}
+
+NetworkDiscovery::~NetworkDiscovery() = default;
+
+void NetworkDiscovery::setPorts(quint16 queryPort, quint16 replyPort)
+{
+    queryPort_ = queryPort;
+    replyPort_ = replyPort;
+}
+
+bool NetworkDiscovery::bindReceiver()
+{
+    receiver_.close();
+    if (receiver_.bind(QHostAddress::AnyIPv4, replyPort_))
+        return true;
+    showError(receiver_.errorString());
+    return false;
+}
+
+quint16 NetworkDiscovery::receiverPort() const
+{
+    return receiverBound() ? receiver_.localPort() : replyPort_;
+}
+
+void NetworkDiscovery::search()
+{
+    emit searchStarted();
+    const QString local = LocalNetwork::discoveryAddress();
+    const QString broadcast = DiscoveryReply::broadcastAddress(local, LocalNetwork::subnetMaskOf(local));
+    if (broadcast.isEmpty()) {
+        showError(QStringLiteral("No local network interface has the address ") + local);
+        return;
+    }
+    // Sent from the local address, so the query leaves only through its interface.
+    QUdpSocket sender;
+    if (!sender.bind(QHostAddress(local), 0)) {
+        showError(sender.errorString());
+        return;
+    }
+    if (sender.writeDatagram(DiscoveryReply::queryDatagram(), QHostAddress(broadcast), queryPort_) < 0)
+        showError(sender.errorString());
+    sender.close();
+}
+
+void NetworkDiscovery::prepareAndSearch()
+{
+    if (bindReceiver())
+        search();
+}
+
+void NetworkDiscovery::closeReceiver()
+{
+    receiver_.close();
+}
+
+void NetworkDiscovery::receiveReplies()
+{
+    while (receiver_.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = receiver_.receiveDatagram();
+        const QByteArray data = datagram.data();
+        if (data.isEmpty() || data.size() > DiscoveryReply::MaxReplyBytes)
+            continue;
+        const QString reply = QString::fromLatin1(data);
+        if (!DiscoveryReply::accepts(reply, core_.conn))
+            continue;
+        core_.conn.DiscoveryText += reply + QStringLiteral("\r\n");
+        emit replyAccepted(reply, DiscoveryReply::searchListEntry(DiscoveryReply::parse(reply)));
+    }
+}
+
+void NetworkDiscovery::showError(const QString& text)
+{
+    core_.prompt.ask(text, PromptIcon::None, PromptButtons::Ok);
+}

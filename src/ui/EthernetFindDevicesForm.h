@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class AppCore;
+class NetworkDiscovery;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+
+// The network search window: lists the chassis that answer the discovery
+// broadcast and hands the chosen one's address and ports to the connection state.
+class EthernetFindDevicesForm : public QDialog {
+    Q_OBJECT
+public:
+    EthernetFindDevicesForm(AppCore& core, NetworkDiscovery& discovery, QWidget* parent = nullptr);
+
+    // True once Select has handed an entry over (the start window then takes its values).
+    bool entrySelected() const { return entrySelected_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void search();
+    void select();
+    void clearListings();
+    void addReply(const QString& reply, const QString& entry);
+
+    AppCore& core_;
+    NetworkDiscovery& discovery_;
+    QListWidget* ipList_ = nullptr;
+    QPlainTextEdit* results_ = nullptr;
+    bool entrySelected_ = false;
+};

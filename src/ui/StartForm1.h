@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+
+class AppCore;
+class NetworkDiscovery;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+struct StartChoice;
+
+// The start window: the operator chooses a USB chassis, a chassis on the
+// network or the demo chassis. An accepted choice is left in the connection
+// state and announced by choiceAccepted(); the window then closes itself.
+// Closing it before a choice ends the application. Create a new one for each
+// showing: construction does what loading the window does.
+class StartForm1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int WidthTwips = 11535;
+    static constexpr int HeightTwips = 5265;
+
+    StartForm1(AppCore& core, NetworkDiscovery& discovery, QWidget* parent = nullptr);
+
+    // Runs the checks of a choice given on the command line without showing
+    // the window. True when it was accepted (choiceAccepted() has been sent);
+    // otherwise the operator has seen why and the window is shown with the
+    // choice filled in. Kind::None just shows the window.
+    bool applyChoice(const StartChoice& choice);
+
+    // <public folder>/Halvorn/KVX2, created when the window loads.
+    const QString& publicDataFolder() const { return publicDataFolder_; }
+
+    // The handlers of the window's buttons, also reached by clicks.
+    void searchUsb();
+    void chooseUsb();
+    void chooseEthernet();
+    void chooseDemo();
+    void searchNetwork();
+
+signals:
+    // Sent first by every choice: the main window stops its poll timer, clears
+    // its first-showing flag and slot count, and closes the log-in window.
+    void commonResetRequested();
+    // A choice was accepted and is in the connection state: show the main window.
+    void choiceAccepted();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void commonReset();
+    void handOver();
+
+    AppCore& core_;
+    NetworkDiscovery& discovery_;
+    QString publicDataFolder_;
+
+    QComboBox* serials_ = nullptr;
+    QLineEdit* ipAddress_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QRadioButton* useHttp_ = nullptr;
+    QRadioButton* useTelnet_ = nullptr;
+    QRadioButton* useSsh_ = nullptr;
+    QLineEdit* httpPort_ = nullptr;
+    QLineEdit* telnetPort_ = nullptr;
+    QLineEdit* sshPort_ = nullptr;
+    QLineEdit* sshUser_ = nullptr;
+};

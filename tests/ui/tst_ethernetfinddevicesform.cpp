@@ -1,0 +1,185 @@
+#include "FakeLinks.h"
+#include "fixtures/CoreFixture.h"
+#include "fixtures/LoopbackDiscoveryResponder.h"
+#include "link/discovery/NetworkDiscovery.h"
+#include "ui/EthernetFindDevicesForm.h"
+#include "ui/StartForm1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A core, the discovery on free ports and a responder playing two chassis on loopback.
+struct SearchFixture {
+    SearchFixture()
+    {
+        qputenv("KVX2_DISCOVERY_ADDR", "127.0.0.1");
+        qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
+        discovery.setPorts(responder.queryPort(), 0);
+        responder.setReplies({first, second});
+    }
+    // The receiver is bound when the window loads; replies go to the port it got.
+    void windowLoaded() { responder.setReplyPort(discovery.receiverPort()); }
+
+    QTemporaryDir publicDir;
+    CoreFixture f;
+    NetworkDiscovery discovery{f.core};
+    LoopbackDiscoveryResponder responder;
+    const QByteArray first = LoopbackDiscoveryResponder::chassisReply("KV-X24", "11111111", "127.0.0.1", 8080, 2323, 2222);
+    const QByteArray second = "Model Name: KV-X8\r\nSerial Number: 22222222\r\nIP Address=127.0.0.2  HTTP: 80\r\n";
+};
+
+// Closes a modal window left open by a failed check, so a failing test cannot hang.
+void closeModalLater()
+{
+    QTimer::singleShot(10000, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+}
+
+template <typename W>
+W* child(QWidget* parent, const char* name)
+{
+    W* w = parent->findChild<W*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+}
+
+// The search window: it searches when opened, lists the chassis that answer and hands one over.
+class TestEthernetFindDevicesForm : public QObject {
+    Q_OBJECT
+private slots:
+    void listsBothChassisAndSelectsTheFirst();
+    void selectWithoutEntryAsks();
+    void searchAgainStartsAfresh();
+    void startWindowTakesTheSelection();
+    void cancelKeepsTheStartWindowFields();
+};
+
+void TestEthernetFindDevicesForm::listsBothChassisAndSelectsTheFirst()
+{
+    SearchFixture s;
+    EthernetFindDevicesForm form(s.f.core, s.discovery);
+    s.windowLoaded();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Search Models on the Local Network"));
+    QVERIFY(form.isModal());
+    form.show();
+
+    auto* list = child<QListWidget>(&form, "ListIP");
+    QTRY_COMPARE(list->count(), 2);
+    QCOMPARE(s.responder.queries.size(), 1);
+    QCOMPARE(s.responder.queryDestinations.value(0), QStringLiteral("127.255.255.255"));
+    QCOMPARE(list->item(0)->text(), QStringLiteral("127.0.0.1:8080 Telnet: 2323 SSH: 2222"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("127.0.0.2:80 Telnet: 23"));
+    QCOMPARE(list->currentRow(), 0);
+    const QString results = child<QPlainTextEdit>(&form, "TextResults")->toPlainText();
+    QVERIFY(results.contains(QStringLiteral("Serial Number: 11111111")));
+    QVERIFY(results.contains(QStringLiteral("Serial Number: 22222222")));
+    QCOMPARE(s.f.core.conn.DiscoveryText, QString::fromLatin1(s.first + "\r\n" + s.second + "\r\n"));
+
+    list->setCurrentRow(1);
+    QTest::mouseClick(child<QPushButton>(&form, "CommandSelect"), Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(s.f.core.conn.EthIP, QStringLiteral("127.0.0.2"));
+    QCOMPARE(s.f.core.conn.EthHttpPort, QStringLiteral("80"));
+    QCOMPARE(s.f.core.conn.EthTelnetPort, QStringLiteral("23"));
+    QVERIFY(!s.discovery.receiverBound());
+}
+
+void TestEthernetFindDevicesForm::selectWithoutEntryAsks()
+{
+    SearchFixture s;
+    s.responder.setReplies({});
+    EthernetFindDevicesForm form(s.f.core, s.discovery);
+    s.windowLoaded();
+    form.show();
+    QTRY_COMPARE(s.responder.queries.size(), 1);
+    QTest::mouseClick(child<QPushButton>(&form, "CommandSelect"), Qt::LeftButton);
+    QCOMPARE(s.f.prompt.texts(), QStringList{QStringLiteral("Please select IP from the List")});
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.entrySelected());
+}
+
+void TestEthernetFindDevicesForm::searchAgainStartsAfresh()
+{
+    SearchFixture s;
+    EthernetFindDevicesForm form(s.f.core, s.discovery);
+    s.windowLoaded();
+    form.show();
+    auto* list = child<QListWidget>(&form, "ListIP");
+    QTRY_COMPARE(list->count(), 2);
+    s.responder.setReplies({s.second});
+    QTest::mouseClick(child<QPushButton>(&form, "CommandSearch"), Qt::LeftButton);
+    QCOMPARE(list->count(), 0);
+    QTRY_COMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("127.0.0.2:80 Telnet: 23"));
+    QCOMPARE(child<QPlainTextEdit>(&form, "TextResults")->toPlainText().count(QStringLiteral("Model Name:")), 1);
+    // The replies of every search stay collected for the device list.
+    QCOMPARE(s.f.core.conn.DiscoveryText.count(QStringLiteral("Model Name:")), 3);
+}
+
+void TestEthernetFindDevicesForm::startWindowTakesTheSelection()
+{
+    SearchFixture s;
+    StartForm1 start(s.f.core, s.discovery);
+    start.show();
+    child<QLineEdit>(&start, "TextSshPort")->setText(QStringLiteral("22"));
+    bool listed = false;
+    closeModalLater();
+    QTimer::singleShot(0, [&] {
+        auto* search = qobject_cast<EthernetFindDevicesForm*>(QApplication::activeModalWidget());
+        QVERIFY(search);
+        s.windowLoaded();
+        search->findChild<QPushButton*>(QStringLiteral("CommandSearch"))->click();
+        auto* list = search->findChild<QListWidget*>(QStringLiteral("ListIP"));
+        QTRY_COMPARE(list->count(), 2);
+        listed = true;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    });
+    start.searchNetwork();
+    QVERIFY(listed);
+    QCOMPARE(child<QLineEdit>(&start, "TextIPAddress")->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(child<QLineEdit>(&start, "TextHttpPort")->text(), QStringLiteral("8080"));
+    QCOMPARE(child<QLineEdit>(&start, "TextTelnetPort")->text(), QStringLiteral("2323"));
+    QCOMPARE(child<QLineEdit>(&start, "TextSshPort")->text(), QStringLiteral("2222"));
+    QVERIFY(start.isVisible());
+    QVERIFY(!s.f.exit.requested());
+    s.f.core.conn.StartWindowOpen = False;
+}
+
+void TestEthernetFindDevicesForm::cancelKeepsTheStartWindowFields()
+{
+    SearchFixture s;
+    StartForm1 start(s.f.core, s.discovery);
+    start.show();
+    child<QLineEdit>(&start, "TextIPAddress")->setText(QStringLiteral("10.0.0.5"));
+    child<QLineEdit>(&start, "TextTelnetPort")->setText(QStringLiteral("2323"));
+    bool cancelled = false;
+    closeModalLater();
+    QTimer::singleShot(0, [&] {
+        auto* search = qobject_cast<EthernetFindDevicesForm*>(QApplication::activeModalWidget());
+        QVERIFY(search);
+        search->findChild<QPushButton*>(QStringLiteral("CommandCancel"))->click();
+        cancelled = true;
+    });
+    start.searchNetwork();
+    QVERIFY(cancelled);
+    QCOMPARE(child<QLineEdit>(&start, "TextIPAddress")->text(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(child<QLineEdit>(&start, "TextTelnetPort")->text(), QStringLiteral("2323"));
+    s.f.core.conn.StartWindowOpen = False;
+}
+
+QTEST_MAIN(TestEthernetFindDevicesForm)
+#include "tst_ethernetfinddevicesform.moc"

@@ -1,0 +1,165 @@
+#include "fixtures/CoreFixture.h"
+#include "ui/StartForm.h"
+#include "users/ProfileSource.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A permission database holding the given profiles, all with the password "pw".
+class ScriptedProfiles final : public ProfileSource {
+public:
+    explicit ScriptedProfiles(QString names) : names_(std::move(names)) {}
+    QString ReadPermissionFileLocation(const QString& folder) override
+    {
+        folderAsked = folder;
+        return QStringLiteral("/somewhere/perm.mdb");
+    }
+    QString ReadUserNames() override { return names_; }
+    int LoadUserProfile(const QString& name, const QString& password) override
+    {
+        loaded.append(name);
+        return password == QStringLiteral("pw") ? 1 : 0;
+    }
+    QString folderAsked;
+    QStringList loaded;
+
+private:
+    QString names_;
+};
+
+struct LogInFixture {
+    LogInFixture() { qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit()); }
+    QTemporaryDir publicDir;
+    CoreFixture f;
+};
+
+}
+
+// The log-in window: "Admin" without a database, profiles and passwords with one.
+class TestStartForm : public QObject {
+    Q_OBJECT
+private slots:
+    void withoutDatabaseAdminLogsIn();
+    void closingPerformsNoLogIn();
+    void profilesFromTheDatabase();
+    void wrongPasswordThenCancelEndsTheApplication();
+    void modelSettingsFolder_data();
+    void modelSettingsFolder();
+};
+
+void TestStartForm::withoutDatabaseAdminLogsIn()
+{
+    LogInFixture l;
+    l.f.core.CurrentProfileName = QStringLiteral("0");
+    l.f.core.PermissionFilePath = QStringLiteral("stale");
+    NoPermissionDatabase none;
+    StartForm form(l.f.core, none);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Halvorn KVX2    ( Ver. A3X11 )"));
+    form.show();
+
+    auto* users = form.findChild<QComboBox*>(QStringLiteral("UsersCombo"));
+    QVERIFY(users);
+    QCOMPARE(users->count(), 1);
+    QCOMPARE(users->currentText(), QStringLiteral("Admin"));
+    QVERIFY(!form.findChild<QLineEdit*>(QStringLiteral("Text3"))->isVisible());
+    QVERIFY(!isSet(l.f.core.ProfilesExist));
+    QVERIFY(l.f.core.PermissionFilePath.isEmpty());
+
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(l.f.core.CurrentProfileName, QStringLiteral("Admin"));
+    QVERIFY(isSet(l.f.core.ManualCommandsAllowed));
+    QVERIFY(l.f.prompt.shown.isEmpty());
+}
+
+void TestStartForm::closingPerformsNoLogIn()
+{
+    LogInFixture l;
+    l.f.core.CurrentProfileName = QStringLiteral("0");
+    NoPermissionDatabase none;
+    StartForm form(l.f.core, none);
+    form.show();
+    form.close();
+    QCOMPARE(l.f.core.CurrentProfileName, QStringLiteral("0"));
+    QVERIFY(!isSet(l.f.core.ManualCommandsAllowed));
+    QVERIFY(!l.f.exit.requested());
+}
+
+void TestStartForm::profilesFromTheDatabase()
+{
+    LogInFixture l;
+    ScriptedProfiles profiles(QStringLiteral("\nAdmin\nBench"));
+    StartForm form(l.f.core, profiles);
+    form.show();
+    auto* users = form.findChild<QComboBox*>(QStringLiteral("UsersCombo"));
+    QCOMPARE(users->count(), 2);
+    QCOMPARE(users->itemText(1), QStringLiteral("Bench"));
+    QCOMPARE(users->currentIndex(), 0);
+    QVERIFY(form.findChild<QLineEdit*>(QStringLiteral("Text3"))->isVisible());
+    QCOMPARE(profiles.folderAsked, form.modelSettingsFolder());
+    QCOMPARE(l.f.core.PermissionFilePath, QStringLiteral("/somewhere/perm.mdb"));
+
+    users->setCurrentIndex(1);
+    form.findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("pw"));
+    form.start();
+    QCOMPARE(profiles.loaded, QStringList{QStringLiteral("Bench")});
+    QCOMPARE(l.f.core.CurrentProfileName, QStringLiteral("Bench"));
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
+void TestStartForm::wrongPasswordThenCancelEndsTheApplication()
+{
+    LogInFixture l;
+    l.f.core.CurrentProfileName = QStringLiteral("0");
+    ScriptedProfiles profiles(QStringLiteral("\nAdmin\nBench"));
+    StartForm form(l.f.core, profiles);
+    form.show();
+    auto* password = form.findChild<QLineEdit*>(QStringLiteral("Text3"));
+
+    password->setText(QStringLiteral("wrong"));
+    l.f.prompt.answers = {PromptAnswer::Ok};
+    QCOMPARE(form.CheckLogIn(), StartForm::TryAgain);
+    QVERIFY(password->text().isEmpty());
+    QVERIFY(form.isVisible());
+    QCOMPARE(l.f.prompt.shown.first().text, QStringLiteral("Incorrect password . Please try again"));
+    QCOMPARE(l.f.prompt.shown.first().icon, PromptIcon::Information);
+    QCOMPARE(l.f.prompt.shown.first().buttons, PromptButtons::OkCancel);
+    QVERIFY(!l.f.exit.requested());
+
+    l.f.prompt.answers = {PromptAnswer::Cancel};
+    form.start();
+    QVERIFY(l.f.exit.requested());
+    QCOMPARE(l.f.core.CurrentProfileName, QStringLiteral("0"));
+}
+
+void TestStartForm::modelSettingsFolder_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("folder");   // beneath <public>/Halvorn
+    QTest::newRow("model name") << "KV-X24" << "KV-X24";
+    QTest::newRow("path in the model name") << "../../etc" << ".._.._etc";
+    QTest::newRow("dot dot") << ".." << "_";
+    QTest::newRow("no model") << "" << "_";
+}
+
+void TestStartForm::modelSettingsFolder()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, folder);
+    LogInFixture l;
+    l.f.core.display.setModelName(model);
+    NoPermissionDatabase none;
+    StartForm form(l.f.core, none);
+    const QString modelFolder = l.publicDir.path() + QStringLiteral("/Halvorn/") + folder;
+    QCOMPARE(form.modelSettingsFolder(), modelFolder + QStringLiteral("/Settings"));
+    QVERIFY(QFileInfo(modelFolder + QStringLiteral("/Settings")).isDir());
+    QVERIFY(QFileInfo(modelFolder + QStringLiteral("/Projects")).isDir());
+}
+
+QTEST_MAIN(TestStartForm)
+#include "tst_startform.moc"
