@@ -23,11 +23,15 @@ struct SearchFixture {
     {
         qputenv("KVX2_DISCOVERY_ADDR", "127.0.0.1");
         qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
+        // A free reply port, fixed before any window binds it, so replies never miss the receiver.
         discovery.setPorts(responder.queryPort(), 0);
+        discovery.bindReceiver();
+        const quint16 replyPort = discovery.receiverPort();
+        discovery.closeReceiver();
+        discovery.setPorts(responder.queryPort(), replyPort);
+        responder.setReplyPort(replyPort);
         responder.setReplies({first, second});
     }
-    // The receiver is bound when the window loads; replies go to the port it got.
-    void windowLoaded() { responder.setReplyPort(discovery.receiverPort()); }
 
     QTemporaryDir publicDir;
     CoreFixture f;
@@ -72,7 +76,6 @@ void TestEthernetFindDevicesForm::listsBothChassisAndSelectsTheFirst()
 {
     SearchFixture s;
     EthernetFindDevicesForm form(s.f.core, s.discovery);
-    s.windowLoaded();
     QCOMPARE(form.windowTitle(), QStringLiteral("Search Models on the Local Network"));
     QVERIFY(form.isModal());
     form.show();
@@ -103,7 +106,6 @@ void TestEthernetFindDevicesForm::selectWithoutEntryAsks()
     SearchFixture s;
     s.responder.setReplies({});
     EthernetFindDevicesForm form(s.f.core, s.discovery);
-    s.windowLoaded();
     form.show();
     QTRY_COMPARE(s.responder.queries.size(), 1);
     QTest::mouseClick(child<QPushButton>(&form, "CommandSelect"), Qt::LeftButton);
@@ -116,7 +118,6 @@ void TestEthernetFindDevicesForm::searchAgainStartsAfresh()
 {
     SearchFixture s;
     EthernetFindDevicesForm form(s.f.core, s.discovery);
-    s.windowLoaded();
     form.show();
     auto* list = child<QListWidget>(&form, "ListIP");
     QTRY_COMPARE(list->count(), 2);
@@ -141,12 +142,12 @@ void TestEthernetFindDevicesForm::startWindowTakesTheSelection()
     QTimer::singleShot(0, [&] {
         auto* search = qobject_cast<EthernetFindDevicesForm*>(QApplication::activeModalWidget());
         QVERIFY(search);
-        s.windowLoaded();
-        search->findChild<QPushButton*>(QStringLiteral("CommandSearch"))->click();
         auto* list = search->findChild<QListWidget*>(QStringLiteral("ListIP"));
         QTRY_COMPARE(list->count(), 2);
         listed = true;
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
     });
     start.searchNetwork();
     QVERIFY(listed);
