@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 EthernetFindDevicesForm::EthernetFindDevicesForm(AppCore& core, NetworkDiscovery& discovery, QWidget* parent)
@@ -97,9 +98,10 @@ void EthernetFindDevicesForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     WindowPlacement::centreWithThirdAbove(*this);
-    // Each opening searches afresh. Regaining focus from this window's own
-    // messages does not, or the operator's list would vanish under them.
-    search();
+    // Each opening searches afresh, once the window is up (a failure message then
+    // stands over it). Regaining focus from this window's own messages does not
+    // search, or the operator's list would vanish under them.
+    QTimer::singleShot(0, this, &EthernetFindDevicesForm::search);
 }
 
 void EthernetFindDevicesForm::search()
