@@ -1,4 +1,4 @@
-#include "FakeLinks.h"
+#include "StartWindowLinks.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
 #include "link/discovery/NetworkDiscovery.h"

@@ -1,4 +1,4 @@
-#include "FakeLinks.h"
+#include "StartWindowLinks.h"
 #include "fixtures/CoreFixture.h"
 #include "link/discovery/DiscoveryReply.h"
 #include "link/discovery/NetworkDiscovery.h"
@@ -21,9 +21,9 @@ struct StartWindowFixture {
     explicit StartWindowFixture(const QString& usbSerials = {})
     {
         qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
-        f.core.links.setUsbFactory([usbSerials, this] { return std::make_unique<FakeUsbLink>(usbSerials, &disconnects); });
-        f.core.links.setEthernetFactory([this] { return std::make_unique<FakeEthernetLink>(eth); });
-        f.core.links.setPollEthernetFactory([this] { return std::make_unique<FakeEthernetLink>(eth2); });
+        f.core.links.setUsbFactory([usbSerials, this] { return std::make_unique<ListingUsbLink>(usbSerials, &disconnects); });
+        f.core.links.setEthernetFactory([this] { return std::make_unique<RecordingEthernetLink>(eth); });
+        f.core.links.setPollEthernetFactory([this] { return std::make_unique<RecordingEthernetLink>(eth2); });
         form = std::make_unique<StartForm1>(f.core, discovery);
     }
     template <typename W>
@@ -39,8 +39,8 @@ struct StartWindowFixture {
 
     QTemporaryDir publicDir;
     CoreFixture f;
-    FakeEthernetScript eth;
-    FakeEthernetScript eth2;
+    EthernetAnswers eth;
+    EthernetAnswers eth2;
     int disconnects = 0;
     NetworkDiscovery discovery{f.core};
     std::unique_ptr<StartForm1> form;

@@ -6,9 +6,9 @@
 #include <memory>
 
 // A USB link that lists the given chassis and records what it was asked.
-class FakeUsbLink final : public UsbLink {
+class ListingUsbLink final : public UsbLink {
 public:
-    explicit FakeUsbLink(QString serials = {}, int* disconnects = nullptr)
+    explicit ListingUsbLink(QString serials = {}, int* disconnects = nullptr)
         : serials_(std::move(serials)), disconnects_(disconnects) {}
     int GetConnectionStatus() override { return 0; }
     int Connect(const QString&) override { return 1; }
@@ -42,7 +42,7 @@ private:
 };
 
 // What a fake Ethernet chassis answers, and what the link was set to when it was asked.
-struct FakeEthernetScript {
+struct EthernetAnswers {
     QString snReply;   // GetSN: the ":SN?" reply, "" when the chassis is silent
     QString mnReply;   // GetMN
     int snQueries = 0;
@@ -52,9 +52,9 @@ struct FakeEthernetScript {
     qint16 telnetOpenSeen = 99;
 };
 
-class FakeEthernetLink final : public EthernetLink {
+class RecordingEthernetLink final : public EthernetLink {
 public:
-    explicit FakeEthernetLink(FakeEthernetScript& script) : script_(script) {}
+    explicit RecordingEthernetLink(EthernetAnswers& script) : script_(script) {}
     int Send_SCPI(const QString&, QString& reply) override { reply = QStringLiteral("-1"); return 1; }
     QString GetSN() override
     {
@@ -75,5 +75,5 @@ public:
     bool isBusy() const override { return false; }
 
 private:
-    FakeEthernetScript& script_;
+    EthernetAnswers& script_;
 };
