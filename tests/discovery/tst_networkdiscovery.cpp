@@ -1,5 +1,6 @@
 #include "fixtures/CoreFixture.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
+#include "fixtures/SimulatorProcess.h"
 #include "link/discovery/LocalNetwork.h"
 #include "link/discovery/NetworkDiscovery.h"
 
@@ -14,6 +15,7 @@ private slots:
     void initTestCase();
     void loopbackMask();
     void repliesGatherInArrivalOrder();
+    void simulatorAnswers();
     void unknownLocalAddressSendsNothing();
     void busyReplyPortIsReported();
 };
@@ -63,6 +65,30 @@ void TestNetworkDiscovery::repliesGatherInArrivalOrder()
 
     discovery.closeReceiver();
     QVERIFY(!discovery.receiverBound());
+}
+
+void TestNetworkDiscovery::simulatorAnswers()
+{
+    CoreFixture f;
+    NetworkDiscovery discovery(f.core);
+    discovery.setPorts(1, 0);
+    QVERIFY(discovery.bindReceiver());
+    SimulatorProcess sim;
+    QVERIFY(sim.start({QStringLiteral("--udp"), QStringLiteral("--udp-port"), QStringLiteral("0"),
+                       QStringLiteral("--udp-reply-port"), QString::number(discovery.receiverPort()),
+                       QStringLiteral("--http"), QStringLiteral("0"), QStringLiteral("--telnet"), QStringLiteral("0"),
+                       QStringLiteral("--ip"), QStringLiteral("127.0.0.1")}));
+    discovery.setPorts(sim.port(QStringLiteral("udp")), discovery.receiverPort());
+
+    QSignalSpy accepted(&discovery, &NetworkDiscovery::replyAccepted);
+    discovery.search();
+    QTRY_COMPARE(accepted.size(), 1);
+    const QString entry = accepted.first().at(1).toString();
+    const QString expectedStart = QStringLiteral("127.0.0.1:") + sim.endpoint(QStringLiteral("http"))
+        + QStringLiteral(" Telnet: ") + sim.endpoint(QStringLiteral("telnet")) + QStringLiteral(" SSH: ");
+    QVERIFY2(entry.startsWith(expectedStart), qPrintable(entry));
+    QVERIFY(f.core.conn.DiscoveryText.startsWith(QStringLiteral("Model Name: ")));
+    QVERIFY(f.core.conn.DiscoveryText.endsWith(QStringLiteral("\r\n\r\n")));
 }
 
 void TestNetworkDiscovery::unknownLocalAddressSendsNothing()
