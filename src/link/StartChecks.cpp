@@ -32,6 +32,18 @@ bool checkPortBox(AppCore& core, QString& box, const char* defaultPort, const ch
     return false;
 }
 
+// Blanks (only blanks) removed from both ends.
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 int portNumber(const QString& text)
 {
     const double port = NumericText::leadingNumber(text);
@@ -149,7 +161,7 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
     eth.TelNetIsOpen = False;
     core.links.eth2().TelNetIsOpen = False;
 
-    const QString password = input.password.trimmed();
+    const QString password = trimBlanks(input.password);
     eth.DeviceSSH_PWD = password;
     eth.DevicePWD = password;
     conn.EthPassword = password;

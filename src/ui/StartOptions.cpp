@@ -6,6 +6,7 @@ namespace StartOptions {
 
 namespace {
 
+// The options kvx2 understands, shared by parsing and the usage text.
 struct Options {
     QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("Start with the demo chassis.")};
     QCommandLineOption usb{QStringLiteral("usb"), QStringLiteral("Start with the USB chassis of serial number SN."),

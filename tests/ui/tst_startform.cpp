@@ -32,6 +32,7 @@ private:
     QString names_;
 };
 
+// A core with a public folder of its own.
 struct LogInFixture {
     LogInFixture() { qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit()); }
     QTemporaryDir publicDir;
