@@ -1,12 +1,12 @@
 #include "model/ButtonConfigFile.h"
 
 #include "engine/AppCore.h"
+#include "model/AtomicFile.h"
 #include "model/SettingsFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -62,10 +62,7 @@ bool copyTemplate(const QString& templatePath, const QString& target)
     const QByteArray content = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
-        return false;
-    return out.commit();
+    return WriteFileAtomically(target, content);
 }
 
 // Path names are stored as UTF-8 (how the file system spells them); a file
@@ -148,10 +145,9 @@ void ChooseConfigFilePath(AppCore& core)
 
 void SaveLastConfigFileName(AppCore& core, const QString& path)
 {
-    QSaveFile file(core.paths.LastConfigFile);
-    const QByteArray content = path.toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        core.log.writeError(QStringLiteral("SaveLastConfigFileName"), file.errorString());
+    QString error;
+    if (!WriteFileAtomically(core.paths.LastConfigFile, path.toUtf8() + "\r\n", &error))
+        core.log.writeError(QStringLiteral("SaveLastConfigFileName"), error);
 }
 
 QByteArray ButtonsConfigText(const std::array<QString, CustomButtonSet::TabCount>& tabNames,
@@ -182,16 +178,5 @@ bool WriteButtonsConfig(const QString& path, const std::array<QString, CustomBut
             return fail(QStringLiteral("The button \"%1\" holds a character a button file cannot store").arg(button.Name));
     }
 
-    const QByteArray content = ButtonsConfigText(tabNames, buttons);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(content) != content.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return WriteFileAtomically(path, ButtonsConfigText(tabNames, buttons), error);
 }
