@@ -23,7 +23,10 @@ QComboBox* pickList(const QString& name, const QString& accessible)
     list->setObjectName(name);
     list->setAccessibleName(accessible);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(18);
+    list->setMinimumContentsLength(12);
+    // A scrolling list of twenty: a chassis offers over a hundred switch commands.
+    list->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+    list->setMaxVisibleItems(20);
     return list;
 }
 
