@@ -3,6 +3,7 @@
 #include "engine/CommandEngine.h"
 #include "engine/HistoryBox.h"
 #include "engine/LogFile.h"
+#include "engine/ManualCommands.h"
 #include "link/ConnectionState.h"
 #include "link/LinkSet.h"
 #include "model/AppPaths.h"
@@ -32,6 +33,7 @@ public:
     StatusGridModel statusGrid;
     FanGridModel fanGrid;
     CommandEngine engine{*this};
+    ManualCommands manual;
     OperatorPrompt& prompt;
     ApplicationExit& exit;
 

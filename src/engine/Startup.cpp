@@ -1,6 +1,7 @@
 #include "engine/Startup.h"
 
 #include "engine/AppCore.h"
+#include "model/ButtonConfigFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,8 @@ void initialize(AppCore& core)
     core.FirmwareUpdating = False;
     core.ConfigFilePath.clear();
     core.ConfigFileName.clear();
+
+    ChooseConfigFilePath(core);
 
     core.display.setCaption(QString::fromLatin1(MainCaption));
 

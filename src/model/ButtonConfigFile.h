@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class AppCore;
+
+// One custom button: its caption (empty marks an empty slot) and the command
+// string it sends, possibly several commands joined by ";".
+struct classButtons {
+    QString Name;
+    QString Command;
+};
+
+// The custom buttons and tab names of the current button file, shared by the
+// main window and the button editor.
+class CustomButtonSet : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 48;
+    static constexpr int ButtonsPerTab = 24;
+    static constexpr int TabCount = 2;
+
+    using QObject::QObject;
+
+    std::array<classButtons, SlotCount> CustomButtons{};
+    std::array<QString, TabCount> CustomTabNames{};
+
+    // The slot that button `key` (0..23) shows on custom tab `tab` (1 or 2).
+    static int slotOf(int tab, int key) { return (tab - 1) * ButtonsPerTab + key; }
+
+    // Tells the windows that the buttons or tab names changed (the editor calls it after a save).
+    void notifyChanged() { emit changed(); }
+
+signals:
+    void changed();
+};
+
+inline constexpr const char* ButtonFileTemplateVersionTag = "Template Version: ";
+inline constexpr const char* ButtonFileCaption = "Halvorn KVX2    ( Ver. A3X11 )";
+inline constexpr const char* IncorrectButtonFileMessage = "The incorrect file loaded,please check!";
+inline constexpr const char* ButtonFileLoadError = "Error occured while loading Configuration file";
+
+// Reads the file named by ConfigFilePath into the custom buttons and tab names,
+// creating it from the template when it is missing. False when the file is
+// refused (the operator has been told) or the load stopped on an error (logged).
+bool LoadButtonsConfig(AppCore& core);
+
+// Chooses ConfigFilePath at start-up: the remembered file when it still exists,
+// "(Empty).txt" when it does not, "NewConfig.txt" when nothing is remembered.
+void ChooseConfigFilePath(AppCore& core);
+
+// Remembers `path` as the button file to open at the next start.
+void SaveLastConfigFileName(AppCore& core, const QString& path);
+
+// The 53 lines of a button file for these tab names and buttons (Latin-1, CR LF).
+QByteArray ButtonsConfigText(const std::array<QString, CustomButtonSet::TabCount>& tabNames,
+                             const std::array<classButtons, CustomButtonSet::SlotCount>& buttons);
+
+// Writes a button file atomically: on any failure the old file stays whole and
+// `error` (when given) says why. Texts that the format cannot hold (characters
+// outside Latin-1, line breaks) are refused before anything is written.
+bool WriteButtonsConfig(const QString& path, const std::array<QString, CustomButtonSet::TabCount>& tabNames,
+                        const std::array<classButtons, CustomButtonSet::SlotCount>& buttons,
+                        QString* error = nullptr);
