@@ -50,7 +50,8 @@ bool readHex(const QString& text, qint16& out)
 
 bool readAddress(const QString& reply, std::array<qint16*, 4> out)
 {
-    return readParts(reply, QLatin1Char('.'), 4, [&](int i, const QString& part) { return readDecimal(part, *out[i]); });
+    return readParts(reply, QLatin1Char('.'), 4,
+                     [&](int i, const QString& part) { return readDecimal(part, *out[i]); });
 }
 
 bool readMac(const QString& reply, std::array<qint16*, 6> out)

@@ -50,7 +50,8 @@ bool Etr_Ctrl::ensureTelnetWithRetry()
 void Etr_Ctrl::showSshFailure(int code)
 {
     if (op_.prompt)
-        op_.prompt->ask(QStringLiteral("SSH connection is failed !\r\nplease check the correct SSH port and password !\r\nError ")
+        op_.prompt->ask(QStringLiteral("SSH connection is failed !\r\n"
+                                       "please check the correct SSH port and password !\r\nError ")
                             + QString::number(code),
                         PromptIcon::None, PromptButtons::Ok);
 }

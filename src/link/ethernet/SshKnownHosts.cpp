@@ -25,7 +25,8 @@ QString SshKnownHosts::hostField(const QString& host, int port)
 QString SshKnownHosts::fingerprint(const QString& keyBase64)
 {
     const QByteArray blob = QByteArray::fromBase64(keyBase64.toLatin1());
-    QByteArray digest = QCryptographicHash::hash(blob, QCryptographicHash::Sha256).toBase64(QByteArray::OmitTrailingEquals);
+    const QByteArray digest =
+        QCryptographicHash::hash(blob, QCryptographicHash::Sha256).toBase64(QByteArray::OmitTrailingEquals);
     return QStringLiteral("SHA256:") + QString::fromLatin1(digest);
 }
 

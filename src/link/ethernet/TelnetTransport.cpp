@@ -27,7 +27,8 @@ bool TelnetTransport::close()
 
 TelnetTransport::OpenStep::OpenStep(TelnetTransport& t, const QString& host, const QString& portText,
                                     const EthernetTimings& timings)
-    : t_(t), openingsAtRequest_(t.openings_), host_(host.trimmed()), portText_(portText.trimmed()), connectMs_(timings.telnetConnectMs),
+    : t_(t), openingsAtRequest_(t.openings_), host_(host.trimmed()), portText_(portText.trimmed()),
+      connectMs_(timings.telnetConnectMs),
       greetingMs_(timings.telnetGreetingMs)
 {
 }
