@@ -22,8 +22,6 @@ public:
     EthernetTimings timings;
     SshKnownHosts knownHosts;
 
-    Flag& TelNetIsOpen = telnet_.TelNetIsOpen;
-    Flag SshIsOpen = False;
 
     // The link contract.
     int Send_SCPI(const QString& command, QString& reply) override;
@@ -89,7 +87,7 @@ private:
 
     LinkOperator op_;
     ExchangeSequencer sequencer_;
-    TelnetSession telnet_{sequencer_, timings};
+    TelnetSession telnet_{sequencer_, timings, TelNetIsOpen};
     SshTransport ssh_;
     QString hostKeyMessage_;
 };

@@ -14,7 +14,6 @@ public:
     explicit Etr_Ctrl2(LinkOperator op = {});
 
     EthernetTimings timings;
-    Flag& TelNetIsOpen = telnet_.TelNetIsOpen;
 
     // 1; the reply is "-1" when the chassis did not answer.
     int Send_SCPI(const QString& command, QString& reply) override;
@@ -34,5 +33,5 @@ private:
 
     LinkOperator op_;
     ExchangeSequencer sequencer_;
-    TelnetSession telnet_{sequencer_, timings};
+    TelnetSession telnet_{sequencer_, timings, TelNetIsOpen};
 };

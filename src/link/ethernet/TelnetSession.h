@@ -18,10 +18,11 @@ public:
         QString passwordSuffix;
     };
 
-    TelnetSession(ExchangeSequencer& sequencer, const EthernetTimings& timings)
-        : sequencer_(sequencer), timings_(timings) {}
+    // `isOpen` is the owning link's TelNetIsOpen, which callers may clear to force a new session.
+    TelnetSession(ExchangeSequencer& sequencer, const EthernetTimings& timings, qint16& isOpen)
+        : TelNetIsOpen(isOpen), sequencer_(sequencer), timings_(timings) {}
 
-    Flag TelNetIsOpen = False;
+    qint16& TelNetIsOpen;
 
     // 1 opened, 0 failed.
     qint16 OpenTelNet(const Address& address);
