@@ -1,0 +1,10 @@
+#pragma once
+
+// One piece of wire work on a link (open a session, one request and its
+// reply) that moves forward whenever it is polled, whoever polls it.
+class WireStep {
+public:
+    virtual ~WireStep() = default;
+    // Reads what has arrived, sends what is due, checks the time-outs; true once finished.
+    virtual bool advance() = 0;
+};
