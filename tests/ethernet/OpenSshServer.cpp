@@ -79,9 +79,10 @@ bool OpenSshServer::start(quint16 port)
     sshd_.start(Sshd, {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});
     if (!sshd_.waitForStarted(5000))
         return false;
+    const qsizetype earlierLog = log().size();
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        if (log().contains(QStringLiteral("Server listening on 127.0.0.1 port %1").arg(port_)))
+        if (log().mid(earlierLog).contains(QStringLiteral("Server listening on 127.0.0.1 port %1").arg(port_)))
             return true;
         if (sshd_.state() == QProcess::NotRunning)
             return false;

@@ -59,7 +59,7 @@ void EthernetRunCommandTest::replyAndHistoryLine()
 
     const QStringList history = f.core.history.text().split(QStringLiteral("\r\n"));
     QCOMPARE(history.size(), 2);
-    QVERIFY(history.at(0).endsWith(QStringLiteral("] [Other Settings]  SCPI: :SP4T:2:STATE:2          Result: 1 Return: 1")));
+    QVERIFY(history.at(0).endsWith(QStringLiteral("]  [Other Settings]  SCPI: :SP4T:2:STATE:2          Result: 1 Return: 1")));
     QVERIFY(history.at(1).endsWith(QStringLiteral(" SCPI: :SP4T:2:STATE?          Result: 2 Return: 1")));
     // The password travels on the wire (HTTP and Telnet) but never into history or log.
     QVERIFY(!f.core.history.text().contains(Secret));

@@ -46,7 +46,7 @@ void LinkFaultsTest::faultTable_data()
                                     {"telnet", ProtocolTelnet, telnetSilence, 2},
                                     {"ssh", ProtocolSsh, sshSilence, 1}};
     for (const Transport& tr : transports) {
-        const auto row = [&](const char* fault) { return QTest::addRow("%s: %s", tr.name, fault); };
+        const auto row = [&](const char* fault) -> QTestData& { return QTest::addRow("%s: %s", tr.name, fault); };
         row("answers") << tr.code << QStringList{} << Setup::Normal << SerialReply << 0 << 1;
         row("no reply") << tr.code << QStringList{"--silent-after", "0"} << Setup::Normal << "-1" << tr.silence
                         << tr.sendsOnSilence;

@@ -18,14 +18,18 @@ private slots:
 void LinkSequencingTest::nestedCommandWaitsItsTurn_data()
 {
     QTest::addColumn<qint16>("protocol");
-    QTest::newRow("http") << qint16(ProtocolHttp);
-    QTest::newRow("telnet") << qint16(ProtocolTelnet);
-    QTest::newRow("ssh") << qint16(ProtocolSsh);
+    QTest::addColumn<bool>("sessionOpenFirst");  // else the nested command comes while the session opens
+    QTest::newRow("http") << qint16(ProtocolHttp) << true;
+    QTest::newRow("telnet") << qint16(ProtocolTelnet) << true;
+    QTest::newRow("ssh") << qint16(ProtocolSsh) << true;
+    QTest::newRow("telnet, while opening") << qint16(ProtocolTelnet) << false;
+    QTest::newRow("ssh, while opening") << qint16(ProtocolSsh) << false;
 }
 
 void LinkSequencingTest::nestedCommandWaitsItsTurn()
 {
     QFETCH(qint16, protocol);
+    QFETCH(bool, sessionOpenFirst);
     SimulatorProcess sim;
     QVERIFY(sim.start(simTransportArguments(sim) + QStringList{QStringLiteral("--delay-ms"), QStringLiteral("250")}));
     QTemporaryDir home;
@@ -33,16 +37,22 @@ void LinkSequencingTest::nestedCommandWaitsItsTurn()
     aimAtSimulator(link, sim, protocol, home.filePath(QStringLiteral("known_hosts")));
     link.timings.httpTimeoutMs = link.timings.telnetReplyMs = link.timings.sshReplyMs = 3000;
     QCOMPARE(link.isBusy(), false);
+    if (sessionOpenFirst && protocol == ProtocolTelnet)
+        QCOMPARE(link.OpenTelNet(), qint16(1));
+    if (sessionOpenFirst && protocol == ProtocolSsh)
+        QCOMPARE(link.OpenSSH(), 1);
+    // The nested command comes while the session opens, or in the middle of the (delayed) exchange.
+    const int nestedAfterMs = sessionOpenFirst ? 60 : 1;
 
     bool busyWhenNested = false;
     QString nestedReply;
-    QTimer::singleShot(60, [&] {
+    QTimer::singleShot(nestedAfterMs, [&] {
         busyWhenNested = link.isBusy();
         link.Send_SCPI(QStringLiteral(":MN?"), nestedReply);
     });
     QString reply;
     link.Send_SCPI(QStringLiteral(":SN?"), reply);
-    QTRY_VERIFY(!nestedReply.isEmpty());  // the nested command may still finish after the outer one
+    // The nested command ran inside the first one's wait, so both are done here.
 
     QCOMPARE(reply, QStringLiteral("SN=11912290001"));
     QCOMPARE(nestedReply, QStringLiteral("MN=KV-X2-24"));
@@ -51,7 +61,14 @@ void LinkSequencingTest::nestedCommandWaitsItsTurn()
     QStringList commands;
     for (const QString& line : sim.recordedCommands())
         commands.append(line.section(QLatin1Char('\t'), 1));
-    QCOMPARE(commands, (QStringList{QStringLiteral(":SN?"), QStringLiteral(":MN?")}));
+    if (sessionOpenFirst) {
+        // The nested command came in the middle of the first exchange and went after it.
+        QCOMPARE(commands, (QStringList{QStringLiteral(":SN?"), QStringLiteral(":MN?")}));
+    } else {
+        // Which goes first depends on how far the first command had come; each goes once.
+        commands.sort();
+        QCOMPARE(commands, (QStringList{QStringLiteral(":MN?"), QStringLiteral(":SN?")}));
+    }
 }
 
 QTEST_GUILESS_MAIN(LinkSequencingTest)

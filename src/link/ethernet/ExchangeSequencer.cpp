@@ -16,6 +16,7 @@ void ExchangeSequencer::run(WireStep& step)
         LinkWait::slice();
     }
     active_ = &step;
+    step.begin();
     while (!step.advance())
         LinkWait::slice();
     if (active_ == &step)

@@ -5,18 +5,24 @@
 #include <QTcpSocket>
 
 HttpTry::HttpTry(const QString& host, const QString& port, const QByteArray& command, int timeoutMs)
-    : socket_(std::make_unique<QTcpSocket>()), timeoutMs_(timeoutMs)
+    : socket_(std::make_unique<QTcpSocket>()), host_(host.trimmed()), timeoutMs_(timeoutMs)
 {
     bool portOk = false;
     const uint portNumber = port.trimmed().toUInt(&portOk);
-    if (host.trimmed().isEmpty() || !portOk || portNumber == 0 || portNumber > 65535) {
+    if (host_.isEmpty() || !portOk || portNumber == 0 || portNumber > 65535) {
         fail(QStringLiteral("bad address or port"));
         return;
     }
-    request_ = HttpRequestTarget::getRequest(host.trimmed().toLatin1(), QByteArray::number(portNumber), command);
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    port_ = static_cast<quint16>(portNumber);
+    request_ = HttpRequestTarget::getRequest(host_.toLatin1(), QByteArray::number(portNumber), command);
+}
+
+void HttpTry::begin()
+{
+    if (phase_ != Phase::Connecting)
+        return;
     restartClock();
-    socket_->connectToHost(host.trimmed(), static_cast<quint16>(portNumber));
+    socket_->connectToHost(host_, port_);
 }
 
 HttpTry::~HttpTry()

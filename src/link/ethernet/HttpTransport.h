@@ -19,6 +19,7 @@ public:
     HttpTry(const QString& host, const QString& port, const QByteArray& commandWithSuffix, int timeoutMs);
     ~HttpTry() override;
 
+    void begin() override;
     bool advance() override;
 
     bool succeeded() const { return phase_ == Phase::Done; }
@@ -31,6 +32,8 @@ private:
     void restartClock() { deadline_ = QDeadlineTimer(timeoutMs_); }
 
     std::unique_ptr<QTcpSocket> socket_;
+    QString host_;
+    quint16 port_ = 0;
     QByteArray request_;
     QByteArray body_;
     QString error_;

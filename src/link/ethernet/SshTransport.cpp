@@ -56,10 +56,20 @@ bool SshTransport::readAvailable(QByteArray& into)
 
 SshTransport::OpenStep::OpenStep(SshTransport& t, Target target, const SshKnownHosts& knownHosts,
                                  const EthernetTimings& timings)
-    : t_(t), target_(std::move(target)), knownHosts_(knownHosts), timings_(timings),
-      deadline_(timings.sshConnectMs)
+    : t_(t), openingsAtRequest_(t.openings_), target_(std::move(target)), knownHosts_(knownHosts), timings_(timings)
 {
+}
+
+void SshTransport::OpenStep::begin()
+{
+    // A session opened while this request waited (by a call nested in our wait) is fresh enough.
+    if (t_.openings_ != openingsAtRequest_ && t_.isOpen()) {
+        result_ = Opened;
+        phase_ = Phase::Done;
+        return;
+    }
     t_.close();
+    deadline_ = QDeadlineTimer(timings_.sshConnectMs);
     if (target_.host.trimmed().isEmpty() || target_.port <= 0 || target_.port > 65535) {
         finish(ConnectFailed);
         return;
@@ -71,7 +81,7 @@ SshTransport::OpenStep::OpenStep(SshTransport& t, Target target, const SshKnownH
     }
     const QByteArray host = target_.host.trimmed().toLatin1();
     const unsigned int port = static_cast<unsigned int>(target_.port);
-    const long connectSeconds = qMax(1, timings.sshConnectMs / 1000);
+    const long connectSeconds = qMax(1, timings_.sshConnectMs / 1000);
     const int noConfig = 0;
     ssh_options_set(t_.session_, SSH_OPTIONS_HOST, host.constData());
     ssh_options_set(t_.session_, SSH_OPTIONS_PORT, &port);
@@ -88,7 +98,9 @@ void SshTransport::OpenStep::finish(int code)
 {
     result_ = code;
     phase_ = Phase::Done;
-    if (code != Opened)
+    if (code == Opened)
+        ++t_.openings_;
+    else
         t_.close();
 }
 
@@ -218,8 +230,13 @@ bool SshTransport::OpenStep::advance()
 }
 
 SshTransport::LineStep::LineStep(SshTransport& t, const QByteArray& line, int replyMs)
-    : t_(t), pending_(line), deadline_(replyMs)
+    : t_(t), pending_(line), replyMs_(replyMs)
 {
+}
+
+void SshTransport::LineStep::begin()
+{
+    deadline_ = QDeadlineTimer(replyMs_);
     if (!t_.channel_) {
         sendFailed_ = done_ = true;
         return;

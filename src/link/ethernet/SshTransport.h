@@ -50,12 +50,15 @@ private:
     ssh_session_struct* session_ = nullptr;
     ssh_channel_struct* channel_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
+    // Counts sessions opened, so an open that waited its turn can use one opened meanwhile.
+    quint64 openings_ = 0;
 };
 
 class SshTransport::OpenStep final : public WireStep {
 public:
     OpenStep(SshTransport& t, Target target, const SshKnownHosts& knownHosts, const EthernetTimings& timings);
     ~OpenStep() override;
+    void begin() override;
     bool advance() override;
 
     int result() const { return result_; }
@@ -68,6 +71,7 @@ private:
     bool checkHostKey();
 
     SshTransport& t_;
+    quint64 openingsAtRequest_;
     Target target_;
     const SshKnownHosts& knownHosts_;
     EthernetTimings timings_;
@@ -81,6 +85,7 @@ private:
 class SshTransport::LineStep final : public WireStep {
 public:
     LineStep(SshTransport& t, const QByteArray& line, int replyMs);
+    void begin() override;
     bool advance() override;
 
     bool sendFailed() const { return sendFailed_; }
@@ -91,6 +96,7 @@ public:
 private:
     SshTransport& t_;
     QByteArray pending_;
+    int replyMs_;
     QDeadlineTimer deadline_;
     QByteArray reply_;
     bool sendFailed_ = false;

@@ -27,18 +27,29 @@ bool TelnetTransport::close()
 
 TelnetTransport::OpenStep::OpenStep(TelnetTransport& t, const QString& host, const QString& portText,
                                     const EthernetTimings& timings)
-    : t_(t), greetingMs_(timings.telnetGreetingMs), deadline_(timings.telnetConnectMs)
+    : t_(t), openingsAtRequest_(t.openings_), host_(host.trimmed()), portText_(portText.trimmed()), connectMs_(timings.telnetConnectMs),
+      greetingMs_(timings.telnetGreetingMs)
 {
+}
+
+void TelnetTransport::OpenStep::begin()
+{
+    // A session opened while this request waited (by a call nested in our wait) is fresh enough.
+    if (t_.openings_ != openingsAtRequest_ && t_.isConnected()) {
+        phase_ = Phase::Open;
+        return;
+    }
     t_.close();
     bool ok = false;
-    const uint port = portText.trimmed().toUInt(&ok);
-    if (!ok || port == 0 || port > 65535 || host.trimmed().isEmpty()) {
+    const uint port = portText_.toUInt(&ok);
+    if (!ok || port == 0 || port > 65535 || host_.isEmpty()) {
         phase_ = Phase::Failed;
         return;
     }
+    deadline_ = QDeadlineTimer(connectMs_);
     t_.socket_ = std::make_unique<QTcpSocket>();
     t_.socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    t_.socket_->connectToHost(host.trimmed(), static_cast<quint16>(port));
+    t_.socket_->connectToHost(host_, static_cast<quint16>(port));
 }
 
 bool TelnetTransport::OpenStep::advance()
@@ -67,6 +78,8 @@ bool TelnetTransport::OpenStep::advance()
     greeting_ += t_.filter_.filter(s->readAll());
     if (greeting_.contains('\n') || deadline_.hasExpired() || greeting_.size() > MaxReplyBytes) {
         phase_ = s->state() == QAbstractSocket::ConnectedState ? Phase::Open : Phase::Failed;
+        if (phase_ == Phase::Open)
+            ++t_.openings_;
         return true;
     }
     if (s->state() != QAbstractSocket::ConnectedState) {
@@ -77,8 +90,13 @@ bool TelnetTransport::OpenStep::advance()
 }
 
 TelnetTransport::LineStep::LineStep(TelnetTransport& t, const QByteArray& line, int replyMs)
-    : t_(t), deadline_(replyMs)
+    : t_(t), line_(line), replyMs_(replyMs)
 {
+}
+
+void TelnetTransport::LineStep::begin()
+{
+    deadline_ = QDeadlineTimer(replyMs_);
     QTcpSocket* s = t_.socket_.get();
     if (!s || s->state() != QAbstractSocket::ConnectedState) {
         failed_ = done_ = true;
@@ -86,7 +104,7 @@ TelnetTransport::LineStep::LineStep(TelnetTransport& t, const QByteArray& line, 
     }
     // Bytes left over from an earlier exchange (a reply that came too late) are not this reply.
     t_.filter_.filter(s->readAll());
-    if (s->write(line) != line.size()) {
+    if (s->write(line_) != line_.size()) {
         failed_ = done_ = true;
         return;
     }

@@ -32,17 +32,24 @@ private:
     friend class LineStep;
     std::unique_ptr<QTcpSocket> socket_;
     TelnetStreamFilter filter_;
+    // Counts sessions opened, so an open that waited its turn can use one opened meanwhile.
+    quint64 openings_ = 0;
 };
 
 class TelnetTransport::OpenStep final : public WireStep {
 public:
     OpenStep(TelnetTransport& t, const QString& host, const QString& portText, const EthernetTimings& timings);
+    void begin() override;
     bool advance() override;
     bool opened() const { return phase_ == Phase::Open; }
 
 private:
     enum class Phase { Connecting, Greeting, Open, Failed };
     TelnetTransport& t_;
+    quint64 openingsAtRequest_;
+    QString host_;
+    QString portText_;
+    int connectMs_;
     int greetingMs_;
     QDeadlineTimer deadline_;
     QByteArray greeting_;
@@ -52,6 +59,7 @@ private:
 class TelnetTransport::LineStep final : public WireStep {
 public:
     LineStep(TelnetTransport& t, const QByteArray& line, int replyMs);
+    void begin() override;
     bool advance() override;
 
     // Text read (may be empty), whether anything at all came back, whether the socket failed.
@@ -61,6 +69,8 @@ public:
 
 private:
     TelnetTransport& t_;
+    QByteArray line_;
+    int replyMs_;
     QDeadlineTimer deadline_;
     QByteArray reply_;
     bool received_ = false;

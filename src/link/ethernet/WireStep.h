@@ -5,6 +5,8 @@
 class WireStep {
 public:
     virtual ~WireStep() = default;
+    // Called once when the step's turn comes; nothing touches the wire before that.
+    virtual void begin() = 0;
     // Reads what has arrived, sends what is due, checks the time-outs; true once finished.
     virtual bool advance() = 0;
 };
