@@ -13,9 +13,11 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <libssh/libssh.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -53,19 +55,38 @@ struct Simulator {
     }
 };
 
-// Microseconds per call of `exchange`, after a few warm-up calls.
-double microsecondsPer(int count, const std::function<bool()>& exchange)
+struct Timing {
+    double linkUs = -1;  // median per exchange
+    double rawUs = -1;
+};
+
+double median(QVector<double> values)
 {
-    for (int i = 0; i < 5; ++i)
-        exchange();
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+// Alternates one link exchange and one raw exchange, so both see the same machine load;
+// reports the median of each.
+Timing measure(int count, const std::function<bool()>& link, const std::function<bool()>& raw)
+{
+    for (int i = 0; i < 5; ++i) {
+        link();
+        raw();
+    }
+    QVector<double> linkTimes, rawTimes;
     QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < count; ++i)
-        if (!exchange()) {
-            std::fprintf(stderr, "exchange %d failed\n", i);
-            return -1;
-        }
-    return static_cast<double>(clock.nsecsElapsed()) / 1000.0 / count;
+    for (int i = 0; i < count; ++i) {
+        clock.start();
+        if (!link())
+            return {};
+        linkTimes.append(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+        clock.start();
+        if (!raw())
+            return {};
+        rawTimes.append(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+    }
+    return {median(linkTimes), median(rawTimes)};
 }
 
 bool rawHttpGet(quint16 port)
@@ -214,12 +235,13 @@ int main(int argc, char** argv)
                         {"Telnet", ProtocolTelnet, [&] { return telnet.exchange(); }, 1.25},
                         {"SSH", ProtocolSsh, [&] { return ssh.exchange(); }, 1.5}};
 
-    std::printf("%d exchanges of \":SN?\" each, loopback\n", count);
+    std::printf("%d exchanges of \":SN?\" each, loopback, median per exchange\n", count);
     std::printf("%-7s %14s %14s %7s %7s %18s\n", "link", "RunCommand us", "raw client us", "ratio", "target", "24-slot refresh ms");
     for (const Row& row : rows) {
         link.PreferedProtocol = row.protocol;
-        const double linkUs = microsecondsPer(count, viaRunCommand);
-        const double rawUs = microsecondsPer(count, row.raw);
+        const Timing t = measure(count, viaRunCommand, row.raw);
+        const double linkUs = t.linkUs;
+        const double rawUs = t.rawUs;
         const int refreshes = 20;
         QElapsedTimer clock;
         clock.start();
