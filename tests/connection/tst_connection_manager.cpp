@@ -1,5 +1,5 @@
 #include "fixtures/CoreFixture.h"
-#include "FakeLinks.h"
+#include "BenchLinks.h"
 
 #include "link/ConnectionManager.h"
 #include "model/Palette.h"
@@ -21,7 +21,7 @@ private:
         UsbBench usb;
         EthernetBench eth;
         ConnectionManager manager{fx.core};
-        Rig() { installFakeLinks(fx.core.links, usb, eth); }
+        Rig() { installBenchLinks(fx.core.links, usb, eth); }
         AppCore& core() { return fx.core; }
         QStringList list() { return fx.core.display.deviceList(); }
     };
@@ -82,7 +82,7 @@ private slots:
         Rig rig;
         rig.usb.devices = {{QStringLiteral("S1"), QStringLiteral("KV-X8"), QStringLiteral("KVX2-SERIES")}};
         rig.usb.snListOverride = QStringLiteral("S1 S1");
-        FakeDiscovery discovery(rig.core().conn.DiscoveryText);
+        ScriptedDiscovery discovery(rig.core().conn.DiscoveryText);
         const QString reply = discoveryReply(QStringLiteral("KV-X4"), QStringLiteral("N1"),
                                              QStringLiteral("IP Address=127.0.0.1  HTTP: 80 Telnet: 23 SSH: 22"));
         discovery.replies = {reply, reply};
@@ -260,7 +260,7 @@ private slots:
     {
         Rig rig;
         rig.usb.throwOnList = true;
-        FakeDiscovery discovery(rig.core().conn.DiscoveryText);
+        ScriptedDiscovery discovery(rig.core().conn.DiscoveryText);
         rig.manager.setDiscovery(&discovery);
         rig.manager.FindSNList();
         QCOMPARE(rig.fx.prompt.texts(), QStringList({QStringLiteral("Failed to create IP list")}));

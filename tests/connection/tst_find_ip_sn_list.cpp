@@ -1,5 +1,5 @@
 #include "fixtures/CoreFixture.h"
-#include "FakeLinks.h"
+#include "BenchLinks.h"
 
 #include "link/ConnectionManager.h"
 

@@ -38,9 +38,9 @@ struct UsbBench {
 };
 
 // A USB link over a UsbBench.
-class FakeUsbLink final : public UsbLink {
+class BenchUsbLink final : public UsbLink {
 public:
-    explicit FakeUsbLink(UsbBench& bench) : bench_(bench) {}
+    explicit BenchUsbLink(UsbBench& bench) : bench_(bench) {}
 
     int GetConnectionStatus() override { return open_ ? 1 : 0; }
     int Connect(const QString& serial) override
@@ -116,9 +116,9 @@ struct EthernetBench {
     qint16 seenProtocol = -1;
 };
 
-class FakeEthernetLink final : public EthernetLink {
+class BenchEthernetLink final : public EthernetLink {
 public:
-    explicit FakeEthernetLink(EthernetBench& bench) : bench_(bench) {}
+    explicit BenchEthernetLink(EthernetBench& bench) : bench_(bench) {}
     int Send_SCPI(const QString&, QString& reply) override { reply = QStringLiteral("-1"); return 1; }
     QString GetSN() override
     {
@@ -140,9 +140,9 @@ private:
 };
 
 // A network search that "receives" the scripted replies as soon as it is started.
-class FakeDiscovery final : public DiscoveryService {
+class ScriptedDiscovery final : public DiscoveryService {
 public:
-    explicit FakeDiscovery(QString& discoveryText) : text_(discoveryText) {}
+    explicit ScriptedDiscovery(QString& discoveryText) : text_(discoveryText) {}
     QStringList replies;
     int searches = 0;
     int closes = 0;
@@ -158,10 +158,10 @@ private:
     QString& text_;
 };
 
-inline void installFakeLinks(LinkSet& links, UsbBench& usb, EthernetBench& eth)
+inline void installBenchLinks(LinkSet& links, UsbBench& usb, EthernetBench& eth)
 {
-    links.setUsbFactory([&usb] { return std::make_unique<FakeUsbLink>(usb); });
-    links.setEthernetFactory([&eth] { return std::make_unique<FakeEthernetLink>(eth); });
+    links.setUsbFactory([&usb] { return std::make_unique<BenchUsbLink>(usb); });
+    links.setEthernetFactory([&eth] { return std::make_unique<BenchEthernetLink>(eth); });
 }
 
 // A discovery reply in the chassis' own layout.
