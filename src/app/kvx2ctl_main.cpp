@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    ConsolePrompt prompt;
+    CountingConsolePrompt prompt;
     ConsoleExit exit;
     AppCore core(prompt, exit);
     core.paths.AppFolder = resolveAppFolder();
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     if (options.action == QLatin1String("usb-list"))
         return printUsbList(core);
     if (options.action == QLatin1String("discover"))
-        return printDiscoveredChassis(core);
+        return printDiscoveredChassis(core, prompt);
 
     if (!connectChassis(core, manager, options))
         return 1;

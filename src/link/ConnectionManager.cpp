@@ -106,8 +106,7 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
         eth.PreferedProtocol = conn.EthProtocol;
         eth.DevicePWD = conn.EthPassword;
 
-        serialNumber = eth.GetSN();
-        conn.CurrentSN = serialNumber;  // the serial number query names the chassis in use
+        serialNumber = eth.GetSN();  // the link also keeps the reply as CurrentSN
         display.setModelName(eth.GetMN());
 
         if (serialNumber.contains(QLatin1String("Incorrect Password"))) {

@@ -6,9 +6,10 @@
 
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QtTest>
 
-// kvx2ctl against the chassis simulator over Ethernet.
+// kvx2ctl against the chassis simulator: Ethernet, USB through the simulated HID socket, and discovery.
 class Kvx2ctlSimulatorTest : public QObject {
     Q_OBJECT
 
@@ -100,6 +101,49 @@ private slots:
             ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "right", "send", ":SN?"});
         QVERIFY2(accepted.exitCode == 0, qPrintable(accepted.err));
         QCOMPARE(accepted.outLines(), QStringList({"SN=11912290007"}));
+    }
+
+    void usbListAndSendBySerialNumber()
+    {
+        SimulatorProcess sim;
+        const QString socket = sim.scratchPath(QStringLiteral("hid.sock"));
+        QVERIFY(sim.start({"--hid-socket", socket, "--usb-serials", "11912290007,11912290008", "--config", "1;4;11",
+                           "--exit-on-stdin-eof"}));
+        const QStringList env{QStringLiteral("KVX2_HID_SIM=") + socket};
+        CtlProcess ctl;
+
+        const CtlProcess::Result listed = ctl.run({"usb-list"}, env);
+        QVERIFY2(listed.exitCode == 0, qPrintable(listed.err));
+        QCOMPARE(listed.outLines(), QStringList({"11912290007", "11912290008"}));
+
+        const CtlProcess::Result sent = ctl.run({"--usb", "11912290008", "send", ":sn?"}, env);
+        QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+        QCOMPARE(sent.outLines().size(), 1);
+        QVERIFY2(sent.out.contains(QStringLiteral("11912290008")), qPrintable(sent.out));
+        QVERIFY(sim.recordedCommands().contains(QStringLiteral("usb\t:SN?")));
+
+        const CtlProcess::Result status = ctl.run({"--usb", "11912290007", "status"}, env);
+        QVERIFY2(status.exitCode == 0, qPrintable(status.err));
+        QCOMPARE(status.outLines().size(), 3);
+    }
+
+    void discoverListsTheSimulator()
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::AnyIPv4, 0));
+        const QString replyPort = QString::number(probe.localPort());
+        probe.close();
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments({"--udp", "--udp-port", "0", "--udp-reply-port", replyPort})));
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run({"discover"}, {"KVX2_DISCOVERY_ADDR=127.0.0.1",
+                                                          QStringLiteral("KVX2_DISCOVERY_QUERY_PORT=") + sim.endpoint(QStringLiteral("udp")),
+                                                          QStringLiteral("KVX2_DISCOVERY_REPLY_PORT=") + replyPort});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString expected = QStringLiteral("127.0.0.1:") + httpHost(sim) + QStringLiteral(" Telnet: ")
+            + QString::number(sim.port(QStringLiteral("telnet"))) + QStringLiteral(" SSH: ");
+        QCOMPARE(r.outLines().size(), 1);
+        QVERIFY2(r.outLines().first().startsWith(expected), qPrintable(r.out));
     }
 };
 

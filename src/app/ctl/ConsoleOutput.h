@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ApplicationExit.h"
+#include "model/OperatorPrompt.h"
 
 #include <QString>
 
@@ -14,4 +15,19 @@ void error(const QString& text);
 class ConsoleExit final : public ApplicationExit {
 public:
     void endApplication(int code) override;
+};
+
+// Messages for the operator go to standard error; kvx2ctl counts them, since
+// every message a command-line run gets reports a problem.
+class CountingConsolePrompt final : public OperatorPrompt {
+public:
+    PromptAnswer ask(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title) override
+    {
+        ++shown;
+        return console_.ask(text, icon, buttons, title);
+    }
+    int shown = 0;
+
+private:
+    ConsolePrompt console_;
 };

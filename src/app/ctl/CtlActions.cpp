@@ -2,6 +2,7 @@
 
 #include "ConsoleOutput.h"
 #include "engine/AppCore.h"
+#include "link/StartChecks.h"
 #include "model/ChassisConfigReader.h"
 #include "model/StatusRefresh.h"
 
@@ -55,10 +56,7 @@ int printStatus(AppCore& core)
 
 int printUsbList(AppCore& core)
 {
-    QString snList;
-    if (core.links.usb().Get_Available_SN_List(snList) > 0) {
-        for (const QString& serial : snList.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            ConsoleOutput::line(serial);
-    }
+    for (const QString& serial : StartChecks::availableUsbSerials(core))
+        ConsoleOutput::line(serial);
     return 0;
 }

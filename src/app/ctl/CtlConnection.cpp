@@ -1,23 +1,17 @@
 #include "CtlConnection.h"
 
-#include "ConsoleOutput.h"
 #include "engine/AppCore.h"
 #include "link/ConnectionManager.h"
+#include "link/StartChecks.h"
 #include "model/Palette.h"
 
 namespace {
 
-const QString DeviceNotFound = QStringLiteral("Device is not found!");
-
-QString withoutPrefix(const QString& reply, QLatin1String prefix)
-{
-    return reply.startsWith(prefix) ? reply.mid(prefix.size()) : reply;
-}
-
 bool connectDemo(AppCore& core)
 {
-    core.conn.DemoMode = True;
-    core.conn.EthernetMode = False;
+    StartChecks::commonReset(core);
+    StartChecks::acceptDemo(core);
+    // What the main window does when the demo entry is selected.
     core.display.setModelName(QStringLiteral("KVX2"));
     core.display.setConnectionStatus(QStringLiteral("Demo Mode"), Palette::DemoColor);
     core.chassis.SwitchCount = 24;
@@ -26,56 +20,32 @@ bool connectDemo(AppCore& core)
 
 bool connectUsb(AppCore& core, ConnectionManager& manager, const QString& serial)
 {
-    ConnectionState& conn = core.conn;
-    conn.DemoMode = False;
-    conn.StartUSBSN = serial.trimmed();
-    conn.CurrentSN = conn.StartUSBSN;
-    manager.Connect_USB(conn.CurrentSN);
-    return isSet(conn.IsConnected);
+    StartChecks::commonReset(core);
+    if (!StartChecks::acceptUsb(core, serial.trimmed()))
+        return false;
+    // As the main window does when the chassis' USB entry is selected.
+    core.conn.CurrentSN = core.conn.StartUSBSN;
+    manager.Connect_USB(core.conn.CurrentSN);
+    return isSet(core.conn.IsConnected);
 }
 
-// The start window's settings and check: the chassis must give a serial number and a model name.
-bool checkEthernet(AppCore& core, const CtlOptions& o)
+bool connectEthernet(AppCore& core, ConnectionManager& manager, const CtlOptions& o)
 {
-    ConnectionState& conn = core.conn;
-    conn.DemoMode = False;
-    conn.EthernetMode = True;
-    conn.EthProtocol = o.protocol;
-    const qsizetype colon = o.host.indexOf(QLatin1Char(':'));
-    conn.EthIP = colon >= 0 ? o.host.left(colon) : o.host;
-    conn.EthHttpPort = o.httpPort;
-    conn.EthTelnetPort = o.telnetPort;
-    conn.EthSSHPort = o.sshPort;
-    conn.EthPassword = o.password.trimmed();
-    conn.EthSSHUser = o.sshUser;
-
-    EthernetLink& eth = core.links.eth();
-    eth.DeviceIPAddress = conn.EthIP;
-    eth.DeviceHttpPort = conn.EthHttpPort;
-    eth.PreferedProtocol = conn.EthProtocol;
-    eth.DeviceTelnetPort = conn.EthTelnetPort;
-    eth.DeviceSSHPort = conn.EthSSHPort.toInt();
-    eth.DeviceSSH_PWD = conn.EthPassword;
-    eth.DevicePWD = conn.EthPassword;
-    eth.DeviceSSH_User = conn.EthSSHUser;
-
-    const QString serial = withoutPrefix(eth.GetSN(), QLatin1String("SN="));
-    if (serial.contains(QLatin1String("Incorrect Password"))) {
-        core.prompt.ask(QStringLiteral("Incorrect Password!"), PromptIcon::None, PromptButtons::Ok);
+    StartChecks::commonReset(core);
+    EthernetChoiceInput input;
+    input.ipText = o.host;
+    input.password = o.password;
+    input.sshUser = o.sshUser;
+    input.protocol = o.protocol;
+    input.httpPort = o.httpPort;
+    input.telnetPort = o.telnetPort;
+    input.sshPort = o.sshPort;
+    if (!StartChecks::acceptEthernet(core, input))
         return false;
-    }
-    const QString model = serial.isEmpty() || serial == QLatin1String("-1") ? QString() : eth.GetMN();
-    if (model.isEmpty()) {
-        core.prompt.ask(DeviceNotFound, PromptIcon::None, PromptButtons::Ok);
-        return false;
-    }
-    const QString crlf = QStringLiteral("\r\n");
-    conn.ManualDeviceRecord = QStringLiteral("Model Name: ") + model + crlf + QStringLiteral("Serial Number: ") + serial + crlf
-        + QStringLiteral("IP Address=") + conn.EthIP + QStringLiteral("  HTTP: ") + conn.EthHttpPort + QStringLiteral(" Telnet: ")
-        + conn.EthTelnetPort + QStringLiteral(" SSH: ") + conn.EthSSHPort + crlf + QStringLiteral("Subnet Mask= ") + crlf
-        + QStringLiteral("Network Gateway= ") + crlf + QStringLiteral("Mac Address= ") + crlf;
-    conn.StartEthernetSN = serial;
-    return true;
+    // As the main window does on its first showing after an Ethernet start.
+    QString serial = core.conn.StartEthernetSN;
+    manager.Connect_Ethernet(serial);
+    return isSet(core.conn.IsConnected);
 }
 
 }
@@ -87,14 +57,8 @@ bool connectChassis(AppCore& core, ConnectionManager& manager, const CtlOptions&
         return connectDemo(core);
     case CtlOptions::Link::Usb:
         return connectUsb(core, manager, o.usbSerial);
-    case CtlOptions::Link::Ethernet: {
-        if (!checkEthernet(core, o))
-            return false;
-        // As the main window does on its first showing after an Ethernet start.
-        QString serial = core.conn.StartEthernetSN;
-        manager.Connect_Ethernet(serial);
-        return isSet(core.conn.IsConnected);
-    }
+    case CtlOptions::Link::Ethernet:
+        return connectEthernet(core, manager, o);
     case CtlOptions::Link::None:
         break;
     }
