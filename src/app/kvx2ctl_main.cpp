@@ -17,9 +17,14 @@ int main(int argc, char** argv)
 
     CtlOptions options;
     const QString problem = parseCtlOptions(app.arguments().mid(1), options);
+    hidePasswordArgument(argc, argv);
     if (!problem.isEmpty()) {
         ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + problem);
         ConsoleOutput::error(ctlUsage());
+        return 2;
+    }
+    if (!readPasswordFromInput(options)) {
+        ConsoleOutput::error(QStringLiteral("kvx2ctl: --password - found no line on standard input"));
         return 2;
     }
 

@@ -26,9 +26,8 @@ QStringList CtlProcess::Result::outLines() const
     return text.split(QLatin1Char('\n'));
 }
 
-CtlProcess::Result CtlProcess::run(const QStringList& arguments, const QStringList& extraEnvironment, int timeoutMs) const
+void CtlProcess::start(QProcess& process, const QStringList& arguments, const QStringList& extraEnvironment) const
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KVX2_APP_DIR"), dir_.path());
     env.insert(QStringLiteral("KVX2_PUBLIC_DIR"), dir_.path() + QStringLiteral("/public"));
@@ -38,6 +37,17 @@ CtlProcess::Result CtlProcess::run(const QStringList& arguments, const QStringLi
     }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KVX2_BIN_DIR "/kvx2ctl"), arguments);
+}
+
+CtlProcess::Result CtlProcess::run(const QStringList& arguments, const QStringList& extraEnvironment, const QByteArray& input,
+                                   int timeoutMs) const
+{
+    QProcess process;
+    start(process, arguments, extraEnvironment);
+    if (process.waitForStarted(timeoutMs)) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     Result result;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProcessEnvironment>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,7 +16,12 @@ public:
         QString err;
         QStringList outLines() const;
     };
-    Result run(const QStringList& arguments, const QStringList& extraEnvironment = {}, int timeoutMs = 60000) const;
+    // `extraEnvironment` holds NAME=VALUE assignments; `input` is written to standard input, which is then closed.
+    Result run(const QStringList& arguments, const QStringList& extraEnvironment = {}, const QByteArray& input = {},
+               int timeoutMs = 60000) const;
+
+    // Starts kvx2ctl in `process` without waiting for it.
+    void start(QProcess& process, const QStringList& arguments, const QStringList& extraEnvironment = {}) const;
 
 private:
     QTemporaryDir dir_;

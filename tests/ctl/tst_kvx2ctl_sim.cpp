@@ -101,6 +101,31 @@ private slots:
             ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "right", "send", ":SN?"});
         QVERIFY2(accepted.exitCode == 0, qPrintable(accepted.err));
         QCOMPARE(accepted.outLines(), QStringList({"SN=11912290007"}));
+
+        // The password can stay off the command line.
+        const CtlProcess::Result fromInput =
+            ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "-", "send", ":SN?"}, {}, "right\n");
+        QVERIFY2(fromInput.exitCode == 0, qPrintable(fromInput.err));
+        QCOMPARE(fromInput.outLines(), QStringList({"SN=11912290007"}));
+    }
+
+    void passwordLeavesTheProcessListing()
+    {
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments({"--password", "right", "--delay-ms", "300"})));
+        CtlProcess ctl;
+        QProcess process;
+        ctl.start(process, {"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "right", "send", ":SN?"});
+        QVERIFY(process.waitForStarted());
+        // Once the chassis is being asked, the arguments have long been read.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.recordedCommands().join(QLatin1Char('\n')).contains(QStringLiteral(":SN?")), 10000);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
+        QVERIFY(cmdline.open(QIODevice::ReadOnly));
+        const QByteArray shown = cmdline.readAll();
+        QVERIFY(shown.contains("--password"));
+        QVERIFY(!shown.contains("right"));
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
     }
 
     void usbListAndSendBySerialNumber()

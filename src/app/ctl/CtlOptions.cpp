@@ -2,6 +2,9 @@
 
 #include "link/ConnectionState.h"
 
+#include <QTextStream>
+#include <cstring>
+
 namespace {
 
 // A port as the start window accepts it: empty becomes `defaultPort`; else a number 1..65535.
@@ -39,6 +42,7 @@ QString ctlUsage()
         "  discover      run network discovery and print one search-list entry per line\n"
         "  usb-list      print the serial numbers of the attached chassis, one per line\n"
         "--http-port sets the HTTP port that Telnet and SSH connections use for status queries (80).\n"
+        "--password - reads the password from the first line of standard input, out of sight of other users.\n"
         "Exit status: 0 success, 1 chassis not reachable or a command failed, 2 bad usage.\n");
 }
 
@@ -148,4 +152,26 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
             return QStringLiteral("Illegal Http Port");
     }
     return {};
+}
+
+void hidePasswordArgument(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--password") == 0 && std::strcmp(argv[i + 1], "-") != 0)
+            std::memset(argv[i + 1], 'x', std::strlen(argv[i + 1]));
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+    }
+}
+
+bool readPasswordFromInput(CtlOptions& options)
+{
+    if (options.password != QLatin1String("-"))
+        return true;
+    QTextStream input(stdin);
+    QString line;
+    if (!input.readLineInto(&line))
+        return false;
+    options.password = line;
+    return true;
 }

@@ -15,7 +15,7 @@ struct CtlOptions {
     QString httpPort = QStringLiteral("80");
     QString telnetPort;
     QString sshPort;
-    QString password;
+    QString password;  // "-": read from standard input
     QString sshUser = QStringLiteral("ssh_user");
 
     QString action;        // send, status, discover, usb-list
@@ -28,3 +28,10 @@ QString parseCtlOptions(const QStringList& arguments, CtlOptions& options);
 
 // The usage text printed for bad usage.
 QString ctlUsage();
+
+// Overwrites the value of --password in the process' own argument vector, so that
+// process listings no longer show it.
+void hidePasswordArgument(int argc, char** argv);
+
+// Reads the password when it was given as "-"; false when standard input has none.
+bool readPasswordFromInput(CtlOptions& options);
