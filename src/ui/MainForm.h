@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ui/MainSession.h"
+
+#include <QWidget>
+
+class AppCore;
+class ConnectionFrame;
+class DeviceListBox;
+class HistoryView;
+class MainTitleBar;
+class ProfileBox;
+class QCheckBox;
+class QGroupBox;
+class QTabBar;
+class StatusColumn;
+class StatusPoll;
+class SwitchKeysFrame;
+class SwitchPanelSet;
+
+// The operator's main window: connection frame, profile box, switch keys or
+// custom buttons under a tab strip, manual command frame, history, and the
+// status and temperature grids. It shows state and hands what the operator
+// did to MainSession, SwitchPanelSet and StatusPoll.
+class MainForm : public QWidget {
+    Q_OBJECT
+public:
+    // 17595 x 10575 twips at 15 twips per pixel.
+    static constexpr int WidthPx = 17595 / 15;
+    static constexpr int HeightPx = 10575 / 15;
+
+    MainForm(AppCore& core, MainSessionHooks hooks = {}, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The load steps; false when the application cannot go on.
+    bool load(const QString& publicFolder);
+    // The steps of every activation (the window runs them when it becomes active).
+    void activate();
+    // Before the start window hands over a new choice: stop the poll, select anew on the next activation.
+    void prepareForNewChoice();
+
+    MainSession& session() { return *session_; }
+    StatusPoll& poll() { return *poll_; }
+    SwitchKeysFrame& keys() { return *keys_; }
+    SwitchPanelSet& panels() { return *panels_; }
+    StatusColumn& statusColumn() { return *status_; }
+
+    // Puts the manual command frame and the custom-button page into their places.
+    void setManualCommandFrame(QWidget* frame);
+    void setCustomButtonsPage(QWidget* page);
+
+signals:
+    // "Connection Options": the start window comes back for a new choice.
+    void connectionOptionsRequested();
+    // Tab 1 or 2 became current: the custom-button page shows that tab.
+    void customTabShown(int tab);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void connectSignals();
+    void render();
+    void place();
+    void onTabChanged(int tab);
+    void onPollButtons(bool notConnected, bool profileManagement);
+    void notAvailable(const QString& what);
+
+    AppCore& core_;
+    MainSession* session_;
+    StatusPoll* poll_;
+    MainTitleBar* title_;
+    ConnectionFrame* connection_;
+    ProfileBox* profile_;
+    QTabBar* tabs_;
+    QWidget* switchArea_;
+    SwitchKeysFrame* keys_;
+    QWidget* customPage_;
+    QGroupBox* manualSlot_;
+    QWidget* manualFrame_ = nullptr;
+    HistoryView* history_;
+    StatusColumn* status_;
+    DeviceListBox* deviceList_;
+    QCheckBox* secondBox_;
+    SwitchPanelSet* panels_;
+};
