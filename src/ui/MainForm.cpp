@@ -37,6 +37,7 @@ MainForm::MainForm(AppCore& core, MainSessionHooks hooks, QWidget* parent) : QWi
     hooks.startPoll = [this] { poll_->start(); };
     session_ = new MainSession(core_, std::move(hooks), this);
     connectSignals();
+    setWindowTitle(core_.display.caption());
     render();
 }
 

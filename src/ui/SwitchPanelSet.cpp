@@ -37,9 +37,9 @@ SwitchPanelSet::SwitchPanelSet(AppCore& core, SwitchKeysFrame& keys, QWidget& ov
 QWidget* SwitchPanelSet::openPanel() const
 {
     for (StatePanel* panel : statePanels_)
-        if (panel->isVisible())
+        if (!panel->isHidden())
             return panel;
-    return pellan_->isVisible() ? pellan_ : nullptr;
+    return pellan_->isHidden() ? nullptr : pellan_;
 }
 
 void SwitchPanelSet::onKeyClicked(int key)
@@ -53,8 +53,8 @@ void SwitchPanelSet::onKeyClicked(int key)
     const PanelKind kind = panelFor(core_.chassis.typeOf(slot));
     if (kind == PanelKind::Pellan) {
         hideStatePanels();
-        pellan_->setVisible(!pellan_->isVisible());
-        if (pellan_->isVisible()) {
+        pellan_->setVisible(pellan_->isHidden());
+        if (!pellan_->isHidden()) {
             pellan_->raise();
             pellan_->setCaption(pellanCaption(slot));
             pellan_->setValue(core_.RunCommand(CommandEngine::MainChannel, pellanQuery(slot), true));
@@ -67,8 +67,8 @@ void SwitchPanelSet::onKeyClicked(int key)
                 panel->hide();
                 continue;
             }
-            panel->setVisible(!panel->isVisible());
-            if (panel->isVisible()) {
+            panel->setVisible(panel->isHidden());
+            if (!panel->isHidden()) {
                 panel->raise();
                 fillStatePanel(*panel, slot);
                 panel->focusFirstButton();
