@@ -2,9 +2,11 @@
 
 #include "engine/AppCore.h"
 #include "ui/ConnectionFrame.h"
+#include "ui/CustomButtonsPanel.h"
 #include "ui/DeviceListBox.h"
 #include "ui/HistoryView.h"
 #include "ui/MainTitleBar.h"
+#include "ui/ManualCommandFrame.h"
 #include "ui/ProfileBox.h"
 #include "ui/StatusColumn.h"
 #include "ui/StatusPoll.h"
@@ -13,11 +15,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
-#include <QStackedLayout>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +35,8 @@ MainForm::MainForm(AppCore& core, MainSessionHooks hooks, QWidget* parent) : QWi
 
     hooks.refreshSwitchKeys = [this] { keys_->RefreshSwitchKeys(); };
     hooks.startPoll = [this] { poll_->start(); };
+    hooks.applyTabNames = [this] { custom_->applyTabNames(); };
+    hooks.refreshManualEnabling = [this] { manual_->refreshEnabling(); };
     session_ = new MainSession(core_, std::move(hooks), this);
     connectSignals();
     setWindowTitle(core_.display.caption());
@@ -49,38 +51,17 @@ void MainForm::buildLayout()
     connection_ = new ConnectionFrame(core_.display, this);
     profile_ = new ProfileBox(this);
 
-    tabs_ = new QTabBar(this);
-    tabs_->setObjectName(QStringLiteral("SSTab2"));
-    tabs_->addTab(QStringLiteral(" Manual Switching"));
-    tabs_->addTab(QStringLiteral(" Custom Buttons 1"));
-    tabs_->addTab(QStringLiteral(" Custom Buttons 2"));
-    tabs_->setExpanding(false);
-    tabs_->setEnabled(false);
-
-    switchArea_ = new QWidget(this);
-    switchArea_->setObjectName(QStringLiteral("SwitchArea"));
-    auto* stack = new QStackedLayout(switchArea_);
-    keys_ = new SwitchKeysFrame(core_, switchArea_);
+    keys_ = new SwitchKeysFrame(core_);
     keys_->setFrameShape(QFrame::StyledPanel);
-    customPage_ = new QFrame(switchArea_);
-    customPage_->setObjectName(QStringLiteral("Frame8"));
-    stack->addWidget(keys_);
-    stack->addWidget(customPage_);
-
-    manualSlot_ = new QGroupBox(QStringLiteral("Manual Command"), this);
-    manualSlot_->setObjectName(QStringLiteral("ManualCommandSlot"));
-    manualSlot_->setMinimumHeight(130);
-    new QVBoxLayout(manualSlot_);
+    manual_ = new ManualCommandFrame(core_, this);
+    custom_ = new CustomButtonsPanel(core_, *manual_, this);
+    custom_->setSwitchPage(keys_);
+    custom_->tabStrip()->setEnabled(false);
 
     history_ = new HistoryView(core_.history, this);
-    auto* clearHistory = new QToolButton(this);
-    clearHistory->setObjectName(QStringLiteral("CommandClearHistory"));
-    clearHistory->setText(QStringLiteral("X"));
-    clearHistory->setToolTip(QStringLiteral("Clear History"));
-    connect(clearHistory, &QToolButton::clicked, &core_.history, &HistoryBox::clear);
     auto* historyRow = new QHBoxLayout;
     historyRow->addWidget(history_, 1);
-    historyRow->addWidget(clearHistory, 0, Qt::AlignTop);
+    historyRow->addWidget(manual_->clearHistoryButton(), 0, Qt::AlignTop);
 
     status_ = new StatusColumn(core_, this);
 
@@ -100,9 +81,8 @@ void MainForm::buildLayout()
     left->addWidget(title_);
     left->addWidget(connection_);
     left->addWidget(profile_);
-    left->addWidget(tabs_);
-    left->addWidget(switchArea_);
-    left->addWidget(manualSlot_);
+    left->addWidget(custom_);
+    left->addWidget(manual_);
     left->addLayout(historyRow, 1);
 
     auto* columns = new QHBoxLayout(this);
@@ -117,7 +97,7 @@ void MainForm::connectSignals()
     connect(&core_.display, &DisplayState::captionChanged, this, [this] { setWindowTitle(core_.display.caption()); });
     connect(session_, &MainSession::changed, this, &MainForm::render);
     connect(deviceList_, &DeviceListBox::entryChosen, session_, &MainSession::selectDeviceEntry);
-    connect(tabs_, &QTabBar::currentChanged, this, &MainForm::onTabChanged);
+    connect(custom_, &CustomButtonsPanel::pageBackgroundClicked, panels_, &SwitchPanelSet::onEmptyAreaClicked);
 
     connect(poll_, &StatusPoll::buttonsUpdated, this, &MainForm::onPollButtons);
     connect(poll_, &StatusPoll::alarmVisibilityChanged, status_, &StatusColumn::setAlarmVisible);
@@ -193,21 +173,8 @@ void MainForm::render()
     connection_->button("CommandFw")->setEnabled(session_->firmwareEnabled());
     title_->setDiagramVisible(session_->diagramVisible());
     profile_->setUserText(session_->userLabel());
-    tabs_->setEnabled(session_->tabsEnabled());
+    custom_->tabStrip()->setEnabled(session_->tabsEnabled());
     secondBox_->setChecked(session_->secondBoxChecked());
-    const QStringList& names = session_->customTabNames();
-    for (int i = 0; i < names.size() && i + 1 < tabs_->count(); ++i)
-        tabs_->setTabText(i + 1, names.at(i));
-}
-
-void MainForm::onTabChanged(int tab)
-{
-    auto* stack = static_cast<QStackedLayout*>(switchArea_->layout());
-    stack->setCurrentIndex(tab == 0 ? 0 : 1);
-    if (tab > 0) {
-        core_.SelectedCustomTab = tab;
-        emit customTabShown(tab);
-    }
 }
 
 void MainForm::onPollButtons(bool notConnected, bool profileManagement)
@@ -221,24 +188,4 @@ void MainForm::onPollButtons(bool notConnected, bool profileManagement)
 void MainForm::notAvailable(const QString& what)
 {
     core_.prompt.ask(what + QStringLiteral(": not available in this version"), PromptIcon::Information, PromptButtons::Ok);
-}
-
-void MainForm::setManualCommandFrame(QWidget* frame)
-{
-    manualSlot_->setTitle(QString());
-    manualSlot_->setFlat(true);
-    manualSlot_->layout()->setContentsMargins(0, 0, 0, 0);
-    manualSlot_->layout()->addWidget(frame);
-    manualFrame_ = frame;
-}
-
-void MainForm::setCustomButtonsPage(QWidget* page)
-{
-    auto* stack = static_cast<QStackedLayout*>(switchArea_->layout());
-    const int current = stack->currentIndex();
-    stack->removeWidget(customPage_);
-    customPage_->deleteLater();
-    customPage_ = page;
-    stack->addWidget(page);
-    stack->setCurrentIndex(current);
 }

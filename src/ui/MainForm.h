@@ -6,13 +6,13 @@
 
 class AppCore;
 class ConnectionFrame;
+class CustomButtonsPanel;
+class ManualCommandFrame;
 class DeviceListBox;
 class HistoryView;
 class MainTitleBar;
 class ProfileBox;
 class QCheckBox;
-class QGroupBox;
-class QTabBar;
 class StatusColumn;
 class StatusPoll;
 class SwitchKeysFrame;
@@ -44,16 +44,12 @@ public:
     SwitchKeysFrame& keys() { return *keys_; }
     SwitchPanelSet& panels() { return *panels_; }
     StatusColumn& statusColumn() { return *status_; }
-
-    // Puts the manual command frame and the custom-button page into their places.
-    void setManualCommandFrame(QWidget* frame);
-    void setCustomButtonsPage(QWidget* page);
+    ManualCommandFrame& manualFrame() { return *manual_; }
+    CustomButtonsPanel& customButtons() { return *custom_; }
 
 signals:
     // "Connection Options": the start window comes back for a new choice.
     void connectionOptionsRequested();
-    // Tab 1 or 2 became current: the custom-button page shows that tab.
-    void customTabShown(int tab);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -64,7 +60,6 @@ private:
     void connectSignals();
     void render();
     void place();
-    void onTabChanged(int tab);
     void onPollButtons(bool notConnected, bool profileManagement);
     void notAvailable(const QString& what);
 
@@ -74,12 +69,9 @@ private:
     MainTitleBar* title_;
     ConnectionFrame* connection_;
     ProfileBox* profile_;
-    QTabBar* tabs_;
-    QWidget* switchArea_;
     SwitchKeysFrame* keys_;
-    QWidget* customPage_;
-    QGroupBox* manualSlot_;
-    QWidget* manualFrame_ = nullptr;
+    ManualCommandFrame* manual_;
+    CustomButtonsPanel* custom_;
     HistoryView* history_;
     StatusColumn* status_;
     DeviceListBox* deviceList_;

@@ -1,8 +1,10 @@
 #include "ui/MainSession.h"
 
 #include "engine/AppCore.h"
+#include "engine/CommandLists.h"
 #include "engine/Startup.h"
 #include "link/EventYield.h"
+#include "model/ButtonConfigFile.h"
 #include "model/ChassisConfigReader.h"
 #include "model/Palette.h"
 #include "model/StatusRefresh.h"
@@ -24,11 +26,11 @@ bool MainSession::load(const QString& publicFolder)
         core_.exit.endApplication(1);
         return false;
     }
-    if (hooks_.loadButtonsConfig)
-        customTabNames_ = hooks_.loadButtonsConfig();
-    call(hooks_.updateManualCommands);
+    LoadButtonsConfig(core_);  // a refused file has been reported; the pages show what was read
+    call(hooks_.applyTabNames);
+    UpdateManualCommands(core_);
     core_.statusGrid.StatusTable.resize(core_.chassis.SwitchCount);
-    call(hooks_.updateAdditionalCommands);
+    UpdateAdditionalCommands(core_);
 
     call(hooks_.findSNList);
     // A single entry is only marked here: the first activation connects the start window's choice.
@@ -50,10 +52,11 @@ void MainSession::activate()
         return;
     activating_ = true;
 
+    core_.conn.StartWindowOpen = False;  // the start window handed over
     userLabel_ = QStringLiteral("  User: ") + core_.CurrentProfileName + QStringLiteral("  ");
     if (core_.display.connectionStatus() == QLatin1String(DemoEntry))
         core_.display.setDeviceListIndex(static_cast<int>(core_.display.deviceList().indexOf(QLatin1String(DemoEntry))));
-    call(hooks_.updateManualCommands);
+    UpdateManualCommands(core_);
     core_.FirmwareUpdating = False;
 
     if (firstActivation_ && core_.display.deviceList().size() < 3) {
@@ -67,8 +70,7 @@ void MainSession::activate()
     secondBoxChecked_ = isSet(core_.AdditionalBoxAllowed);
     call(hooks_.refreshSwitchKeys);
 
-    if (hooks_.setManualCommandsEnabled)
-        hooks_.setManualCommandsEnabled(isSet(core_.ManualCommandsAllowed));
+    call(hooks_.refreshManualEnabling);
     if (core_.PermissionFilePath.isEmpty())
         for (int slot = 1; slot <= ChassisModel::MaxSlot; ++slot)
             core_.chassis.Switches(slot).InitialState = -1;
@@ -153,7 +155,7 @@ void MainSession::selectDeviceEntry(int index)
     const ConnectionState& conn = core_.conn;
     ethConfigEnabled_ = isSet(conn.IsConnected) && !isSet(conn.DemoMode);
     firmwareEnabled_ = isSet(conn.IsConnected) && !isSet(conn.EthernetMode) && !isSet(conn.DemoMode);
-    call(hooks_.updateManualSendEnabled);
+    call(hooks_.refreshManualEnabling);
     emit changed();
 
     call(hooks_.showLogin);
@@ -161,7 +163,7 @@ void MainSession::selectDeviceEntry(int index)
         sendInitialStates();
 
     call(hooks_.refreshSwitchKeys);
-    call(hooks_.updateManualCommands);
+    UpdateManualCommands(core_);
     call(hooks_.startPoll);
     emit changed();
 }
@@ -229,7 +231,7 @@ void MainSession::EnterDemoMode()
     ethConfigEnabled_ = false;
     firmwareEnabled_ = false;
     core_.display.setLinkTexts({}, {}, {});
-    call(hooks_.updateManualSendEnabled);
+    call(hooks_.refreshManualEnabling);
     conn.LastGoodListIndex = conn.SelectedListIndex;
     emit changed();
 }

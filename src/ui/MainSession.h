@@ -15,13 +15,10 @@ struct MainSessionHooks {
     std::function<void(const QString&)> connectUsb;        // Connect_USB
     std::function<void(QString&)> connectEthernet;         // Connect_Ethernet
     std::function<void()> showLogin;                       // the log-in window, modal
-    std::function<QStringList()> loadButtonsConfig;        // returns the custom tab names
-    std::function<void()> updateManualCommands;
-    std::function<void()> updateAdditionalCommands;
+    std::function<void()> applyTabNames;                   // custom tab captions after a button-file load
     std::function<void()> refreshSwitchKeys;
     std::function<void()> startPoll;
-    std::function<void()> updateManualSendEnabled;
-    std::function<void(bool)> setManualCommandsEnabled;
+    std::function<void()> refreshManualEnabling;           // profile right and SEND rule of the manual frame
     std::function<void()> closeDiscovery;                  // both sockets of the network search
 };
 
@@ -49,7 +46,6 @@ public:
     bool firstActivation() const { return firstActivation_; }
     const QString& snLabel() const { return snLabel_; }
     const QString& userLabel() const { return userLabel_; }
-    const QStringList& customTabNames() const { return customTabNames_; }
     bool powerUpVisible() const { return powerUpVisible_; }
     bool diagramVisible() const { return diagramVisible_; }
     bool ethConfigEnabled() const { return ethConfigEnabled_; }
@@ -82,7 +78,6 @@ private:
     bool activating_ = false;
     QString snLabel_;
     QString userLabel_;
-    QStringList customTabNames_;
     bool powerUpVisible_ = false;
     bool diagramVisible_ = false;
     bool ethConfigEnabled_ = false;

@@ -334,11 +334,9 @@ private slots:
         MainFormBench bench;
         bench.startDemo();
         auto* tabs = bench.find<QTabBar>("SSTab2");
-        QSignalSpy shown(bench.form.get(), &MainForm::customTabShown);
         tabs->setCurrentIndex(2);
         QVERIFY(!bench.find("Frame7")->isVisible());
         QVERIFY(bench.find("Frame8")->isVisible());
-        QCOMPARE(shown.value(0).value(0).toInt(), 2);
         tabs->setCurrentIndex(0);
         QVERIFY(bench.find("Frame7")->isVisible());
         QVERIFY(!bench.find("Frame8")->isVisible());
