@@ -11,7 +11,7 @@
 #include "users/ProfileSource.h"
 
 #include <QApplication>
-#include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -58,6 +58,11 @@ private:
         main_->show();
         main_->raise();
         main_->activateWindow();
+        // A window that was already active gets no activation event: select the new choice anyway.
+        QTimer::singleShot(0, main_.get(), [this] {
+            if (!isSet(core_.FirstSelectionDone))
+                main_->activate();
+        });
     }
 
     MainSessionHooks hooks()

@@ -82,8 +82,8 @@ void MainSession::activate()
     if (!isSet(core_.FirstSelectionDone)) {
         core_.FirstSelectionDone = True;
         selectStartChoice();
-        askFirmwareForPowerUp();
     }
+    askFirmwareForPowerUp();
     activating_ = false;
     emit changed();
 }

@@ -1,5 +1,6 @@
 #include "MainFormBench.h"
 
+#include "engine/Startup.h"
 #include "ui/StatusPoll.h"
 #include "ui/SwitchPanelSet.h"
 
@@ -52,7 +53,7 @@ private slots:
         MainFormBench bench;
         bench.startDemo();
         QCOMPARE(bench.form->size(), QSize(1173, 705));
-        QCOMPARE(bench.form->windowTitle(), QStringLiteral("KVX2    ( Ver. A3X11 )"));
+        QCOMPARE(bench.form->windowTitle(), QString::fromLatin1(MainCaption));
     }
 
     void stateClickSendsAndRefreshes()
@@ -199,6 +200,10 @@ private slots:
         bench.chassis.replies.insert(QStringLiteral(":Firmware?"), QStringLiteral("FIRMWARE=A12"));
         bench.startEthernet();
         QVERIFY(bench.find<QPushButton>("CommandOnPowerup")->isHidden());
+        // Every activation asks again.
+        bench.chassis.replies.insert(QStringLiteral(":Firmware?"), QStringLiteral("FIRMWARE=ID101-C"));
+        bench.form->activate();
+        QVERIFY(!bench.find<QPushButton>("CommandOnPowerup")->isHidden());
     }
 
     void portLabelsOfAmplifierAndTransferSwitch()
