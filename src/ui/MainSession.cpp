@@ -159,6 +159,8 @@ void MainSession::selectDeviceEntry(int index)
     emit changed();
 
     call(hooks_.showLogin);
+    // The activation that follows the log-in window runs inside this handler; show the new user now.
+    userLabel_ = QStringLiteral("  User: ") + core_.CurrentProfileName + QStringLiteral("  ");
     if (entry == QLatin1String(DemoEntry) || isSet(core_.conn.IsConnected))
         sendInitialStates();
 
