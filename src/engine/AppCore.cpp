@@ -5,6 +5,7 @@
 AppCore::AppCore(OperatorPrompt& prompt_, ApplicationExit& exit_)
     : prompt(prompt_), exit(exit_), showDisconnect([this] { markDisconnected(); })
 {
+    links.setOperator({&conn, &prompt, &exit});
 }
 
 EthernetLink& AppCore::ethernetLinkFor(qint16 channel)

@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-void initialize(AppCore& core)
+void initialize(AppCore& core, const QString& executableBaseName)
 {
     const QString keyFolder = core.paths.KeyFolder;
-    core.paths = AppPaths::beneath(core.paths.AppFolder);
+    core.paths = AppPaths::beneath(core.paths.AppFolder, executableBaseName);
     if (!keyFolder.isEmpty())
         core.paths.KeyFolder = keyFolder;
     core.log.setPath(core.paths.LogFilePath);

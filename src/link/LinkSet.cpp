@@ -1,12 +1,14 @@
 #include "link/LinkSet.h"
 
 #include "link/UnavailableLinks.h"
+#include "link/ethernet/Etr_Ctrl.h"
+#include "link/ethernet/Etr_Ctrl2.h"
 #include "link/usb/USB_Control.h"
 
 LinkSet::LinkSet()
     : usbFactory_([] { return std::make_unique<USB_Control>(); }),
-      ethFactory_([] { return std::make_unique<UnavailableEthernetLink>(); }),
-      eth2Factory_([] { return std::make_unique<UnavailableEthernetLink>(); })
+      ethFactory_([this] { return std::make_unique<Etr_Ctrl>(operator_); }),
+      eth2Factory_([this] { return std::make_unique<Etr_Ctrl2>(operator_); })
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkContract.h"
+#include "link/LinkOperator.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@ public:
     void setUsbFactory(UsbFactory factory) { usbFactory_ = std::move(factory); }
     void setEthernetFactory(EthernetFactory factory) { ethFactory_ = std::move(factory); }
     void setPollEthernetFactory(EthernetFactory factory) { eth2Factory_ = std::move(factory); }
+    // The state, prompt and exit that the default Ethernet links report through.
+    void setOperator(LinkOperator op) { operator_ = op; }
 
     UsbLink& usb();          // USB_Control
     EthernetLink& eth();     // Etr_Ctrl
@@ -32,6 +35,7 @@ public:
     void reset();
 
 private:
+    LinkOperator operator_;
     UsbFactory usbFactory_;
     EthernetFactory ethFactory_;
     EthernetFactory eth2Factory_;

@@ -1,0 +1,256 @@
+// Round trips of RunCommand over the three Ethernet links against the
+// simulator on loopback, next to a bare client of the same transport, and the
+// status refresh of a 24-slot chassis over each link. Run by hand:
+//   build/bench/bench_ethernet [exchanges]
+#include "engine/AppCore.h"
+#include "link/ethernet/Etr_Ctrl.h"
+#include "model/ApplicationExit.h"
+#include "model/OperatorPrompt.h"
+#include "model/StatusRefresh.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <libssh/libssh.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Simulator {
+    QProcess process;
+    quint16 http = 0, telnet = 0, ssh = 0;
+
+    bool start(const QString& keyPath)
+    {
+        const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvx2-sim");
+        process.start(binary, {"--http", "0", "--telnet", "0", "--ssh", "0", "--ssh-user", "u", "--ssh-password", "p",
+                               "--ssh-host-key", keyPath});
+        if (!process.waitForStarted(5000))
+            return false;
+        for (;;) {
+            if (!process.canReadLine() && !process.waitForReadyRead(10000))
+                return false;
+            const QList<QByteArray> words = process.readLine().trimmed().split(' ');
+            if (words.value(0) == "READY")
+                return http && telnet && ssh;
+            if (words.value(0) == "LISTENING") {
+                const quint16 port = static_cast<quint16>(words.value(2).toUInt());
+                if (words.value(1) == "http") http = port;
+                if (words.value(1) == "telnet") telnet = port;
+                if (words.value(1) == "ssh") ssh = port;
+            }
+        }
+    }
+    ~Simulator()
+    {
+        process.terminate();
+        process.waitForFinished(3000);
+    }
+};
+
+struct Timing {
+    double linkUs = -1;  // median per exchange
+    double rawUs = -1;
+};
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+// Alternates one link exchange and one raw exchange, so both see the same machine load;
+// reports the median of each.
+Timing measure(int count, const std::function<bool()>& link, const std::function<bool()>& raw)
+{
+    for (int i = 0; i < 5; ++i) {
+        link();
+        raw();
+    }
+    QVector<double> linkTimes, rawTimes;
+    QElapsedTimer clock;
+    for (int i = 0; i < count; ++i) {
+        clock.start();
+        if (!link())
+            return {};
+        linkTimes.append(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+        clock.start();
+        if (!raw())
+            return {};
+        rawTimes.append(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
+    }
+    return {median(linkTimes), median(rawTimes)};
+}
+
+bool rawHttpGet(quint16 port)
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!s.waitForConnected(4000))
+        return false;
+    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    s.write("GET /:SN? HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray response;
+    while (s.waitForReadyRead(4000) || s.bytesAvailable())
+        response += s.readAll();
+    response += s.readAll();
+    return response.endsWith("SN=11912290001");
+}
+
+struct RawTelnet {
+    QTcpSocket s;
+    bool open(quint16 port)
+    {
+        s.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!s.waitForConnected(4000))
+            return false;
+        s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        return readLine().contains("ready");
+    }
+    QByteArray readLine()
+    {
+        QByteArray line;
+        while (!line.contains('\n') && (s.bytesAvailable() || s.waitForReadyRead(4000)))
+            line += s.readAll();
+        return line;
+    }
+    bool exchange()
+    {
+        s.write(":SN?\r\n");
+        return readLine().startsWith("SN=");
+    }
+};
+
+struct RawSsh {
+    ssh_session session = ssh_new();
+    ssh_channel channel = nullptr;
+    bool open(quint16 port)
+    {
+        const unsigned int p = port;
+        ssh_options_set(session, SSH_OPTIONS_HOST, "127.0.0.1");
+        ssh_options_set(session, SSH_OPTIONS_PORT, &p);
+        ssh_options_set(session, SSH_OPTIONS_USER, "u");
+        if (ssh_connect(session) != SSH_OK || ssh_userauth_password(session, nullptr, "p") != SSH_AUTH_SUCCESS)
+            return false;
+        channel = ssh_channel_new(session);
+        return channel && ssh_channel_open_session(channel) == SSH_OK && ssh_channel_request_shell(channel) == SSH_OK
+            && readLine().contains("ready");
+    }
+    QByteArray readLine()
+    {
+        QByteArray line;
+        char buffer[512];
+        while (!line.contains('\n')) {
+            const int n = ssh_channel_read_timeout(channel, buffer, sizeof buffer, 0, 4000);
+            if (n <= 0)
+                break;
+            line.append(buffer, n);
+        }
+        return line;
+    }
+    bool exchange()
+    {
+        ssh_channel_write(channel, ":SN?\n", 5);
+        return readLine().startsWith("SN=");
+    }
+    ~RawSsh()
+    {
+        if (channel)
+            ssh_channel_free(channel);
+        ssh_disconnect(session);
+        ssh_free(session);
+    }
+};
+
+void useDefaultChassis(AppCore& core)
+{
+    const QString codes = core.RunCommand(1, QStringLiteral(":Config:App?"), false).mid(4);
+    const QStringList fields = codes.split(QLatin1Char(';'));
+    core.chassis.SwitchCount = static_cast<qint16>(fields.size());
+    const auto typeName = [](int code) {
+        switch (code) {
+        case 1: return "SPDT";
+        case 4: case 44: return "SP4T";
+        case 5: case 55: return "MTS";
+        case 8: return "PELLAN";
+        case 11: case 13: return "SP6T";
+        case 12: return "SP8T";
+        default: return "AMP";
+        }
+    };
+    for (int i = 0; i < fields.size(); ++i)
+        core.chassis.SlotTable[static_cast<size_t>(i)] = {QString::number(i + 1), QLatin1String(typeName(fields.at(i).toInt()))};
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
+    QTemporaryDir dir;
+    qputenv("KVX2_KNOWN_HOSTS", dir.filePath(QStringLiteral("known_hosts")).toLocal8Bit());
+    Simulator sim;
+    if (!sim.start(dir.filePath(QStringLiteral("key")))) {
+        std::fprintf(stderr, "kvx2-sim did not start\n");
+        return 1;
+    }
+
+    ConsolePrompt prompt;
+    EventLoopExit exit;
+    AppCore core(prompt, exit);
+    core.conn.EthernetMode = True;
+    core.conn.IsConnected = True;
+    auto& link = dynamic_cast<Etr_Ctrl&>(core.links.eth());
+    link.knownHosts = SshKnownHosts(dir.filePath(QStringLiteral("known_hosts")));
+    link.DeviceIPAddress = QStringLiteral("127.0.0.1");
+    link.DeviceHttpPort = QString::number(sim.http);
+    link.DeviceTelnetPort = QString::number(sim.telnet);
+    link.DeviceSSHPort = sim.ssh;
+    link.DeviceSSH_User = QStringLiteral("u");
+    link.DeviceSSH_PWD = QStringLiteral("p");
+    useDefaultChassis(core);
+
+    const auto viaRunCommand = [&] { return core.RunCommand(1, QStringLiteral(":SN?"), false).startsWith(QLatin1String("SN=")); };
+    RawTelnet telnet;
+    RawSsh ssh;
+    if (!telnet.open(sim.telnet) || !ssh.open(sim.ssh)) {
+        std::fprintf(stderr, "raw sessions did not open\n");
+        return 1;
+    }
+    struct Row {
+        const char* name;
+        qint16 protocol;
+        std::function<bool()> raw;
+        double target;
+    };
+    const Row rows[] = {{"HTTP", ProtocolHttp, [&] { return rawHttpGet(sim.http); }, 1.25},
+                        {"Telnet", ProtocolTelnet, [&] { return telnet.exchange(); }, 1.25},
+                        {"SSH", ProtocolSsh, [&] { return ssh.exchange(); }, 1.5}};
+
+    std::printf("%d exchanges of \":SN?\" each, loopback, median per exchange\n", count);
+    std::printf("%-7s %14s %14s %7s %7s %18s\n", "link", "RunCommand us", "raw client us", "ratio", "target", "24-slot refresh ms");
+    for (const Row& row : rows) {
+        link.PreferedProtocol = row.protocol;
+        const Timing t = measure(count, viaRunCommand, row.raw);
+        const double linkUs = t.linkUs;
+        const double rawUs = t.rawUs;
+        const int refreshes = 20;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < refreshes; ++i)
+            UpdateStatusGrid(core);
+        const double refreshMs = static_cast<double>(clock.nsecsElapsed()) / 1e6 / refreshes;
+        std::printf("%-7s %14.1f %14.1f %7.2f %7.2f %18.2f\n", row.name, linkUs, rawUs, linkUs / rawUs, row.target,
+                    refreshMs);
+    }
+    std::printf("(the refresh over Telnet sends its queries over HTTP by design)\n");
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "CtlActions.h"
+
+#include "ConsoleOutput.h"
+#include "engine/AppCore.h"
+#include "link/StartChecks.h"
+#include "model/ChassisConfigReader.h"
+#include "model/StatusRefresh.h"
+
+namespace {
+
+bool replyFailed(const AppCore& core, const QString& reply)
+{
+    // "" and "Failed" are how RunCommand reports a failure; "-1" is an Ethernet chassis that did not answer.
+    return reply.isEmpty() || reply == QLatin1String("Failed")
+        || (isSet(core.conn.EthernetMode) && reply == QLatin1String("-1"));
+}
+
+}
+
+int sendCommands(AppCore& core, const QStringList& commands)
+{
+    core.engine.CommandSource = CommandEngine::ManualCommandSource;
+    int status = 0;
+    for (const QString& line : commands) {
+        for (const QString& part : line.trimmed().split(QLatin1Char(';'))) {
+            const QString reply = core.RunCommand(CommandEngine::MainChannel, part, true);
+            ConsoleOutput::line(reply);
+            if (replyFailed(core, reply)) {
+                ConsoleOutput::error(QStringLiteral("Command failed: ") + part);
+                status = 1;
+            }
+        }
+    }
+    return status;
+}
+
+int printStatus(AppCore& core)
+{
+    if (!ReadChassisConfig(core))
+        return 1;
+    if (core.chassis.SwitchCount == 0 && !isSet(core.conn.DemoMode)) {
+        ConsoleOutput::error(QStringLiteral("The chassis reported no slot configuration"));
+        return 1;
+    }
+    core.statusGrid.redraw({});
+    UpdateStatusGrid(core);
+    const QVector<QStringList>& rows = core.statusGrid.rows();
+    if (rows.size() != core.chassis.SwitchCount || (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode))) {
+        ConsoleOutput::error(QStringLiteral("The status refresh failed"));
+        return 1;
+    }
+    for (const QStringList& row : rows)
+        ConsoleOutput::line(row.join(QLatin1Char('\t')));
+    return 0;
+}
+
+int printUsbList(AppCore& core)
+{
+    for (const QString& serial : StartChecks::availableUsbSerials(core))
+        ConsoleOutput::line(serial);
+    return 0;
+}

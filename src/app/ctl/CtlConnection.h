@@ -1,0 +1,11 @@
+#pragma once
+
+#include "CtlOptions.h"
+
+class AppCore;
+class ConnectionManager;
+
+// Reaches the chassis that the options name, the way the start window and the
+// main window do together. False when it cannot be reached (the operator has
+// been told on standard error).
+bool connectChassis(AppCore& core, ConnectionManager& manager, const CtlOptions& options);

@@ -1,0 +1,49 @@
+// kvx2ctl: reaches a chassis through the same core as the windows, for scripts.
+#include "ctl/ConsoleOutput.h"
+#include "ctl/CtlActions.h"
+#include "ctl/CtlConnection.h"
+#include "ctl/CtlDiscovery.h"
+#include "ctl/CtlOptions.h"
+#include "engine/AppCore.h"
+#include "engine/Startup.h"
+#include "link/ConnectionManager.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kvx2ctl"));
+
+    CtlOptions options;
+    const QString problem = parseCtlOptions(app.arguments().mid(1), options);
+    hidePasswordArgument(argc, argv);
+    if (!problem.isEmpty()) {
+        ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + problem);
+        ConsoleOutput::error(ctlUsage());
+        return 2;
+    }
+    if (!readPasswordFromInput(options)) {
+        ConsoleOutput::error(QStringLiteral("kvx2ctl: --password - found no line on standard input"));
+        return 2;
+    }
+
+    CountingConsolePrompt prompt;
+    ConsoleExit exit;
+    AppCore core(prompt, exit);
+    core.paths.AppFolder = resolveAppFolder();
+    core.paths.chooseKeyFolder(resolvePublicFolder());
+    initialize(core, QStringLiteral("kvx2ctl"));
+    ConnectionManager manager(core);
+
+    if (options.action == QLatin1String("usb-list"))
+        return printUsbList(core);
+    if (options.action == QLatin1String("discover"))
+        return printDiscoveredChassis(core, prompt);
+
+    if (!connectChassis(core, manager, options))
+        return 1;
+    if (options.action == QLatin1String("send"))
+        return sendCommands(core, options.commands);
+    return printStatus(core);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "link/ConnectionState.h"
+#include "link/LinkContract.h"
+#include "link/LinkOperator.h"
+#include "link/ethernet/EthernetTimings.h"
+#include "link/ethernet/ExchangeSequencer.h"
+#include "link/ethernet/SshKnownHosts.h"
+#include "link/ethernet/SshTransport.h"
+#include "link/ethernet/TelnetSession.h"
+
+#include <QString>
+
+// The chassis over Ethernet: sends each command over HTTP, Telnet or SSH as
+// PreferedProtocol says, answers the identity queries and carries the
+// chassis' network-settings commands.
+class Etr_Ctrl final : public EthernetLink {
+public:
+    explicit Etr_Ctrl(LinkOperator op = {});
+
+    // Shortened by tests; the defaults are the real time-outs.
+    EthernetTimings timings;
+    SshKnownHosts knownHosts;
+
+    Flag& TelNetIsOpen = telnet_.TelNetIsOpen;
+    Flag SshIsOpen = False;
+
+    // The link contract.
+    int Send_SCPI(const QString& command, QString& reply) override;
+    QString GetSN() override;
+    QString GetMN() override;
+    QString GetFirmware() override;
+    bool isBusy() const override { return sequencer_.busy(); }
+
+    qint16 Read_SN(QString& serialNumber);
+    qint16 Read_ModelName(QString& modelName);
+    qint16 ResetCPU();
+    qint16 ResetDevice();
+    // Settings send; "0" (after telling the operator and ending the application) when it failed.
+    QString SendData(const QString& command);
+
+    qint16 OpenTelNet();
+    qint16 CloseTelNet();
+    // 1 opened; -2 connection refused or failed (also a refused host key); -3 login refused; -4 no channel.
+    int OpenSSH();
+    int CloseSSH();
+    // Why the last OpenSSH refused the host key (empty otherwise); already shown to the operator.
+    QString hostKeyMessage() const { return hostKeyMessage_; }
+
+    // Network settings of the chassis (read: 1 done, 0 failed; flags: value or -1; write: 1).
+    qint16 GetEthernet_IPAddress(qint16& b1, qint16& b2, qint16& b3, qint16& b4);
+    qint16 GetEthernet_SubNetMask(qint16& b1, qint16& b2, qint16& b3, qint16& b4);
+    qint16 GetEthernet_NetworkGateway(qint16& b1, qint16& b2, qint16& b3, qint16& b4);
+    qint16 GetEthernet_MACAddress(qint16& m1, qint16& m2, qint16& m3, qint16& m4, qint16& m5, qint16& m6);
+    qint16 GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4,
+                                     qint16& mask1, qint16& mask2, qint16& mask3, qint16& mask4,
+                                     qint16& gw1, qint16& gw2, qint16& gw3, qint16& gw4);
+    qint16 GetEthernet_TCPIPPort(qint32& port);
+    qint16 GetEthernet_TELNETPort(qint32& port);
+    qint16 GetEthernet_SSHPort(qint32& port);
+    qint16 GetEthernet_SSHLoginName(QString& loginName);
+    qint16 GetEthernet_PWD(QString& password);
+    qint16 GetEthernet_UseDHCP();
+    qint16 GetEthernet_UsePWD();
+    qint16 SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4);
+    qint16 SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4);
+    qint16 SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4);
+    qint16 SaveEthernet_TCPIPPort(qint32 port);
+    qint16 SaveEthernet_TELNETPort(qint32 port);
+    qint16 SaveEthernet_SSHPort(qint32 port);
+    qint16 SaveEthernet_SSHLoginName(const QString& loginName);
+    qint16 SaveEthernet_PWD(const QString& password);
+    qint16 SaveEthernet_UseDHCP(qint16 useDhcp);
+    qint16 SaveEthernet_UsePWD(qint16 usePwd);
+
+    // ";PWD=<password>;" when a device password is set, else empty.
+    QString PasswordSuffix() const;
+
+private:
+    QString QueryDevice(const QString& command);
+    QString HttpQuery(const QString& command);
+    QString HttpSend(const QString& command);
+    QString httpTries(const QString& command, bool trimFirst, const QString& failure);
+    QString SshQuery(const QString& command);
+    QString SshSend(const QString& command);
+    bool ensureTelnetWithRetry();
+    TelnetSession::Address telnetAddress() const;
+    void showSshFailure(int code);
+
+    LinkOperator op_;
+    ExchangeSequencer sequencer_;
+    TelnetSession telnet_{sequencer_, timings};
+    SshTransport ssh_;
+    QString hostKeyMessage_;
+};

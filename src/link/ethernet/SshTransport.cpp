@@ -1,0 +1,289 @@
+#include "link/ethernet/SshTransport.h"
+
+#include <QSocketNotifier>
+
+#include <libssh/libssh.h>
+
+SshTransport::SshTransport() = default;
+
+SshTransport::~SshTransport()
+{
+    close();
+}
+
+void SshTransport::close()
+{
+    notifier_.reset();
+    if (channel_) {
+        ssh_channel_free(channel_);
+        channel_ = nullptr;
+    }
+    if (session_) {
+        ssh_disconnect(session_);
+        ssh_free(session_);
+        session_ = nullptr;
+    }
+}
+
+void SshTransport::watchSocket()
+{
+    // The notifier only wakes the wait when the server sends something; libssh does the reading.
+    const socket_t fd = session_ ? ssh_get_fd(session_) : SSH_INVALID_SOCKET;
+    if (notifier_ || fd == SSH_INVALID_SOCKET)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), QSocketNotifier::Read);
+}
+
+bool SshTransport::readAvailable(QByteArray& into)
+{
+    if (!channel_)
+        return false;
+    char buffer[4096];
+    for (;;) {
+        const int n = ssh_channel_read_nonblocking(channel_, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            into.append(buffer, n);
+            if (into.size() > MaxReplyBytes)
+                return false;
+            continue;
+        }
+        if (n == SSH_ERROR)
+            return false;
+        // n == 0: nothing more for now, or the channel has ended.
+        return !ssh_channel_is_eof(channel_) && ssh_channel_is_open(channel_);
+    }
+}
+
+SshTransport::OpenStep::OpenStep(SshTransport& t, Target target, const SshKnownHosts& knownHosts,
+                                 const EthernetTimings& timings)
+    : t_(t), openingsAtRequest_(t.openings_), target_(std::move(target)), knownHosts_(knownHosts), timings_(timings)
+{
+}
+
+void SshTransport::OpenStep::begin()
+{
+    // A session opened while this request waited (by a call nested in our wait) is fresh enough.
+    if (t_.openings_ != openingsAtRequest_ && t_.isOpen()) {
+        result_ = Opened;
+        phase_ = Phase::Done;
+        return;
+    }
+    t_.close();
+    deadline_ = QDeadlineTimer(timings_.sshConnectMs);
+    if (target_.host.trimmed().isEmpty() || target_.port <= 0 || target_.port > 65535) {
+        finish(ConnectFailed);
+        return;
+    }
+    t_.session_ = ssh_new();
+    if (!t_.session_) {
+        finish(ConnectFailed);
+        return;
+    }
+    const QByteArray host = target_.host.trimmed().toLatin1();
+    const unsigned int port = static_cast<unsigned int>(target_.port);
+    const long connectSeconds = qMax(1, timings_.sshConnectMs / 1000);
+    const int noConfig = 0;
+    ssh_options_set(t_.session_, SSH_OPTIONS_HOST, host.constData());
+    ssh_options_set(t_.session_, SSH_OPTIONS_PORT, &port);
+    ssh_options_set(t_.session_, SSH_OPTIONS_TIMEOUT, &connectSeconds);
+    ssh_options_set(t_.session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    if (!target_.user.isEmpty())
+        ssh_options_set(t_.session_, SSH_OPTIONS_USER, target_.user.toLatin1().constData());
+    ssh_set_blocking(t_.session_, 0);
+}
+
+SshTransport::OpenStep::~OpenStep() = default;
+
+void SshTransport::OpenStep::finish(int code)
+{
+    result_ = code;
+    phase_ = Phase::Done;
+    if (code == Opened)
+        ++t_.openings_;
+    else
+        t_.close();
+}
+
+bool SshTransport::OpenStep::checkHostKey()
+{
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(t_.session_, &key) != SSH_OK || !key)
+        return false;
+    char* base64 = nullptr;
+    const bool exported = ssh_pki_export_pubkey_base64(key, &base64) == SSH_OK && base64;
+    const QString type = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key)));
+    const QString blob = exported ? QString::fromLatin1(base64) : QString();
+    ssh_string_free_char(base64);
+    ssh_key_free(key);
+    if (!exported)
+        return false;
+
+    const QString host = target_.host.trimmed();
+    const SshKnownHosts::Check check = knownHosts_.check(host, target_.port, type, blob);
+    switch (check.verdict) {
+    case SshKnownHosts::Verdict::Known:
+        return true;
+    case SshKnownHosts::Verdict::New:
+        // First contact: trust it and remember it, as OpenSSH's accept-new does.
+        knownHosts_.record(host, target_.port, type, blob);
+        return true;
+    case SshKnownHosts::Verdict::Changed:
+        hostKeyMessage_ = QStringLiteral("The SSH host key of %1 has changed.\r\n"
+                                         "Recorded key: %2 %3\r\n"
+                                         "Offered key: %4 %5\r\n"
+                                         "The connection was refused and no password was sent. "
+                                         "If the chassis got a new key on purpose, remove its line from %6.")
+                              .arg(SshKnownHosts::hostField(host, target_.port), check.recordedType,
+                                   check.recordedFingerprint, type, check.offeredFingerprint, knownHosts_.path());
+        return false;
+    case SshKnownHosts::Verdict::Error:
+        hostKeyMessage_ = QStringLiteral("The SSH host key of %1 cannot be checked: %2 cannot be read.")
+                              .arg(SshKnownHosts::hostField(host, target_.port), knownHosts_.path());
+        return false;
+    }
+    return false;
+}
+
+bool SshTransport::OpenStep::advance()
+{
+    if (phase_ == Phase::Done)
+        return true;
+    if (!t_.session_) {
+        finish(ConnectFailed);  // closed by someone else meanwhile
+        return true;
+    }
+    ssh_session session = t_.session_;
+
+    if (phase_ == Phase::Connecting) {
+        const int rc = ssh_connect(session);
+        t_.watchSocket();
+        if (rc == SSH_AGAIN) {
+            if (deadline_.hasExpired())
+                finish(ConnectFailed);
+            return phase_ == Phase::Done;
+        }
+        if (rc != SSH_OK || !checkHostKey()) {
+            finish(ConnectFailed);
+            return true;
+        }
+        phase_ = Phase::Authenticating;
+        deadline_ = QDeadlineTimer(timings_.sshAuthMs);
+    }
+
+    if (phase_ == Phase::Authenticating) {
+        const int rc = ssh_userauth_password(session, nullptr, target_.password.toLatin1().constData());
+        if (rc == SSH_AUTH_AGAIN) {
+            if (deadline_.hasExpired())
+                finish(LoginRefused);
+            return phase_ == Phase::Done;
+        }
+        if (rc != SSH_AUTH_SUCCESS) {
+            finish(LoginRefused);
+            return true;
+        }
+        t_.channel_ = ssh_channel_new(session);
+        if (!t_.channel_) {
+            finish(NoChannel);
+            return true;
+        }
+        phase_ = Phase::OpeningChannel;
+    }
+
+    if (phase_ == Phase::OpeningChannel) {
+        const int rc = ssh_channel_open_session(t_.channel_);
+        if (rc == SSH_AGAIN) {
+            if (deadline_.hasExpired())
+                finish(NoChannel);
+            return phase_ == Phase::Done;
+        }
+        if (rc != SSH_OK) {
+            finish(NoChannel);
+            return true;
+        }
+        phase_ = Phase::RequestingShell;
+    }
+
+    if (phase_ == Phase::RequestingShell) {
+        const int rc = ssh_channel_request_shell(t_.channel_);
+        if (rc == SSH_AGAIN) {
+            if (deadline_.hasExpired())
+                finish(NoChannel);
+            return phase_ == Phase::Done;
+        }
+        if (rc != SSH_OK) {
+            finish(NoChannel);
+            return true;
+        }
+        phase_ = Phase::Greeting;
+        deadline_ = QDeadlineTimer(timings_.sshGreetingMs);
+    }
+
+    // The greeting line is read and thrown away.
+    const bool alive = t_.readAvailable(greeting_);
+    if (!alive) {
+        finish(NoChannel);
+        return true;
+    }
+    if (greeting_.contains('\n') || deadline_.hasExpired())
+        finish(Opened);
+    return phase_ == Phase::Done;
+}
+
+SshTransport::LineStep::LineStep(SshTransport& t, const QByteArray& line, int replyMs)
+    : t_(t), pending_(line), replyMs_(replyMs)
+{
+}
+
+void SshTransport::LineStep::begin()
+{
+    deadline_ = QDeadlineTimer(replyMs_);
+    if (!t_.channel_) {
+        sendFailed_ = done_ = true;
+        return;
+    }
+    // Text left over from an earlier exchange (a reply that came too late) is not this reply.
+    QByteArray stale;
+    if (!t_.readAvailable(stale)) {
+        t_.close();
+        sendFailed_ = lost_ = done_ = true;
+    }
+}
+
+bool SshTransport::LineStep::advance()
+{
+    if (done_)
+        return true;
+    if (!t_.channel_) {
+        lost_ = done_ = true;
+        return true;
+    }
+    if (!pending_.isEmpty()) {
+        const int n = ssh_channel_write(t_.channel_, pending_.constData(), static_cast<uint32_t>(pending_.size()));
+        if (n < 0) {
+            t_.close();
+            sendFailed_ = lost_ = done_ = true;
+            return true;
+        }
+        pending_.remove(0, n);
+        if (!pending_.isEmpty()) {
+            if (deadline_.hasExpired()) {
+                t_.close();
+                sendFailed_ = lost_ = done_ = true;
+            }
+            return done_;
+        }
+    }
+    if (!t_.readAvailable(reply_)) {
+        // Ended, broken or flooded before the line end: no usable reply.
+        if (!reply_.contains('\n') || reply_.size() > MaxReplyBytes) {
+            reply_.clear();
+            lost_ = true;
+        }
+        t_.close();
+        done_ = true;
+        return true;
+    }
+    if (reply_.contains('\n') || deadline_.hasExpired())
+        done_ = true;
+    return done_;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "link/ethernet/EthernetTimings.h"
+#include "link/ethernet/SshKnownHosts.h"
+#include "link/ethernet/WireStep.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QString>
+#include <memory>
+
+struct ssh_session_struct;
+struct ssh_channel_struct;
+class QSocketNotifier;
+
+// One SSH session to a chassis (libssh, non-blocking so waits can let window
+// events run): host key checked against the known-hosts record, password
+// log-in, one session channel with a shell, lines out and text back.
+class SshTransport {
+public:
+    // Result codes of opening, as the link reports them.
+    static constexpr int Opened = 1;
+    static constexpr int ConnectFailed = -2;
+    static constexpr int LoginRefused = -3;
+    static constexpr int NoChannel = -4;
+
+    struct Target {
+        QString host;
+        int port = 22;
+        QString user;
+        QString password;
+    };
+
+    SshTransport();
+    ~SshTransport();
+
+    class OpenStep;
+    class LineStep;
+
+    bool isOpen() const { return channel_ != nullptr; }
+    void close();
+
+private:
+    friend class OpenStep;
+    friend class LineStep;
+    void watchSocket();
+    // Reads what the channel holds into `into`; false when the channel has ended or failed.
+    bool readAvailable(QByteArray& into);
+
+    ssh_session_struct* session_ = nullptr;
+    ssh_channel_struct* channel_ = nullptr;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    // Counts sessions opened, so an open that waited its turn can use one opened meanwhile.
+    quint64 openings_ = 0;
+};
+
+class SshTransport::OpenStep final : public WireStep {
+public:
+    OpenStep(SshTransport& t, Target target, const SshKnownHosts& knownHosts, const EthernetTimings& timings);
+    ~OpenStep() override;
+    void begin() override;
+    bool advance() override;
+
+    int result() const { return result_; }
+    // Set when the host key was refused: names the host and both fingerprints.
+    QString hostKeyMessage() const { return hostKeyMessage_; }
+
+private:
+    enum class Phase { Connecting, Authenticating, OpeningChannel, RequestingShell, Greeting, Done };
+    void finish(int code);
+    bool checkHostKey();
+
+    SshTransport& t_;
+    quint64 openingsAtRequest_;
+    Target target_;
+    const SshKnownHosts& knownHosts_;
+    EthernetTimings timings_;
+    QDeadlineTimer deadline_;
+    QByteArray greeting_;
+    QString hostKeyMessage_;
+    Phase phase_ = Phase::Connecting;
+    int result_ = 0;
+};
+
+class SshTransport::LineStep final : public WireStep {
+public:
+    LineStep(SshTransport& t, const QByteArray& line, int replyMs);
+    void begin() override;
+    bool advance() override;
+
+    bool sendFailed() const { return sendFailed_; }
+    // The channel ended, broke or flooded: the session is closed.
+    bool lost() const { return lost_; }
+    QByteArray reply() const { return reply_; }
+
+private:
+    SshTransport& t_;
+    QByteArray pending_;
+    int replyMs_;
+    QDeadlineTimer deadline_;
+    QByteArray reply_;
+    bool sendFailed_ = false;
+    bool lost_ = false;
+    bool done_ = false;
+};

@@ -1,0 +1,107 @@
+#include "CtlProcess.h"
+
+#include <QtTest>
+
+namespace {
+const QString DemoReply = QStringLiteral(" 1 - Success      (! Demo Mode )");
+}
+
+// kvx2ctl as scripts use it: usage errors, and the demo chassis.
+class Kvx2ctlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void badUsageExitsWith2_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("nothing") << QStringList{} << "no action given";
+        QTest::newRow("unknown action") << QStringList{"--demo", "frob"} << "unknown action frob";
+        QTest::newRow("unknown option") << QStringList{"--fast", "status"} << "unknown option --fast";
+        QTest::newRow("send without a chassis") << QStringList{"send", ":SN?"} << "send needs --demo, --usb or --host";
+        QTest::newRow("send without commands") << QStringList{"--demo", "send"} << "send needs at least one command";
+        QTest::newRow("status with arguments") << QStringList{"--demo", "status", "x"} << "status takes no arguments";
+        QTest::newRow("two chassis") << QStringList{"--demo", "--usb", "S1", "status"} << "choose one of";
+        QTest::newRow("host without protocol") << QStringList{"--host", "127.0.0.1", "status"} << "exactly one of";
+        QTest::newRow("two protocols") << QStringList{"--host", "127.0.0.1", "--http", "80", "--telnet", "23", "status"}
+                                       << "exactly one of";
+        QTest::newRow("protocol without host") << QStringList{"--telnet", "23", "status"} << "need --host";
+        QTest::newRow("missing value") << QStringList{"--usb"} << "lacks its value";
+        QTest::newRow("short address") << QStringList{"--host", "1.2.", "--http", "80", "status"} << "Illegal IP Address";
+        QTest::newRow("telnet port 0") << QStringList{"--host", "127.0.0.1", "--telnet", "0", "status"} << "Illegal Telnet Port";
+        QTest::newRow("ssh port 65536") << QStringList{"--host", "127.0.0.1", "--ssh", "65536", "status"} << "Illegal SSH Port";
+        QTest::newRow("http port text") << QStringList{"--host", "127.0.0.1", "--http", "web", "status"} << "Illegal Http Port";
+        QTest::newRow("bad status http port") << QStringList{"--host", "127.0.0.1", "--telnet", "23", "--http-port", "70000", "status"}
+                                              << "Illegal Http Port";
+    }
+    void badUsageExitsWith2()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, problem);
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run(arguments);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(problem), qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Usage: kvx2ctl")));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void demoStatusListsTheDemoChassis()
+    {
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run({QStringLiteral("--demo"), QStringLiteral("status")});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.outLines();
+        QCOMPARE(lines.size(), 24);
+        const QStringList types{"SPDT", "SP4T", "MTS", "SP6T", "SP8T"};
+        for (int slot = 1; slot <= 24; ++slot) {
+            const QStringList cells = lines.at(slot - 1).split(QLatin1Char('\t'));
+            QCOMPARE(cells.size(), 6);
+            QCOMPARE(cells.at(0), QString::number(slot));
+            QCOMPARE(cells.at(2), types.at((slot - 1) % 5));
+            QCOMPARE(cells.at(5), QStringLiteral("-"));
+            if (cells.at(2) == QLatin1String("SP4T") || cells.at(2) == QLatin1String("SP6T")) {
+                // Nothing has moved them yet.
+                QCOMPARE(cells.at(3), QStringLiteral("0"));
+                QCOMPARE(cells.at(4), QStringLiteral("Disconnected"));
+            } else {
+                QVERIFY(cells.at(3).toInt() >= 1);
+            }
+        }
+    }
+
+    void demoSend_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("switch command") << QStringList{":SP4T:2:STATE:3"} << QStringList{DemoReply} << 0;
+        QTest::newRow("two arguments") << QStringList{":SP4T:2:STATE:3", ":SP6T:4:STATE:2"} << QStringList{DemoReply, DemoReply} << 0;
+        QTest::newRow("one line of two") << QStringList{":SP4T:2:STATE:3;:SP6T:4:STATE:2"} << QStringList{DemoReply, DemoReply} << 0;
+        QTest::newRow("query the demo cannot answer") << QStringList{":SN?"} << QStringList{"Failed"} << 1;
+        QTest::newRow("failure among successes") << QStringList{":SP4T:2:STATE:3", ":SN?", ":SP4T:2:STATE:1"}
+                                                 << QStringList{DemoReply, "Failed", DemoReply} << 1;
+    }
+    void demoSend()
+    {
+        QFETCH(QStringList, commands);
+        QFETCH(QStringList, lines);
+        QFETCH(int, exitCode);
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run(QStringList{QStringLiteral("--demo"), QStringLiteral("send")} + commands);
+        QCOMPARE(r.outLines(), lines);
+        QCOMPARE(r.exitCode, exitCode);
+    }
+
+    void unknownUsbSerialIsNotReachable()
+    {
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run({QStringLiteral("--usb"), QStringLiteral("NOSUCHSERIAL"), QStringLiteral("send"), QStringLiteral(":SN?")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Check if USB cabel is plugged in\r\nand try again")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(Kvx2ctlTest)
+#include "tst_kvx2ctl.moc"

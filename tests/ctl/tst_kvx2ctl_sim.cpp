@@ -1,0 +1,176 @@
+#include "CtlProcess.h"
+#include "fixtures/SimulatorProcess.h"
+
+#include "link/LinkSet.h"
+#include "link/UnavailableLinks.h"
+
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <QtTest>
+
+// kvx2ctl against the chassis simulator: Ethernet, USB through the simulated HID socket, and discovery.
+class Kvx2ctlSimulatorTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QStringList simArguments(const QStringList& extra = {})
+    {
+        return QStringList{"--http", "0", "--telnet", "0", "--serial", "11912290007", "--model", "KV-X3", "--config", "1;4;11",
+                           "--exit-on-stdin-eof"}
+            + extra;
+    }
+    static QString httpHost(const SimulatorProcess& sim) { return QString::number(sim.port(QStringLiteral("http"))); }
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo::exists(SimulatorProcess::binaryPath()))
+            QSKIP("kvx2-sim is not part of this build");
+        LinkSet links;
+        if (dynamic_cast<UnavailableEthernetLink*>(&links.eth()))
+            QSKIP("this build has no Ethernet link");
+    }
+
+    void sendOverHttpPrintsTheReply()
+    {
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments()));
+        CtlProcess ctl;
+        const CtlProcess::Result r =
+            ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "send", ":SN?", ":MN?"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.outLines(), QStringList({"SN=11912290007", "MN=KV-X3"}));
+    }
+
+    void statusOverHttpAndTelnet_data()
+    {
+        QTest::addColumn<bool>("telnet");
+        QTest::newRow("http") << false;
+        QTest::newRow("telnet, queries over the HTTP port") << true;
+    }
+    void statusOverHttpAndTelnet()
+    {
+        QFETCH(bool, telnet);
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments()));
+        QStringList args{"--host", "127.0.0.1"};
+        if (telnet)
+            args << "--telnet" << QString::number(sim.port(QStringLiteral("telnet"))) << "--http-port" << httpHost(sim);
+        else
+            args << "--http" << httpHost(sim);
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run(args << "status");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = r.outLines();
+        QCOMPARE(lines.size(), 3);
+        const QStringList types{"SPDT", "SP4T", "SP6T"};
+        for (int slot = 1; slot <= 3; ++slot) {
+            const QStringList cells = lines.at(slot - 1).split(QLatin1Char('\t'));
+            QCOMPARE(cells.size(), 6);
+            QCOMPARE(cells.at(0), QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0')));
+            QCOMPARE(cells.at(2), types.at(slot - 1));
+        }
+    }
+
+    void unreachablePortIsDeviceNotFound()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString port = QString::number(probe.serverPort());
+        probe.close();  // nobody listens there now
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run({"--host", "127.0.0.1", "--http", port, "status"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Device is not found!")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void wrongPasswordIsRefused()
+    {
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments({"--password", "right"})));
+        CtlProcess ctl;
+        const CtlProcess::Result refused =
+            ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "wrong", "send", ":SN?"});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("Incorrect Password!")), qPrintable(refused.err));
+        QVERIFY(refused.out.isEmpty());
+
+        const CtlProcess::Result accepted =
+            ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "right", "send", ":SN?"});
+        QVERIFY2(accepted.exitCode == 0, qPrintable(accepted.err));
+        QCOMPARE(accepted.outLines(), QStringList({"SN=11912290007"}));
+
+        // The password can stay off the command line.
+        const CtlProcess::Result fromInput =
+            ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "-", "send", ":SN?"}, {}, "right\n");
+        QVERIFY2(fromInput.exitCode == 0, qPrintable(fromInput.err));
+        QCOMPARE(fromInput.outLines(), QStringList({"SN=11912290007"}));
+    }
+
+    void passwordLeavesTheProcessListing()
+    {
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments({"--password", "right", "--delay-ms", "300"})));
+        CtlProcess ctl;
+        QProcess process;
+        ctl.start(process, {"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "right", "send", ":SN?"});
+        QVERIFY(process.waitForStarted());
+        // Once the chassis is being asked, the arguments have long been read.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.recordedCommands().join(QLatin1Char('\n')).contains(QStringLiteral(":SN?")), 10000);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
+        QVERIFY(cmdline.open(QIODevice::ReadOnly));
+        const QByteArray shown = cmdline.readAll();
+        QVERIFY(shown.contains("--password"));
+        QVERIFY(!shown.contains("right"));
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    void usbListAndSendBySerialNumber()
+    {
+        SimulatorProcess sim;
+        const QString socket = sim.scratchPath(QStringLiteral("hid.sock"));
+        QVERIFY(sim.start({"--hid-socket", socket, "--usb-serials", "11912290007,11912290008", "--config", "1;4;11",
+                           "--exit-on-stdin-eof"}));
+        const QStringList env{QStringLiteral("KVX2_HID_SIM=") + socket};
+        CtlProcess ctl;
+
+        const CtlProcess::Result listed = ctl.run({"usb-list"}, env);
+        QVERIFY2(listed.exitCode == 0, qPrintable(listed.err));
+        QCOMPARE(listed.outLines(), QStringList({"11912290007", "11912290008"}));
+
+        const CtlProcess::Result sent = ctl.run({"--usb", "11912290008", "send", ":sn?"}, env);
+        QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+        QCOMPARE(sent.outLines().size(), 1);
+        QVERIFY2(sent.out.contains(QStringLiteral("11912290008")), qPrintable(sent.out));
+        QVERIFY(sim.recordedCommands().contains(QStringLiteral("usb\t:SN?")));
+
+        const CtlProcess::Result status = ctl.run({"--usb", "11912290007", "status"}, env);
+        QVERIFY2(status.exitCode == 0, qPrintable(status.err));
+        QCOMPARE(status.outLines().size(), 3);
+    }
+
+    void discoverListsTheSimulator()
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::AnyIPv4, 0));
+        const QString replyPort = QString::number(probe.localPort());
+        probe.close();
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments({"--udp", "--udp-port", "0", "--udp-reply-port", replyPort})));
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run({"discover"}, {"KVX2_DISCOVERY_ADDR=127.0.0.1",
+                                                          QStringLiteral("KVX2_DISCOVERY_QUERY_PORT=") + sim.endpoint(QStringLiteral("udp")),
+                                                          QStringLiteral("KVX2_DISCOVERY_REPLY_PORT=") + replyPort});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString expected = QStringLiteral("127.0.0.1:") + httpHost(sim) + QStringLiteral(" Telnet: ")
+            + QString::number(sim.port(QStringLiteral("telnet"))) + QStringLiteral(" SSH: ");
+        QCOMPARE(r.outLines().size(), 1);
+        QVERIFY2(r.outLines().first().startsWith(expected), qPrintable(r.out));
+    }
+};
+
+QTEST_GUILESS_MAIN(Kvx2ctlSimulatorTest)
+#include "tst_kvx2ctl_sim.moc"
