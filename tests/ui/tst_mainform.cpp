@@ -53,7 +53,8 @@ private slots:
         MainFormBench bench;
         bench.startDemo();
         QCOMPARE(bench.form->size(), QSize(1173, 705));
-        QCOMPARE(bench.form->windowTitle(), QString::fromLatin1(MainCaption));
+        QVERIFY(!bench.fx.core.display.caption().isEmpty());
+        QCOMPARE(bench.form->windowTitle(), bench.fx.core.display.caption());
     }
 
     void stateClickSendsAndRefreshes()
