@@ -43,6 +43,12 @@ public:
     int SelectedCustomTab = 0;
     Flag FirmwareUpdating = False;
 
+    // Main window: slots whose initial states apply (24 in demo mode, SwitchCount
+    // when connected, 0 while not connected), and whether the chassis chosen in
+    // the start window has been selected in the device list yet.
+    qint16 KnownSlotCount = 0;
+    Flag FirstSelectionDone = False;
+
     // Log-in state: who is logged in and what the profile allows.
     QString PermissionFilePath;
     Flag ProfilesExist = False;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFrame>
+#include <QMap>
+#include <optional>
+
+struct StatePanelSpec;
+class QLabel;
+class QPushButton;
+
+// One switching panel: a state button per state (elements of SCommand) with
+// the port label beside it; the current state's button is highlighted.
+class StatePanel : public QFrame {
+    Q_OBJECT
+public:
+    static const QColor HighlightColor;
+
+    StatePanel(const StatePanelSpec& spec, QWidget* parent = nullptr);
+
+    const StatePanelSpec& spec() const { return spec_; }
+    QPushButton* stateButton(int element) const { return buttons_.value(element); }
+
+    void setPortLabel(int state, const QString& text);
+    // Gives the highlight to `element` (none when empty) and the button face to the others.
+    void highlight(std::optional<int> element);
+    void focusFirstButton();
+
+signals:
+    void stateClicked(int element);
+
+private:
+    const StatePanelSpec& spec_;
+    QMap<int, QPushButton*> buttons_;
+    QMap<int, QLabel*> labels_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class AppCore;
+class FanGridView;
+class QLabel;
+class StatusGridView;
+
+// The right column of the main window: the status grid, the temperature and
+// fans grid, and the overheat warning (LabelAlarm).
+class StatusColumn : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* AlarmText =
+        "  The device temperature is too high !   Check fans and ambient temperature !";
+
+    explicit StatusColumn(AppCore& core, QWidget* parent = nullptr);
+
+    StatusGridView* statusGrid() const { return statusGrid_; }
+    FanGridView* fanGrid() const { return fanGrid_; }
+
+    void setAlarmVisible(bool visible);
+    void setTemperatureLabelVisible(bool visible);
+    void setFanGridHeight(int gridTwips, int firstRowTwips);
+
+private:
+    StatusGridView* statusGrid_;
+    FanGridView* fanGrid_;
+    QLabel* temperatureLabel_;
+    QLabel* alarm_;
+};

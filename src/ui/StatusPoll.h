@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class AppCore;
+
+// The main window's once-a-second poll (Timer1): keeps the buttons in line with
+// the connection, checks the link, and reads the heat alarm, temperatures and
+// fans into the temperature and fans grid. Windows follow its signals.
+class StatusPoll : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int IntervalMs = 1000;
+
+    explicit StatusPoll(AppCore& core, QObject* parent = nullptr);
+
+    QTimer& timer() { return timer_; }
+    void start() { timer_.start(); }
+    void stop() { timer_.stop(); }
+    bool isRunning() const { return timer_.isActive(); }
+
+    // One tick; the timer calls it, tests call it directly.
+    void tick();
+
+    bool alarmVisible() const { return alarmVisible_; }
+    bool temperatureLabelVisible() const { return temperatureLabelVisible_; }
+
+signals:
+    // notConnected: the status shows "Not Connected" (keys read "No Switch",
+    // the chassis buttons are off); profileManagement: "Profile Management" may be used.
+    void buttonsUpdated(bool notConnected, bool profileManagement);
+    void alarmVisibilityChanged(bool visible);
+    void temperatureLabelVisibilityChanged(bool visible);
+    // The grid's height and first row's height in twips (a chassis without fans).
+    void gridHeightRequested(int gridTwips, int firstRowTwips);
+
+private:
+    void applyButtonRules();
+    bool linkStillThere();
+    QString query(const char* command);
+    void showNotSupported();
+    void setAlarmVisible(bool visible);
+    void setTemperatureLabelVisible(bool visible);
+    void drawGrid(const QString& heat, float temperature, const QString& fanState, const QString& fanAlarm);
+
+    AppCore& core_;
+    QTimer timer_;
+    bool running_ = false;
+    bool alarmVisible_ = false;
+    bool temperatureLabelVisible_ = true;
+};

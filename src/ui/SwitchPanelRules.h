@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class AppCore;
+
+// The six switching panels: which one a slot type opens.
+enum class PanelKind { None, SP8T, SP4T, SP6T, TwoState, Amplifier, Pellan };
+
+// One state panel: its frame, its port-label array, its state range and the
+// first element of the shared state-button array SCommand.
+struct StatePanelSpec {
+    PanelKind kind;
+    const char* frameName;
+    const char* labelArray;
+    int firstElement;  // SCommand element of the lowest state
+    int lowestState;
+    int highestState;
+    int focusElement;  // the button that takes the keyboard focus when the panel opens
+};
+
+// Rules of the switch keys and their panels that have nothing to do with painting.
+namespace SwitchPanelRules {
+
+PanelKind panelFor(const QString& typeName);
+// The five state panels (not the PELLAN one).
+const StatePanelSpec& spec(PanelKind kind);
+const StatePanelSpec* allStatePanels(int& count);
+
+int stateOfElement(const StatePanelSpec& spec, int element);
+int elementOfState(const StatePanelSpec& spec, int state);
+// The element to highlight for `currentState`, when that state lies in the panel's range.
+std::optional<int> highlightElement(const StatePanelSpec& spec, int currentState);
+
+// The set-state command of SCommand element `element` for a slot of `typeName`
+// addressed as `address` (":SP4T:11:State:4"); empty for a type without states.
+QString stateCommand(const QString& typeName, int element, const QString& address);
+
+// What the key of `slot` shows: its caption and whether it may be clicked.
+struct KeyLook {
+    QString caption;
+    bool enabled = false;
+};
+KeyLook keyLook(AppCore& core, int slot);
+
+// The key caption after a state change: a profile label loses the text from its first "=".
+QString captionAfterStateChange(const QString& caption);
+
+// The PELLAN entry: the command to send, or nothing when the value is out of range.
+struct PellanSetting {
+    bool accepted = false;
+    QString command;
+};
+PellanSetting pellanSetting(int slot, const QString& entry);
+QString pellanQuery(int slot);
+QString pellanCaption(int slot);
+
+inline constexpr const char* IllegalValueMessage = "Illegal value";
+inline constexpr const char* NoSwitchCaption = "No Switch";
+}

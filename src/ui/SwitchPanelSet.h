@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QVector>
+
+class AppCore;
+class PellanPanel;
+class StatePanel;
+class SwitchKeysFrame;
+class QWidget;
+
+// The six panels that open under a switch key: which one opens, where, what it
+// shows, and what a state button or the PELLAN entry sends.
+class SwitchPanelSet : public QObject {
+    Q_OBJECT
+public:
+    // The panels are children of `overlay` (the window's content) so that they
+    // can lie over the areas below the keys.
+    SwitchPanelSet(AppCore& core, SwitchKeysFrame& keys, QWidget& overlay, QObject* parent = nullptr);
+
+    StatePanel* statePanel(int index) const { return statePanels_.at(index); }
+    PellanPanel* pellanPanel() const { return pellan_; }
+    // The panel that is open, or nullptr.
+    QWidget* openPanel() const;
+
+    void onKeyClicked(int key);
+    void onStateClicked(int element);
+    void onPellanOk();
+    void onPellanCancel();
+    // A click on the empty key area or the custom-button page closes the SP8T panel only.
+    void onEmptyAreaClicked();
+
+private:
+    void hideAll();
+    void hideStatePanels();
+    void placePanels(int key);
+    void fillStatePanel(StatePanel& panel, int slot);
+
+    AppCore& core_;
+    SwitchKeysFrame& keys_;
+    QWidget& overlay_;
+    QVector<StatePanel*> statePanels_;
+    PellanPanel* pellan_;
+};

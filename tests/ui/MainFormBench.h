@@ -1,0 +1,94 @@
+#pragma once
+
+#include "FakeChassisLinks.h"
+#include "fixtures/CoreFixture.h"
+#include "model/Palette.h"
+#include "ui/MainForm.h"
+
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+// A main window on a fresh core, started in demo mode or over a scripted
+// Ethernet chassis the way the start window hands over.
+struct MainFormBench {
+    CoreFixture fx;
+    ScriptedChassis chassis;
+    int logins = 0;
+    std::function<void()> onLogin;
+    std::unique_ptr<MainForm> form;
+
+    MainFormBench() { attachScriptedChassis(fx.core, chassis); }
+
+    MainSessionHooks hooks()
+    {
+        MainSessionHooks h;
+        h.showLogin = [this] {
+            ++logins;
+            fx.core.CurrentProfileName = QStringLiteral("Admin");
+            fx.core.ManualCommandsAllowed = True;
+            if (onLogin)
+                onLogin();
+        };
+        h.connectEthernet = [this](QString& serial) {
+            serial = chassis.serial;
+            fx.core.display.setModelName(QStringLiteral("KV-8SPX"));
+            fx.core.conn.EthernetMode = True;
+            fx.core.conn.IsConnected = True;
+            fx.core.display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
+            fx.core.display.setLinkTexts(QStringLiteral("HTTP"), QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+        };
+        h.findSNList = [this] {
+            if (isSet(fx.core.conn.EthernetMode))
+                fx.core.display.addDeviceListEntry(chassis.serial + QStringLiteral("   KV-8SPX    - IP"));
+        };
+        return h;
+    }
+
+    void open()
+    {
+        form = std::make_unique<MainForm>(fx.core, hooks());
+        QVERIFY(form->load(fx.appFolder() + QStringLiteral("/public-absent")));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activate();
+    }
+
+    void startDemo()
+    {
+        fx.core.conn.DemoMode = True;
+        open();
+    }
+
+    // A chassis with an SPDT, an SP4T, a PELLAN, an AMP and an MTS of code 55.
+    void startEthernet()
+    {
+        chassis.replies.insert(QStringLiteral(":Config:App?"), QStringLiteral("APP=1;4;8;20;55"));
+        chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("1"));
+        chassis.replies.insert(QStringLiteral(":SPDT:1:STATE?"), QStringLiteral("2"));
+        chassis.replies.insert(QStringLiteral(":SPDT:1:SCOUNTER?"), QStringLiteral("17"));
+        chassis.replies.insert(QStringLiteral(":SP4T:2:STATE?"), QStringLiteral("3"));
+        chassis.replies.insert(QStringLiteral(":SP4T:2:SCOUNTER?"), QStringLiteral("5;6;7;8"));
+        chassis.replies.insert(QStringLiteral(":PELLAN:3:ATT?"), QStringLiteral("12.5"));
+        chassis.replies.insert(QStringLiteral(":PELLAN:3:Att?"), QStringLiteral("12.5"));
+        chassis.replies.insert(QStringLiteral(":AMP:4:STATE?"), QStringLiteral("0"));
+        chassis.replies.insert(QStringLiteral(":AMP:4:SCOUNTER?"), QStringLiteral("3"));
+        chassis.replies.insert(QStringLiteral(":MTS:5:STATE?"), QStringLiteral("1"));
+        chassis.replies.insert(QStringLiteral(":MTS:5:SCOUNTER?"), QStringLiteral("9"));
+        fx.core.conn.EthernetMode = True;
+        fx.core.conn.StartEthernetSN = chassis.serial;
+        open();
+    }
+
+    template <typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        T* widget = form->findChild<T*>(name);
+        if (!widget)
+            qWarning("no widget named %s", qPrintable(name));
+        return widget;
+    }
+    QPushButton* key(int index) const { return find<QPushButton>(QStringLiteral("Command1_%1").arg(index)); }
+    QPushButton* stateButton(int element) const { return find<QPushButton>(QStringLiteral("SCommand_%1").arg(element)); }
+    QString gridCell(int row, int column) const { return fx.core.statusGrid.rows().value(row).value(column); }
+};

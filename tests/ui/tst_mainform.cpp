@@ -1,0 +1,353 @@
+#include "MainFormBench.h"
+
+#include "engine/Startup.h"
+#include "ui/StatusPoll.h"
+#include "ui/SwitchPanelSet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+private slots:
+    void firstActivationInDemoMode()
+    {
+        MainFormBench bench;
+        bench.fx.writeFile(QStringLiteral("Config/KeyConfig.txt"), "KVX2 KeyFile Version: 1\r\n\r\nKEY0,Antenna\r\nKEY1,Filter bank\r\n");
+        bench.startDemo();
+
+        QCOMPARE(bench.find<QLabel>("SN_Label")->text(), QStringLiteral("DEMO"));
+        QCOMPARE(bench.find<QLabel>("ModelName")->text(), QStringLiteral("KVX2"));
+        auto* status = bench.find<QLineEdit>("ConnectionStatusBox");
+        QCOMPARE(status->text(), QStringLiteral("Demo Mode"));
+        QCOMPARE(status->palette().color(QPalette::Text), Palette::DemoColor);
+        QCOMPARE(bench.fx.core.statusGrid.rows().size(), 24);
+        QCOMPARE(bench.gridCell(1, 2), QStringLiteral("SP4T"));
+        QCOMPARE(bench.key(1)->text(), QStringLiteral("SP4T : 2"));
+        QVERIFY(bench.key(23)->isEnabled());
+        QCOMPARE(bench.key(0)->toolTip(), QStringLiteral("SW1: Antenna"));
+        QCOMPARE(bench.key(1)->toolTip(), QStringLiteral("SW2: Filter bank"));
+        QCOMPARE(bench.fx.core.fanGrid.cell(0, 1).text, QStringLiteral("Normal"));
+        QCOMPARE(bench.logins, 1);
+        QCOMPARE(bench.find<QLabel>("Label30")->text(), QStringLiteral("  User: Admin  "));
+        QVERIFY(bench.form->poll().isRunning());
+        QVERIFY(bench.find<QTabBar>("SSTab2")->isEnabled());
+        QVERIFY(!bench.find<QPushButton>("CommandEthConfig")->isEnabled());
+        QVERIFY(!bench.find<QPushButton>("CommandFw")->isEnabled());
+        QVERIFY(bench.find<QPushButton>("CommandOnPowerup")->isHidden());
+        QVERIFY(bench.find<QPushButton>("CommandDiagram")->isHidden());
+        QVERIFY(bench.find("ComboListSN")->isHidden());
+        QCOMPARE(bench.fx.core.display.deviceList(),
+                 (QStringList{QStringLiteral("Demo Mode"), QStringLiteral("Prompt Ethernet Connection")}));
+        QCOMPARE(bench.fx.core.KnownSlotCount, qint16(24));
+
+        // Later activations refresh but never select (nor log in) again.
+        bench.form->activate();
+        QCOMPARE(bench.logins, 1);
+    }
+
+    void windowIsSizedFromTwips()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        QCOMPARE(bench.form->size(), QSize(1173, 705));
+        QVERIFY(!bench.fx.core.display.caption().isEmpty());
+        QCOMPARE(bench.form->windowTitle(), bench.fx.core.display.caption());
+    }
+
+    void stateClickSendsAndRefreshes()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        QPushButton* key = bench.key(1);  // slot 2, an SP4T
+        QTest::mouseClick(key, Qt::LeftButton);
+        QWidget* panel = bench.find("SwitchFrame_SP4T");
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->pos(), key->mapTo(bench.form.get(), QPoint(0, key->height() + 3)));
+        QCOMPARE(bench.find<QLabel>("Label33_0")->text(), QStringLiteral("Disconnected"));
+        QCOMPARE(bench.find<QLabel>("Label33_4")->text(), QStringLiteral("Port 4"));
+
+        QTest::mouseClick(bench.stateButton(18), Qt::LeftButton);  // state 3
+        QVERIFY(panel->isHidden());
+        QVERIFY(bench.fx.core.history.text().contains(QStringLiteral(" [Other Settings]  SCPI: :SP4T:2:State:3          Result: ")));
+        QCOMPARE(bench.gridCell(1, 3), QStringLiteral("3"));
+        QCOMPARE(bench.gridCell(1, 4), QStringLiteral("Port 3"));
+
+        // Open again: the new state is highlighted; a second click closes the panel.
+        QTest::mouseClick(key, Qt::LeftButton);
+        QVERIFY(!panel->isHidden());
+        QVERIFY(bench.stateButton(18)->property("highlighted").toBool());
+        QVERIFY(!bench.stateButton(15)->property("highlighted").toBool());
+        QTest::mouseClick(key, Qt::LeftButton);
+        QVERIFY(panel->isHidden());
+    }
+
+    void highlightOfTheCurrentState_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("highlighted");  // -1: none
+        QTest::newRow("SPDT state 2") << 0 << 2 << "SwitchFrame2" << 12;
+        QTest::newRow("MTS state 1") << 2 << 1 << "SwitchFrame2" << 11;
+        QTest::newRow("SP6T state 6") << 3 << 6 << "SwitchFrame_SP6T" << 26;
+        QTest::newRow("SP8T state 0") << 4 << 0 << "SwitchFrame" << 0;
+        QTest::newRow("SP8T state 8") << 4 << 8 << "SwitchFrame" << 8;
+        QTest::newRow("SP4T out of range") << 1 << 7 << "SwitchFrame_SP4T" << -1;
+    }
+    void highlightOfTheCurrentState()
+    {
+        QFETCH(int, key);
+        QFETCH(int, state);
+        QFETCH(QString, panel);
+        QFETCH(int, highlighted);
+        MainFormBench bench;
+        bench.startDemo();
+        bench.fx.core.chassis.Switches(key + 1).CurrentState = static_cast<qint16>(state);
+        QTest::mouseClick(bench.key(key), Qt::LeftButton);
+        QWidget* frame = bench.find(panel);
+        QVERIFY(!frame->isHidden());
+        QCOMPARE(bench.form->panels().openPanel(), frame);
+        const QList<QPushButton*> buttons = frame->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            const bool expected = button->objectName() == QStringLiteral("SCommand_%1").arg(highlighted);
+            QCOMPARE(button->property("highlighted").toBool(), expected);
+        }
+    }
+
+    void anotherKeyClosesTheOpenPanel()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        QTest::mouseClick(bench.key(4), Qt::LeftButton);  // SP8T
+        QVERIFY(!bench.find("SwitchFrame")->isHidden());
+        QTest::mouseClick(bench.key(5), Qt::LeftButton);  // SPDT
+        QVERIFY(bench.find("SwitchFrame")->isHidden());
+        QVERIFY(!bench.find("SwitchFrame2")->isHidden());
+        QCOMPARE(bench.fx.core.engine.SelectedSwitch, qint16(6));
+    }
+
+    void emptyKeyAreaClosesOnlyTheSp8tPanel()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        QWidget* keys = bench.find("Frame7");
+        QTest::mouseClick(bench.key(4), Qt::LeftButton);
+        QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(bench.find("SwitchFrame")->isHidden());
+
+        QTest::mouseClick(bench.key(1), Qt::LeftButton);
+        QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!bench.find("SwitchFrame_SP4T")->isHidden());
+    }
+
+    void profileLabelLosesItsTailAfterAStateChange()
+    {
+        MainFormBench bench;
+        bench.onLogin = [&bench] { bench.fx.core.chassis.Switches(1).Name = QStringLiteral("RX path=A"); };
+        bench.startDemo();
+        QCOMPARE(bench.key(0)->text(), QStringLiteral("RX path=A"));
+        QTest::mouseClick(bench.key(0), Qt::LeftButton);
+        QTest::mouseClick(bench.stateButton(11), Qt::LeftButton);
+        QCOMPARE(bench.key(0)->text(), QStringLiteral("RX path"));
+    }
+
+    void initialStatesAreSentAfterLogIn()
+    {
+        MainFormBench bench;
+        bench.onLogin = [&bench] {
+            bench.fx.core.PermissionFilePath = bench.fx.appFolder() + QStringLiteral("/users.db");
+            bench.fx.core.chassis.Switches(3).SwitchActive = True;
+            bench.fx.core.chassis.Switches(3).InitialState = 2;
+            bench.fx.core.chassis.Switches(4).SwitchActive = False;
+            bench.fx.core.chassis.Switches(4).InitialState = -1;
+        };
+        bench.startDemo();
+        QCOMPARE(bench.fx.core.engine.demo.DemoStates[2], qint16(2));
+        QCOMPARE(bench.gridCell(2, 3), QStringLiteral("2"));
+        QVERIFY(bench.fx.core.history.text().isEmpty());  // sent without a history line
+        // With profile control a slot whose profile entry is not active reads "No Switch".
+        QCOMPARE(bench.key(3)->text(), QStringLiteral("No Switch"));
+        QVERIFY(!bench.key(3)->isEnabled());
+        QVERIFY(bench.key(2)->isEnabled());
+    }
+
+    void ethernetStartShowsTheChassis()
+    {
+        MainFormBench bench;
+        bench.chassis.replies.insert(QStringLiteral(":Firmware?"), QStringLiteral("FIRMWARE=ID101-B"));
+        bench.startEthernet();
+        QCOMPARE(bench.find<QLabel>("SN_Label")->text(), QStringLiteral("SN12345"));
+        QCOMPARE(bench.find<QLineEdit>("TexProtocol")->text(), QStringLiteral("HTTP"));
+        QCOMPARE(bench.find<QLineEdit>("TextIP")->text(), QStringLiteral("127.0.0.1"));
+        auto* password = bench.find<QLineEdit>("TextPsw");
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(password->isHidden());
+        QVERIFY(!bench.find<QPushButton>("CommandOnPowerup")->isHidden());
+        QVERIFY(bench.find<QPushButton>("CommandEthConfig")->isEnabled());
+        QVERIFY(!bench.find<QPushButton>("CommandFw")->isEnabled());
+        QCOMPARE(bench.fx.core.KnownSlotCount, qint16(5));
+        QCOMPARE(bench.key(4)->text(), QStringLiteral("MTS : 5"));
+        QCOMPARE(bench.key(5)->text(), QStringLiteral("No Switch"));
+        QVERIFY(!bench.key(5)->isEnabled());
+        QCOMPARE(bench.gridCell(1, 5), QStringLiteral("7"));  // SP4T in state 3: third counter
+    }
+
+    void powerUpButtonFollowsTheFirmware()
+    {
+        MainFormBench bench;
+        bench.chassis.replies.insert(QStringLiteral(":Firmware?"), QStringLiteral("FIRMWARE=A12"));
+        bench.startEthernet();
+        QVERIFY(bench.find<QPushButton>("CommandOnPowerup")->isHidden());
+        // Every activation asks again.
+        bench.chassis.replies.insert(QStringLiteral(":Firmware?"), QStringLiteral("FIRMWARE=ID101-C"));
+        bench.form->activate();
+        QVERIFY(!bench.find<QPushButton>("CommandOnPowerup")->isHidden());
+    }
+
+    void portLabelsOfAmplifierAndTransferSwitch()
+    {
+        MainFormBench bench;
+        bench.startEthernet();
+        QTest::mouseClick(bench.key(3), Qt::LeftButton);  // AMP in slot 4
+        QCOMPARE(bench.find<QLabel>("Label35_0")->text(), QStringLiteral("OFF"));
+        QCOMPARE(bench.find<QLabel>("Label35_1")->text(), QStringLiteral("ON"));
+        QVERIFY(bench.stateButton(9)->property("highlighted").toBool());
+        QTest::mouseClick(bench.key(4), Qt::LeftButton);  // MTS code 55 in slot 5
+        QCOMPARE(bench.find<QLabel>("Label32_1")->text(), QStringLiteral("1<>2 / 3<>4"));
+        QCOMPARE(bench.find<QLabel>("Label32_2")->text(), QStringLiteral("1<>3 / 2<>4"));
+        QTest::mouseClick(bench.stateButton(12), Qt::LeftButton);
+        QCOMPARE(bench.chassis.count(QStringLiteral(":MTS:5:State:2")), 1);
+    }
+
+    void pellanEntry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("sent");  // empty: refused
+        QTest::newRow("200 accepted") << "200" << ":PELLAN:3:Att:200.00";
+        QTest::newRow("200.01 refused") << "200.01" << "";
+        QTest::newRow("below 0 refused") << "-0.5" << "";
+        QTest::newRow("0 accepted") << "0" << ":PELLAN:3:Att:0.00";
+        QTest::newRow("two decimals") << "31.25" << ":PELLAN:3:Att:31.25";
+        QTest::newRow("not a number reads 0") << "abc" << ":PELLAN:3:Att:0.00";
+    }
+    void pellanEntry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, sent);
+        MainFormBench bench;
+        bench.startEthernet();
+        QTest::mouseClick(bench.key(2), Qt::LeftButton);
+        QVERIFY(!bench.find("PELLANFrame")->isHidden());
+        QCOMPARE(bench.find<QLabel>("Label27")->text(), QStringLiteral("Set PELLAN 3 Att. (dB):"));
+        auto* value = bench.find<QLineEdit>("Text1");
+        QCOMPARE(value->text(), QStringLiteral("12.5"));
+        QCOMPARE(bench.chassis.count(QStringLiteral(":PELLAN:3:Att?")), 1);
+
+        value->clear();
+        QTest::keyClicks(value, entry);
+        bench.chassis.replies.insert(QStringLiteral(":PELLAN:3:Att:200.00"), QStringLiteral("OK"));
+        bench.chassis.sent.clear();
+        QTest::mouseClick(bench.find<QPushButton>("Command10"), Qt::LeftButton);
+        if (sent.isEmpty()) {
+            QCOMPARE(bench.fx.prompt.texts().last(), QStringLiteral("Illegal value"));
+            QVERIFY(bench.chassis.sent.isEmpty());
+        } else {
+            QCOMPARE(bench.chassis.sent.value(0), sent);
+            QVERIFY(!bench.fx.prompt.texts().contains(QStringLiteral("Illegal value")));
+        }
+        QVERIFY(!bench.find("PELLANFrame")->isHidden());  // stays open
+        QTest::mouseClick(bench.find<QPushButton>("Command11"), Qt::LeftButton);
+        QVERIFY(bench.find("PELLANFrame")->isHidden());
+    }
+
+    void lostChassisEmptiesTheKeys()
+    {
+        MainFormBench bench;
+        bench.startEthernet();
+        bench.form->poll().stop();
+        QVERIFY(bench.key(0)->isEnabled());
+        bench.chassis.serial.clear();
+        bench.form->poll().tick();
+        bench.form->poll().tick();
+        QCOMPARE(bench.fx.prompt.texts().count(QStringLiteral("Device is not found!")), 1);
+        QCOMPARE(bench.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Not Connected"));
+        for (int k = 0; k < 24; ++k) {
+            QCOMPARE(bench.key(k)->text(), QStringLiteral("No Switch"));
+            QVERIFY(!bench.key(k)->isEnabled());
+        }
+        QVERIFY(!bench.find<QPushButton>("Command6")->isEnabled());
+        QVERIFY(!bench.find<QPushButton>("Command7")->isEnabled());
+        // The window keeps working: an activation refreshes without a chassis.
+        bench.form->activate();
+        QCOMPARE(bench.key(0)->text(), QStringLiteral("No Switch"));
+    }
+
+    void closingSavesOperationData_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected chassis") << true;
+        QTest::newRow("demo mode") << false;
+    }
+    void closingSavesOperationData()
+    {
+        QFETCH(bool, connected);
+        MainFormBench bench;
+        if (connected)
+            bench.startEthernet();
+        else
+            bench.startDemo();
+        const QString historyBefore = bench.fx.core.history.text();
+        bench.form->close();
+        QCOMPARE(bench.chassis.count(QStringLiteral(":OPERATIONDATA:SAVE")), connected ? 1 : 0);
+        QCOMPARE(bench.fx.core.history.text(), historyBefore);
+        QVERIFY(bench.fx.exit.requested());
+    }
+
+    void firmwareUpdateOutlivesTheWindow()
+    {
+        MainFormBench bench;
+        bench.startEthernet();
+        bench.fx.core.FirmwareUpdating = True;
+        bench.form->close();
+        QCOMPARE(bench.chassis.count(QStringLiteral(":OPERATIONDATA:SAVE")), 1);
+        QVERIFY(!bench.fx.exit.requested());
+    }
+
+    void plainButtons()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        bench.form->poll().tick();  // enables the chassis buttons
+        QSignalSpy options(bench.form.get(), &MainForm::connectionOptionsRequested);
+        QTest::mouseClick(bench.find<QPushButton>("Command9"), Qt::LeftButton);
+        QCOMPARE(options.count(), 1);
+        for (const char* name : {"Command6", "CommandHelp", "Command8", "Command4"}) {
+            auto* button = bench.find<QPushButton>(QString::fromLatin1(name));
+            QVERIFY2(button->isEnabled(), name);
+            bench.fx.prompt.shown.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY2(bench.fx.prompt.texts().value(0).endsWith(QStringLiteral("not available in this version")), name);
+        }
+        QTest::mouseClick(bench.find<QPushButton>("Command7"), Qt::LeftButton);
+        QCOMPARE(bench.logins, 2);
+    }
+
+    void tabsSwapTheKeysForTheCustomPage()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        auto* tabs = bench.find<QTabBar>("SSTab2");
+        tabs->setCurrentIndex(2);
+        QVERIFY(!bench.find("Frame7")->isVisible());
+        QVERIFY(bench.find("Frame8")->isVisible());
+        tabs->setCurrentIndex(0);
+        QVERIFY(bench.find("Frame7")->isVisible());
+        QVERIFY(!bench.find("Frame8")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

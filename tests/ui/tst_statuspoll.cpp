@@ -1,0 +1,292 @@
+#include "FakeChassisLinks.h"
+#include "fixtures/CoreFixture.h"
+#include "model/Palette.h"
+#include "ui/StatusPoll.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QColor Red{255, 0, 0};
+const QColor Black{0, 0, 0};
+
+// A core connected over HTTP to a chassis that answers every poll query.
+struct PollBench {
+    CoreFixture fx;
+    ScriptedChassis chassis;
+    StatusPoll poll{fx.core};
+
+    PollBench()
+    {
+        attachScriptedChassis(fx.core, chassis);
+        connectOverEthernet(fx.core);
+        answerSensors({"30", "30", "30", "30", "30", "30"});
+        chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("0"));
+        chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("1"));
+        chassis.replies.insert(QStringLiteral("FanAlarm?"), QStringLiteral("0"));
+        chassis.replies.insert(QStringLiteral(":FANS:FAN1EXIST?"), QStringLiteral("1"));
+        chassis.replies.insert(QStringLiteral(":FANS:FAN2EXIST?"), QStringLiteral("1"));
+    }
+    void answerSensors(const QStringList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            chassis.replies.insert(QStringLiteral("TS%1?").arg(i), values.at(i));
+    }
+    const FanGridCell& cell(int row, int column) const { return fx.core.fanGrid.cell(row, column); }
+};
+
+}
+
+class TestStatusPoll : public QObject {
+    Q_OBJECT
+private slots:
+    void timerIsTimer1AtOneSecond()
+    {
+        PollBench bench;
+        QCOMPARE(bench.poll.timer().objectName(), QStringLiteral("Timer1"));
+        QCOMPARE(bench.poll.timer().interval(), 1000);
+    }
+
+    void temperature_data()
+    {
+        QTest::addColumn<QStringList>("sensors");
+        QTest::addColumn<QString>("heat");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("sensors at 25 are left out") << QStringList{"25", "31.5", "25", "28", "25", "25"} << "0"
+                                                    << QString::fromUtf8(" 31.50\u00B0C ") << Palette::OkColor;
+        QTest::newRow("all at 25 reads 25") << QStringList{"25", "25", "25", "25", "25", "25"} << "0"
+                                            << QString::fromUtf8(" 25.00\u00B0C ") << Palette::OkColor;
+        QTest::newRow("highest wins") << QStringList{"26", "24.25", "40.125", "25", "12", "39"} << "0"
+                                      << QString::fromUtf8(" 40.13\u00B0C ") << Palette::OkColor;
+        QTest::newRow("a silent sensor reads 0") << QStringList{"", "25", "25", "25", "25", "25"} << "0"
+                                                 << QString::fromUtf8(" 0.00\u00B0C ") << Palette::OkColor;
+        QTest::newRow("overheat in red") << QStringList{"25", "71.5", "25", "25", "25", "25"} << "1"
+                                         << QString::fromUtf8("Overheat ( 71.50\u00B0C )") << Red;
+    }
+    void temperature()
+    {
+        QFETCH(QStringList, sensors);
+        QFETCH(QString, heat);
+        QFETCH(QString, text);
+        QFETCH(QColor, color);
+        PollBench bench;
+        bench.answerSensors(sensors);
+        bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), heat);
+        bench.poll.tick();
+        QCOMPARE(bench.cell(0, 0).text, QStringLiteral("Temperature"));
+        QCOMPARE(bench.cell(0, 1).text, text);
+        QCOMPARE(bench.cell(0, 1).color, color);
+        QCOMPARE(bench.fx.core.fanGrid.layout().rows, 4);
+    }
+
+    void fans_data()
+    {
+        QTest::addColumn<QString>("alarm");
+        QTest::addColumn<QString>("fan1Exists");
+        QTest::addColumn<QString>("fan2Exists");
+        QTest::addColumn<QString>("fan1");
+        QTest::addColumn<QColor>("fan1Color");
+        QTest::addColumn<QString>("fan2");
+        QTest::addColumn<QColor>("fan2Color");
+        QTest::newRow("0 all well") << "0" << "1" << "1" << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
+        QTest::newRow("252 all well") << "252" << "1" << "1" << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
+        QTest::newRow("1 fan 1 failed") << "1" << "1" << "1" << "Failed" << Red << "OK" << Palette::OkColor;
+        QTest::newRow("2 fan 2 failed") << "2" << "1" << "1" << "OK" << Palette::OkColor << "Failed/Not available" << Black;
+        QTest::newRow("15 both failed") << "15" << "1" << "1" << "Failed" << Red << "Failed/Not available" << Black;
+        QTest::newRow("255 fan 1 not fitted") << "255" << "0" << "1" << "Not available" << Black << "Failed/Not available" << Black;
+        QTest::newRow("253 fan 2 not fitted") << "253" << "1" << "0" << "Failed" << Red << "Not available" << Black;
+    }
+    void fans()
+    {
+        QFETCH(QString, alarm);
+        QFETCH(QString, fan1Exists);
+        QFETCH(QString, fan2Exists);
+        QFETCH(QString, fan1);
+        QFETCH(QColor, fan1Color);
+        QFETCH(QString, fan2);
+        QFETCH(QColor, fan2Color);
+        PollBench bench;
+        bench.chassis.replies.insert(QStringLiteral("FanAlarm?"), alarm);
+        bench.chassis.replies.insert(QStringLiteral(":FANS:FAN1EXIST?"), fan1Exists);
+        bench.chassis.replies.insert(QStringLiteral(":FANS:FAN2EXIST?"), fan2Exists);
+        bench.poll.tick();
+        QCOMPARE(bench.cell(1, 0).text, QStringLiteral("Fan1 operation"));
+        QCOMPARE(bench.cell(1, 1).text, fan1);
+        QCOMPARE(bench.cell(1, 1).color, fan1Color);
+        QCOMPARE(bench.cell(2, 1).text, fan2);
+        QCOMPARE(bench.cell(2, 1).color, fan2Color);
+        QCOMPARE(bench.cell(3, 1).text, QStringLiteral("ON"));
+        QCOMPARE(bench.cell(3, 1).color, Palette::ConnectedColor);
+    }
+
+    void unknownCodesLeaveTheFanRowsAsTheyWere()
+    {
+        PollBench bench;
+        bench.chassis.replies.insert(QStringLiteral("FanAlarm?"), QStringLiteral("1"));
+        bench.chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("0"));
+        bench.poll.tick();
+        QCOMPARE(bench.cell(1, 1).text, QStringLiteral("Failed"));
+        QCOMPARE(bench.cell(3, 1).text, QStringLiteral("OFF"));
+
+        bench.chassis.sent.clear();
+        bench.chassis.replies.insert(QStringLiteral("FanAlarm?"), QStringLiteral("7"));
+        bench.chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("5"));
+        bench.poll.tick();
+        QCOMPARE(bench.cell(1, 1).text, QStringLiteral("Failed"));
+        QCOMPARE(bench.cell(2, 1).text, QStringLiteral("OK"));
+        QCOMPARE(bench.cell(3, 1).text, QStringLiteral("OFF"));
+        QCOMPARE(bench.chassis.count(QStringLiteral(":FANS:FAN1EXIST?")), 0);
+    }
+
+    void heatAlarmBlinksTheWarning()
+    {
+        PollBench bench;
+        QSignalSpy spy(&bench.poll, &StatusPoll::alarmVisibilityChanged);
+        bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("1"));
+        QList<bool> seen;
+        for (int i = 0; i < 4; ++i) {
+            bench.poll.tick();
+            seen.append(bench.poll.alarmVisible());
+        }
+        QCOMPARE(seen, (QList<bool>{true, false, true, false}));
+        bench.poll.tick();
+        QVERIFY(bench.poll.alarmVisible());
+        bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("0"));
+        bench.poll.tick();
+        QVERIFY(!bench.poll.alarmVisible());
+        QCOMPARE(spy.count(), 6);
+    }
+
+    void chassisWithoutFans()
+    {
+        PollBench bench;
+        bench.fx.core.chassis.NoFans = True;
+        QSignalSpy height(&bench.poll, &StatusPoll::gridHeightRequested);
+        bench.poll.tick();
+        QCOMPARE(bench.chassis.count(QStringLiteral("FanState?")), 0);
+        QCOMPARE(bench.chassis.count(QStringLiteral("FanAlarm?")), 0);
+        QCOMPARE(bench.fx.core.fanGrid.layout().rows, 1);
+        QCOMPARE(bench.cell(0, 1).text, QString::fromUtf8(" 30.00\u00B0C "));
+        QVERIFY(!bench.poll.temperatureLabelVisible());
+        QCOMPARE(height.count(), 1);
+        QCOMPARE(height.first().at(0).toInt(), 400);
+        QCOMPARE(height.first().at(1).toInt(), 300);
+    }
+
+    void unsupportedFunctions_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("logLine");
+        QTest::addColumn<bool>("notSupportedGrid");
+        QTest::newRow("heat alarm") << "HeatAlarm?" << "Error: HeatAlarm function is not supported" << true;
+        QTest::newRow("fan state") << "FanState?" << "Error: StateAlarm function is not supported" << false;
+        QTest::newRow("fan alarm") << "FanAlarm?" << "Error: FanAlarm function is not supported" << false;
+    }
+    void unsupportedFunctions()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, logLine);
+        QFETCH(bool, notSupportedGrid);
+        PollBench bench;
+        bench.chassis.replies.remove(query);  // the chassis answers "Unrecognized"
+        bench.poll.tick();
+        bench.poll.tick();
+        QCOMPARE(bench.fx.logText().count(logLine), 2);  // every tick
+        if (notSupportedGrid) {
+            QCOMPARE(bench.fx.core.fanGrid.layout().rows, 1);
+            QCOMPARE(bench.fx.core.fanGrid.layout().columns, 1);
+            QCOMPARE(bench.cell(0, 0).text, QStringLiteral("Not Supported"));
+        } else {
+            QVERIFY(bench.fx.core.fanGrid.cells().isEmpty());
+        }
+    }
+
+    void busyLinkSkipsTheTick()
+    {
+        PollBench bench;
+        bench.chassis.busy = true;
+        bench.poll.tick();
+        QVERIFY(bench.chassis.sent.isEmpty());
+        bench.chassis.busy = false;
+        bench.poll.tick();
+        QVERIFY(bench.chassis.count(QStringLiteral("HeatAlarm?")) == 1);
+    }
+
+    void telnetPollsOverTheSecondLink()
+    {
+        PollBench bench;
+        EthernetLink& main = bench.fx.core.links.eth();
+        main.PreferedProtocol = ProtocolTelnet;
+        main.DeviceIPAddress = QStringLiteral("127.0.0.1");
+        main.DeviceTelnetPort = QStringLiteral("2323");
+        bench.poll.tick();
+        QVERIFY(bench.fx.core.links.hasEth2());
+        QCOMPARE(bench.fx.core.links.eth2().DeviceTelnetPort, QStringLiteral("2323"));
+        QCOMPARE(bench.fx.core.links.eth2().PreferedProtocol, qint16(ProtocolTelnet));
+    }
+
+    void lostEthernetChassisIsReportedOnce()
+    {
+        PollBench bench;
+        bench.fx.core.KnownSlotCount = 24;
+        bench.chassis.serial.clear();
+        QSignalSpy buttons(&bench.poll, &StatusPoll::buttonsUpdated);
+        bench.poll.tick();
+        bench.poll.tick();
+        bench.poll.tick();
+        QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Device is not found!")});
+        QCOMPARE(bench.fx.core.display.connectionStatus(), QStringLiteral("Not Connected"));
+        QVERIFY(!isSet(bench.fx.core.conn.EthernetMode));
+        QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
+        QCOMPARE(bench.chassis.count(QStringLiteral("HeatAlarm?")), 0);
+        QCOMPARE(buttons.last().at(0).toBool(), true);  // later ticks keep the buttons off
+        QCOMPARE(bench.fx.core.KnownSlotCount, qint16(0));
+    }
+
+    void usbLinkCheck_data()
+    {
+        QTest::addColumn<bool>("universal");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<bool>("polled");
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("answering chassis is polled") << false << true << true << false;
+        QTest::newRow("silent chassis is lost") << false << false << false << true;
+        QTest::newRow("universal firmware is never polled") << true << true << false << false;
+    }
+    void usbLinkCheck()
+    {
+        QFETCH(bool, universal);
+        QFETCH(bool, answers);
+        QFETCH(bool, polled);
+        QFETCH(bool, lost);
+        PollBench bench;
+        bench.fx.core.conn.EthernetMode = False;
+        bench.fx.core.conn.CurrentSN = QStringLiteral("SN12345");
+        bench.fx.core.conn.UniversalFirmware = toFlag(universal);
+        bench.chassis.usbAnswers = answers;
+        bench.poll.tick();
+        QCOMPARE(bench.chassis.count(QStringLiteral("HEATALARM?")) == 1, polled);
+        QCOMPARE(bench.fx.prompt.texts().contains(QStringLiteral("Device is not found!")), lost);
+        QCOMPARE(isSet(bench.fx.core.conn.IsConnected), !lost);
+    }
+
+    void demoModeQueriesNothing()
+    {
+        CoreFixture fx;
+        fx.core.conn.DemoMode = True;
+        fx.core.display.setConnectionStatus(QStringLiteral("Demo Mode"), Palette::DemoColor);
+        StatusPoll poll(fx.core);
+        QSignalSpy buttons(&poll, &StatusPoll::buttonsUpdated);
+        fx.core.CurrentProfileName = QStringLiteral("Admin");
+        poll.tick();
+        QVERIFY(!fx.core.links.hasEth() && !fx.core.links.hasUsb());
+        QCOMPARE(buttons.count(), 1);
+        QCOMPARE(buttons.first().at(0).toBool(), false);
+        QCOMPARE(buttons.first().at(1).toBool(), true);
+    }
+};
+
+QTEST_MAIN(TestStatusPoll)
+#include "tst_statuspoll.moc"
