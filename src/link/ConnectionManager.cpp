@@ -117,6 +117,10 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
             display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
             // The link may have fallen back from Telnet to HTTP while asking: show what it uses now.
             display.setLinkTexts(protocolName(eth.PreferedProtocol), conn.EthIP, conn.EthPassword);
+            // Chassis answer "SN=<serial>"; the device list and the USB side know the bare serial.
+            if (serialNumber.startsWith(QLatin1String("SN=")))
+                serialNumber = serialNumber.mid(3);
+            conn.CurrentSN = serialNumber;
         } else {
             core_.prompt.ask(DeviceNotFound, PromptIcon::None, PromptButtons::Ok);
         }

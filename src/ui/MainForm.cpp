@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -156,6 +157,17 @@ void MainForm::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         activate();
+}
+
+void MainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Without a window manager (a kiosk session, a virtual display) the window is
+    // never activated; it still has to connect the chosen chassis once shown.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            activate();
+    });
 }
 
 void MainForm::closeEvent(QCloseEvent* event)

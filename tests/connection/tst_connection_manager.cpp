@@ -128,14 +128,17 @@ private slots:
         QString serial;
         rig.manager.Connect_Ethernet(serial);
 
-        QCOMPARE(serial, snReply);
+        // A connected chassis' serial comes back without its "SN=" prefix, as the device list holds it.
+        const bool connected = message.isEmpty();
+        QCOMPARE(serial, connected ? snReply.mid(3) : snReply);
+        if (connected)
+            QCOMPARE(conn.CurrentSN, snReply.mid(3));
         QCOMPARE(rig.core().display.modelName(), QStringLiteral("KV-X8"));
         QCOMPARE(rig.eth.seenIp, QStringLiteral("127.0.0.1"));
         QCOMPARE(rig.eth.seenHttpPort, QStringLiteral("8080"));
         QCOMPARE(rig.eth.seenTelnetPort, QStringLiteral("2323"));
         QCOMPARE(rig.eth.seenPassword, QStringLiteral("secret"));
         QCOMPARE(rig.eth.seenProtocol, static_cast<qint16>(protocol));
-        const bool connected = message.isEmpty();
         QCOMPARE(rig.fx.prompt.texts(), connected ? QStringList() : QStringList({message}));
         QCOMPARE(isSet(conn.IsConnected), connected);
         QCOMPARE(isSet(conn.EthernetMode), connected);
