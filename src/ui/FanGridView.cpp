@@ -2,6 +2,8 @@
 
 #include "model/FanGridModel.h"
 
+#include "ui/ReadOnlyGrid.h"
+
 #include <QHeaderView>
 
 namespace {
@@ -21,13 +23,7 @@ FanGridView::FanGridView(FanGridModel& model, QWidget* parent) : QTableWidget(pa
     setObjectName(QStringLiteral("MSFlexGrid3"));
     setAccessibleName(tr("Temperature and fans"));
     horizontalHeader()->setVisible(false);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setVisible(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
+    setUpReadOnlyGrid(*this);
     connect(&model_, &FanGridModel::changed, this, &FanGridView::render);
     render();
 }

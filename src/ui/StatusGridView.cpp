@@ -2,6 +2,8 @@
 
 #include "model/StatusGridModel.h"
 
+#include "ui/ReadOnlyGrid.h"
+
 #include <QHeaderView>
 #include <cmath>
 
@@ -15,13 +17,7 @@ StatusGridView::StatusGridView(StatusGridModel& model, QWidget* parent) : QTable
         headers.append(header);
     setHorizontalHeaderLabels(headers);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setVisible(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
+    setUpReadOnlyGrid(*this);
     connect(&model_, &StatusGridModel::redrawn, this, &StatusGridView::render);
     render();
 }
