@@ -1,0 +1,72 @@
+#include "ui/ApplicationWindows.h"
+
+#include "engine/AppCore.h"
+#include "ui/QuitWhenDrawn.h"
+#include "ui/StartForm.h"
+#include "ui/StartForm1.h"
+
+#include <QTimer>
+
+ApplicationWindows::ApplicationWindows(AppCore& core, const QString& publicFolder, QObject* parent)
+    : QObject(parent), core_(core), publicFolder_(publicFolder), discovery_(core), connections_(core)
+{
+    connections_.setDiscovery(&discovery_);
+}
+
+ApplicationWindows::~ApplicationWindows()
+{
+    delete start_;
+}
+
+void ApplicationWindows::showStartWindow(const StartChoice& choice)
+{
+    auto* start = new StartForm1(core_, discovery_);
+    start->setAttribute(Qt::WA_DeleteOnClose);
+    start_ = start;
+    connect(start, &StartForm1::commonResetRequested, this, [this] {
+        if (main_)
+            main_->prepareForNewChoice();
+    });
+    connect(start, &StartForm1::choiceAccepted, this, &ApplicationWindows::showMainWindow);
+    if (choice.kind == StartChoice::Kind::None)
+        start->show();
+    else
+        start->applyChoice(choice);  // shows the window when the choice is refused
+}
+
+void ApplicationWindows::showMainWindow()
+{
+    if (!main_) {
+        main_ = std::make_unique<MainForm>(core_, hooks());
+        if (!main_->load(publicFolder_))
+            return;  // the application has been ended
+        QuitWhenDrawn::armFromEnvironment(*main_);
+        connect(main_.get(), &MainForm::connectionOptionsRequested, this, [this] {
+            discovery_.closeReceiver();
+            showStartWindow({});
+        });
+    }
+    main_->show();
+    main_->raise();
+    main_->activateWindow();
+    // A window that was already active gets no activation event: select the new choice anyway.
+    QTimer::singleShot(0, main_.get(), [this] {
+        if (!isSet(core_.FirstSelectionDone))
+            main_->activate();
+        emit mainWindowShown();
+    });
+}
+
+MainSessionHooks ApplicationWindows::hooks()
+{
+    MainSessionHooks h;
+    h.findSNList = [this] { connections_.FindSNList(); };
+    h.connectUsb = [this](const QString& serial) { connections_.Connect_USB(serial); };
+    h.connectEthernet = [this](QString& serial) { connections_.Connect_Ethernet(serial); };
+    h.showLogin = [this] {
+        StartForm login(core_, profiles_, main_.get());
+        login.exec();
+    };
+    h.closeDiscovery = [this] { discovery_.closeReceiver(); };
+    return h;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/ConnectionManager.h"
+#include "link/discovery/NetworkDiscovery.h"
+#include "ui/MainForm.h"
+#include "ui/StartOptions.h"
+#include "users/ProfileSource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "ui/StartForm1.h"
+
+// The application's windows in their order: the start window first, the main
+// window after an accepted choice, the start window again on "Connection Options".
+class ApplicationWindows : public QObject {
+    Q_OBJECT
+public:
+    ApplicationWindows(AppCore& core, const QString& publicFolder, QObject* parent = nullptr);
+    ~ApplicationWindows() override;
+
+    // Shows the start window, or applies a choice from the command line (the
+    // start window is then shown only when the choice is refused).
+    void showStartWindow(const StartChoice& choice);
+
+    MainForm* mainForm() const { return main_.get(); }
+    StartForm1* startWindow() const { return start_; }
+    ConnectionManager& connections() { return connections_; }
+
+signals:
+    // The main window has been loaded and shown for a new choice.
+    void mainWindowShown();
+
+private:
+    void showMainWindow();
+    MainSessionHooks hooks();
+
+    AppCore& core_;
+    QString publicFolder_;
+    NetworkDiscovery discovery_;
+    ConnectionManager connections_;
+    NoPermissionDatabase profiles_;
+    std::unique_ptr<MainForm> main_;
+    QPointer<StartForm1> start_;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/Startup.h"
+#include "fixtures/CoreFixture.h"
+#include "fixtures/SimulatorProcess.h"
+#include "ui/ApplicationWindows.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+// The application's own windows on a fresh core, started with a command-line
+// choice against kvx2-sim running as a separate process. The log-in window is
+// answered with "Start" whenever it comes up.
+struct SimulatedChassisSession {
+    SimulatorProcess sim;
+    CoreFixture fx{false};
+    std::unique_ptr<ApplicationWindows> windows;
+    QTimer loginAnswerer;
+    int logins = 0;
+
+    SimulatedChassisSession()
+    {
+        fx.core.paths.AppFolder = fx.appFolder();
+        loginAnswerer.setInterval(10);
+        QObject::connect(&loginAnswerer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("StartForm") || !modal->isVisible())
+                return;
+            if (auto* start = modal->findChild<QPushButton*>(QStringLiteral("Command2"))) {
+                ++logins;
+                start->click();
+            }
+        });
+        loginAnswerer.start();
+    }
+
+    // Starts the windows with `choice` and waits until the main window has made its first selection.
+    bool open(const StartChoice& choice)
+    {
+        const QString publicFolder = fx.appFolder() + QStringLiteral("/public");
+        fx.core.paths.chooseKeyFolder(publicFolder);
+        initialize(fx.core);
+        windows = std::make_unique<ApplicationWindows>(fx.core, publicFolder);
+        windows->showStartWindow(choice);
+        return QTest::qWaitFor([this] { return form() && isSet(fx.core.FirstSelectionDone) && logins > 0; }, 20000);
+    }
+
+    // Telnet and SSH chassis are read over HTTP as well: `httpPort` fills that box too.
+    static StartChoice ethernet(quint16 port, qint16 protocol, quint16 httpPort = 0)
+    {
+        StartChoice choice;
+        choice.kind = StartChoice::Kind::Ethernet;
+        choice.host = QStringLiteral("127.0.0.1");
+        choice.protocol = protocol;
+        const QString text = QString::number(port);
+        if (httpPort != 0)
+            choice.httpPort = QString::number(httpPort);
+        (protocol == ProtocolHttp ? choice.httpPort : protocol == ProtocolSsh ? choice.sshPort : choice.telnetPort) = text;
+        return choice;
+    }
+
+    MainForm* form() const { return windows ? windows->mainForm() : nullptr; }
+    template <typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        T* widget = form()->findChild<T*>(name);
+        if (!widget)
+            qWarning("no widget named %s", qPrintable(name));
+        return widget;
+    }
+    QPushButton* key(int index) const { return find<QPushButton>(QStringLiteral("Command1_%1").arg(index)); }
+    QPushButton* stateButton(int element) const { return find<QPushButton>(QStringLiteral("SCommand_%1").arg(element)); }
+    QString gridCell(int row, int column) const { return fx.core.statusGrid.rows().value(row).value(column); }
+    // The commands the simulator received over `transport`, without the transport column.
+    QStringList received(const QString& transport) const
+    {
+        QStringList commands;
+        const QString prefix = transport + QLatin1Char('\t');
+        for (const QString& line : sim.recordedCommands())
+            if (line.startsWith(prefix))
+                commands.append(line.mid(prefix.size()));
+        return commands;
+    }
+};

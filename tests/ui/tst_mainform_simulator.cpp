@@ -1,0 +1,173 @@
+#include "SimulatedChassisSession.h"
+
+#include "link/StartChecks.h"
+#include "ui/StartForm1.h"
+#include "ui/StatusPoll.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTcpServer>
+
+// The main window working a chassis simulated by kvx2-sim in its own process:
+// the first activation over every link, a key and a state click crossing the
+// wire, and a chassis that goes away under the window.
+class TestMainFormSimulator : public QObject {
+    Q_OBJECT
+private:
+    // SPDT, SP4T, SP8T, PELLAN, AMP and MTS in slots 1 to 6.
+    static QStringList chassisArguments()
+    {
+        return {"--config", "1;4;12;8;20;5", "--serial", "11912290007", "--model", "KVX2-6"};
+    }
+
+    static void checkConnectedWindow(const SimulatedChassisSession& s, const QString& protocol)
+    {
+        QCOMPARE(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Connected"));
+        QCOMPARE(s.find<QLabel>("ModelName")->text(), QStringLiteral("KVX2-6"));
+        QCOMPARE(s.find<QLabel>("SN_Label")->text(), QStringLiteral("11912290007"));
+        QCOMPARE(s.fx.core.display.protocol(), protocol);
+        QCOMPARE(s.fx.core.chassis.SwitchCount, qint16(6));
+        QTRY_COMPARE_WITH_TIMEOUT(s.fx.core.statusGrid.rows().size(), 6, 10000);
+        QCOMPARE(s.gridCell(0, 2), QStringLiteral("SPDT"));
+        QCOMPARE(s.gridCell(2, 2), QStringLiteral("SP8T"));
+        QCOMPARE(s.key(0)->text(), QStringLiteral("SPDT : 1"));
+        QCOMPARE(s.key(3)->text(), QStringLiteral("PELLAN : 4"));
+        QVERIFY(s.key(5)->isEnabled());
+        QCOMPARE(s.key(6)->text(), QStringLiteral("No Switch"));
+        QCOMPARE(s.find<QLabel>("Label30")->text(), QStringLiteral("  User: Admin  "));
+        QVERIFY(s.form()->poll().isRunning());
+    }
+
+private slots:
+    void firstActivationOverEthernet_data()
+    {
+        QTest::addColumn<qint16>("protocol");
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("HTTP") << qint16(ProtocolHttp) << "http" << "HTTP";
+        QTest::newRow("Telnet") << qint16(ProtocolTelnet) << "telnet" << "Telnet";
+    }
+    void firstActivationOverEthernet()
+    {
+        QFETCH(qint16, protocol);
+        QFETCH(QString, transport);
+        QFETCH(QString, shown);
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(chassisArguments() << "--http" << "0" << "--telnet" << "0"));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(transport), protocol, s.sim.port(QStringLiteral("http")))));
+        checkConnectedWindow(s, shown);
+        QVERIFY2(s.fx.prompt.shown.isEmpty(), qPrintable(s.fx.prompt.texts().join(QLatin1Char('|'))));
+        QCOMPARE(s.logins, 1);
+        QVERIFY(s.received(transport).contains(QStringLiteral(":Config:App?")));
+        // The poll asks the temperatures over the main link.
+        QTRY_VERIFY_WITH_TIMEOUT(!s.fx.core.fanGrid.cells().isEmpty(), 5000);
+        QCOMPARE(s.fx.core.fanGrid.cell(0, 1).text, QStringLiteral(" 30.50\u00B0C "));
+        QCOMPARE(s.fx.core.fanGrid.cell(3, 1).text, QStringLiteral("ON"));
+    }
+
+    void keyAndStateClickCrossTheWire_data()
+    {
+        QTest::addColumn<qint16>("protocol");
+        QTest::addColumn<QString>("transport");
+        QTest::newRow("HTTP") << qint16(ProtocolHttp) << "http";
+        QTest::newRow("Telnet") << qint16(ProtocolTelnet) << "telnet";
+    }
+    void keyAndStateClickCrossTheWire()
+    {
+        QFETCH(qint16, protocol);
+        QFETCH(QString, transport);
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(chassisArguments() << "--http" << "0" << "--telnet" << "0"));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(transport), protocol, s.sim.port(QStringLiteral("http")))));
+        QTRY_COMPARE_WITH_TIMEOUT(s.gridCell(1, 3), QStringLiteral("1"), 10000);
+
+        QTest::mouseClick(s.key(1), Qt::LeftButton);
+        QWidget* panel = s.find("SwitchFrame_SP4T");
+        QVERIFY(!panel->isHidden());
+        QVERIFY(s.stateButton(16)->property("highlighted").toBool());  // state 1
+
+        QTest::mouseClick(s.stateButton(18), Qt::LeftButton);  // state 3
+        QVERIFY(panel->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(s.received(transport).contains(QStringLiteral(":SP4T:2:State:3")), 5000);
+        QCOMPARE(s.gridCell(1, 3), QStringLiteral("3"));
+        QCOMPARE(s.gridCell(1, 4), QStringLiteral("Port 3"));
+        QVERIFY(s.fx.core.history.text().contains(QStringLiteral("SCPI: :SP4T:2:State:3")));
+
+        // Opened again, the panel shows the state the chassis now reports.
+        QTest::mouseClick(s.key(1), Qt::LeftButton);
+        QVERIFY(s.stateButton(18)->property("highlighted").toBool());
+        QVERIFY(!s.stateButton(16)->property("highlighted").toBool());
+    }
+
+    void firstActivationOverSimulatedUsb()
+    {
+        SimulatedChassisSession s;
+        const QString socket = s.sim.scratchPath(QStringLiteral("hid.sock"));
+        QVERIFY(s.sim.start(chassisArguments() << "--hid-socket" << socket << "--usb-serials" << "11912290007"));
+        qputenv("KVX2_HID_SIM", socket.toLocal8Bit());
+        StartChoice choice;
+        choice.kind = StartChoice::Kind::Usb;
+        choice.usbSerial = QStringLiteral("11912290007");
+        const bool opened = s.open(choice);
+        qunsetenv("KVX2_HID_SIM");
+        QVERIFY(opened);
+        checkConnectedWindow(s, QStringLiteral("USB"));
+        QVERIFY(s.received(QStringLiteral("usb")).contains(QStringLiteral(":CONFIG:APP?")));
+    }
+
+    void firstActivationOverSsh()
+    {
+        SimulatedChassisSession s;
+        qputenv("KVX2_KNOWN_HOSTS", s.sim.scratchPath(QStringLiteral("known_hosts")).toLocal8Bit());
+        QVERIFY(s.sim.start(chassisArguments() << "--ssh" << "0" << "--http" << "0" << "--ssh-user" << "ssh_user"
+                                               << "--password" << "lab-secret"
+                                               << "--ssh-host-key" << s.sim.scratchPath(QStringLiteral("host_key"))));
+        StartChoice choice = SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("ssh")), ProtocolSsh,
+                                                               s.sim.port(QStringLiteral("http")));
+        choice.password = QStringLiteral("lab-secret");
+        const bool opened = s.open(choice);
+        qunsetenv("KVX2_KNOWN_HOSTS");
+        QVERIFY(opened);
+        checkConnectedWindow(s, QStringLiteral("SSH"));
+        QVERIFY(s.received(QStringLiteral("ssh")).contains(QStringLiteral(":Config:App?")));
+        QVERIFY(!s.fx.logText().contains(QStringLiteral("lab-secret")));
+    }
+
+    void lostChassisLeavesAWorkingWindow()
+    {
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(chassisArguments() << "--http" << "0"));
+        const quint16 port = s.sim.port(QStringLiteral("http"));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(port, ProtocolHttp)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.fx.core.statusGrid.rows().size(), 6, 10000);
+
+        s.sim.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Not Connected"), 30000);
+        // The next tick empties the keys.
+        QTRY_COMPARE_WITH_TIMEOUT(s.key(0)->text(), QStringLiteral("No Switch"), 5000);
+        for (int key = 0; key < 24; ++key) {
+            QCOMPARE(s.key(key)->text(), QStringLiteral("No Switch"));
+            QVERIFY(!s.key(key)->isEnabled());
+        }
+        // Further ticks find nothing connected and stay quiet.
+        QTest::qWait(2500);
+        QCOMPARE(s.fx.prompt.texts().count(QStringLiteral("Device is not found!")), 1);
+
+        // "Connection Options" leads to a working new connection with a chassis started again.
+        SimulatorProcess again;
+        QVERIFY(again.start(chassisArguments() << "--http" << "0"));
+        QTest::mouseClick(s.find<QPushButton>("Command9"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.windows->startWindow() && s.windows->startWindow()->isVisible(), 5000);
+        s.fx.core.FirstSelectionDone = False;
+        QVERIFY(s.windows->startWindow()->applyChoice(
+            SimulatedChassisSession::ethernet(again.port(QStringLiteral("http")), ProtocolHttp)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Connected"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.key(0)->text(), QStringLiteral("SPDT : 1"), 10000);
+        QTest::mouseClick(s.key(0), Qt::LeftButton);
+        QTest::mouseClick(s.stateButton(12), Qt::LeftButton);  // SPDT state 2
+        QTRY_VERIFY_WITH_TIMEOUT(again.recordedCommands().contains(QStringLiteral("http\t:SPDT:1:State:2")), 5000);
+    }
+};
+
+QTEST_MAIN(TestMainFormSimulator)
+#include "tst_mainform_simulator.moc"
