@@ -89,8 +89,9 @@ void MainForm::buildLayout()
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(8, 6, 8, 8);
     columns->setSpacing(10);
-    columns->addLayout(left, 62);
-    columns->addWidget(status_, 38);
+    status_->setFixedWidth(StatusColumnWidthPx);
+    columns->addLayout(left, 1);
+    columns->addWidget(status_, 0);
 }
 
 void MainForm::connectSignals()

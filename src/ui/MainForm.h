@@ -28,6 +28,9 @@ public:
     // 17595 x 10575 twips at 15 twips per pixel.
     static constexpr int WidthPx = 17595 / 15;
     static constexpr int HeightPx = 10575 / 15;
+    // The status column keeps one width, so the left side does not push it
+    // aside when a chassis shows its fifth connection button.
+    static constexpr int StatusColumnWidthPx = 400;
 
     MainForm(AppCore& core, MainSessionHooks hooks = {}, QWidget* parent = nullptr);
     ~MainForm() override;

@@ -159,8 +159,10 @@ void MainSession::selectDeviceEntry(int index)
     emit changed();
 
     call(hooks_.showLogin);
-    // The activation that follows the log-in window runs inside this handler; show the new user now.
+    // The activation that follows the log-in window runs inside this handler;
+    // apply the new profile's name and manual right now.
     userLabel_ = QStringLiteral("  User: ") + core_.CurrentProfileName + QStringLiteral("  ");
+    call(hooks_.refreshManualEnabling);
     if (entry == QLatin1String(DemoEntry) || isSet(core_.conn.IsConnected))
         sendInitialStates();
 

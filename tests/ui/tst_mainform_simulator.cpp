@@ -35,6 +35,9 @@ private:
         QVERIFY(s.key(5)->isEnabled());
         QCOMPARE(s.key(6)->text(), QStringLiteral("No Switch"));
         QCOMPARE(s.find<QLabel>("Label30")->text(), QStringLiteral("  User: Admin  "));
+        // The log-in's manual right reaches the command lists without another activation.
+        QVERIFY(s.find("ComboStates")->isEnabled());
+        QVERIFY(s.find("ComboCommandsM")->isEnabled());
         QVERIFY(s.form()->poll().isRunning());
     }
 
@@ -56,6 +59,8 @@ private slots:
         QVERIFY(s.sim.start(chassisArguments() << "--http" << "0" << "--telnet" << "0"));
         QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(transport), protocol, s.sim.port(QStringLiteral("http")))));
         checkConnectedWindow(s, shown);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(s.fx.prompt.shown.isEmpty(), qPrintable(s.fx.prompt.texts().join(QLatin1Char('|'))));
         QCOMPARE(s.logins, 1);
         QVERIFY(s.received(transport).contains(QStringLiteral(":Config:App?")));
@@ -112,6 +117,8 @@ private slots:
         qunsetenv("KVX2_HID_SIM");
         QVERIFY(opened);
         checkConnectedWindow(s, QStringLiteral("USB"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(s.received(QStringLiteral("usb")).contains(QStringLiteral(":CONFIG:APP?")));
     }
 
@@ -129,6 +136,8 @@ private slots:
         qunsetenv("KVX2_KNOWN_HOSTS");
         QVERIFY(opened);
         checkConnectedWindow(s, QStringLiteral("SSH"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(s.received(QStringLiteral("ssh")).contains(QStringLiteral(":Config:App?")));
         QVERIFY(!s.fx.logText().contains(QStringLiteral("lab-secret")));
     }
