@@ -58,12 +58,12 @@ ConnectionFrame::ConnectionFrame(DisplayState& display, QWidget* parent) : QGrou
     grid->addWidget(new QLabel(QStringLiteral("Connection Status"), this), 0, 3);
     grid->addWidget(status_, 1, 3);
 
-    struct ButtonSpec {
+    struct ButtonEntry {
         const char* name;
         const char* caption;
         void (ConnectionFrame::*signal)();
     };
-    const ButtonSpec buttons[] = {
+    const ButtonEntry buttons[] = {
         {"Command9", "Connection Options", &ConnectionFrame::connectionOptionsClicked},
         {"CommandEthConfig", "Ethernet Config", &ConnectionFrame::ethernetConfigClicked},
         {"CommandFw", "Firmware Upgrade", &ConnectionFrame::firmwareClicked},
@@ -72,10 +72,10 @@ ConnectionFrame::ConnectionFrame(DisplayState& display, QWidget* parent) : QGrou
     };
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    for (const ButtonSpec& spec : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(spec.caption), this);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        connect(button, &QPushButton::clicked, this, spec.signal);
+    for (const ButtonEntry& entry : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(entry.caption), this);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        connect(button, &QPushButton::clicked, this, entry.signal);
         row->addWidget(button);
     }
     grid->addLayout(row, 2, 1, 2, 3);

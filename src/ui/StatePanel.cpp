@@ -8,9 +8,9 @@
 
 const QColor StatePanel::HighlightColor{0xC0, 0xFF, 0xC0};
 
-StatePanel::StatePanel(const StatePanelSpec& spec, QWidget* parent) : QFrame(parent), spec_(spec)
+StatePanel::StatePanel(const StatePanelLayout& shape, QWidget* parent) : QFrame(parent), shape_(shape)
 {
-    setObjectName(QString::fromLatin1(spec.frameName));
+    setObjectName(QString::fromLatin1(shape.frameName));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
@@ -18,17 +18,17 @@ StatePanel::StatePanel(const StatePanelSpec& spec, QWidget* parent) : QFrame(par
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
-    for (int state = spec.lowestState; state <= spec.highestState; ++state) {
-        const int element = SwitchPanelRules::elementOfState(spec, state);
+    for (int state = shape.lowestState; state <= shape.highestState; ++state) {
+        const int element = SwitchPanelRules::elementOfState(shape, state);
         auto* button = new QPushButton(QString::number(state), this);
         button->setObjectName(QStringLiteral("SCommand_%1").arg(element));
         button->setFixedSize(30, 24);
         button->setAutoFillBackground(true);
         connect(button, &QPushButton::clicked, this, [this, element] { emit stateClicked(element); });
         auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(spec.labelArray)).arg(state));
+        label->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(shape.labelArray)).arg(state));
         label->setMinimumWidth(110);
-        const int row = state - spec.lowestState;
+        const int row = state - shape.lowestState;
         grid->addWidget(button, row, 0);
         grid->addWidget(label, row, 1);
         buttons_.insert(element, button);
@@ -59,6 +59,6 @@ void StatePanel::highlight(std::optional<int> element)
 
 void StatePanel::focusFirstButton()
 {
-    if (QPushButton* button = buttons_.value(spec_.focusElement))
+    if (QPushButton* button = buttons_.value(shape_.focusElement))
         button->setFocus();
 }

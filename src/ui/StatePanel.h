@@ -4,7 +4,7 @@
 #include <QMap>
 #include <optional>
 
-struct StatePanelSpec;
+struct StatePanelLayout;
 class QLabel;
 class QPushButton;
 
@@ -15,9 +15,9 @@ class StatePanel : public QFrame {
 public:
     static const QColor HighlightColor;
 
-    StatePanel(const StatePanelSpec& spec, QWidget* parent = nullptr);
+    StatePanel(const StatePanelLayout& shape, QWidget* parent = nullptr);
 
-    const StatePanelSpec& spec() const { return spec_; }
+    const StatePanelLayout& panelShape() const { return shape_; }
     QPushButton* stateButton(int element) const { return buttons_.value(element); }
 
     void setPortLabel(int state, const QString& text);
@@ -29,7 +29,7 @@ signals:
     void stateClicked(int element);
 
 private:
-    const StatePanelSpec& spec_;
+    const StatePanelLayout& shape_;
     QMap<int, QPushButton*> buttons_;
     QMap<int, QLabel*> labels_;
 };

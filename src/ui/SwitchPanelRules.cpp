@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::array<StatePanelSpec, 5> StatePanels{{
+const std::array<StatePanelLayout, 5> StatePanels{{
     {PanelKind::SP8T, "SwitchFrame", "Label31", 0, 0, 8, 1},
     {PanelKind::SP4T, "SwitchFrame_SP4T", "Label33", 15, 0, 4, 15},
     {PanelKind::SP6T, "SwitchFrame_SP6T", "Label34", 20, 0, 6, 20},
@@ -41,31 +41,31 @@ PanelKind panelFor(const QString& type)
     return PanelKind::None;
 }
 
-const StatePanelSpec& spec(PanelKind kind)
+const StatePanelLayout& panelShape(PanelKind kind)
 {
-    for (const StatePanelSpec& s : StatePanels)
+    for (const StatePanelLayout& s : StatePanels)
         if (s.kind == kind)
             return s;
     return StatePanels.front();
 }
 
-const StatePanelSpec* allStatePanels(int& count)
+const StatePanelLayout* allStatePanels(int& count)
 {
     count = static_cast<int>(StatePanels.size());
     return StatePanels.data();
 }
 
-int stateOfElement(const StatePanelSpec& s, int element)
+int stateOfElement(const StatePanelLayout& s, int element)
 {
     return element - s.firstElement + s.lowestState;
 }
 
-int elementOfState(const StatePanelSpec& s, int state)
+int elementOfState(const StatePanelLayout& s, int state)
 {
     return state - s.lowestState + s.firstElement;
 }
 
-std::optional<int> highlightElement(const StatePanelSpec& s, int currentState)
+std::optional<int> highlightElement(const StatePanelLayout& s, int currentState)
 {
     if (currentState < s.lowestState || currentState > s.highestState)
         return std::nullopt;

@@ -10,7 +10,7 @@ enum class PanelKind { None, SP8T, SP4T, SP6T, TwoState, Amplifier, Pellan };
 
 // One state panel: its frame, its port-label array, its state range and the
 // first element of the shared state-button array SCommand.
-struct StatePanelSpec {
+struct StatePanelLayout {
     PanelKind kind;
     const char* frameName;
     const char* labelArray;
@@ -25,13 +25,13 @@ namespace SwitchPanelRules {
 
 PanelKind panelFor(const QString& typeName);
 // The five state panels (not the PELLAN one).
-const StatePanelSpec& spec(PanelKind kind);
-const StatePanelSpec* allStatePanels(int& count);
+const StatePanelLayout& panelShape(PanelKind kind);
+const StatePanelLayout* allStatePanels(int& count);
 
-int stateOfElement(const StatePanelSpec& spec, int element);
-int elementOfState(const StatePanelSpec& spec, int state);
+int stateOfElement(const StatePanelLayout& shape, int element);
+int elementOfState(const StatePanelLayout& shape, int state);
 // The element to highlight for `currentState`, when that state lies in the panel's range.
-std::optional<int> highlightElement(const StatePanelSpec& spec, int currentState);
+std::optional<int> highlightElement(const StatePanelLayout& shape, int currentState);
 
 // The set-state command of SCommand element `element` for a slot of `typeName`
 // addressed as `address` (":SP4T:11:State:4"); empty for a type without states.

@@ -21,9 +21,9 @@ SwitchPanelSet::SwitchPanelSet(AppCore& core, SwitchKeysFrame& keys, QWidget& ov
     : QObject(parent), core_(core), keys_(keys), overlay_(overlay)
 {
     int count = 0;
-    const StatePanelSpec* specs = allStatePanels(count);
+    const StatePanelLayout* shapes = allStatePanels(count);
     for (int i = 0; i < count; ++i) {
-        auto* panel = new StatePanel(specs[i], &overlay_);
+        auto* panel = new StatePanel(shapes[i], &overlay_);
         connect(panel, &StatePanel::stateClicked, this, &SwitchPanelSet::onStateClicked);
         statePanels_.append(panel);
     }
@@ -63,7 +63,7 @@ void SwitchPanelSet::onKeyClicked(int key)
     } else if (kind != PanelKind::None) {
         pellan_->hide();
         for (StatePanel* panel : std::as_const(statePanels_)) {
-            if (panel->spec().kind != kind) {
+            if (panel->panelShape().kind != kind) {
                 panel->hide();
                 continue;
             }
@@ -80,10 +80,10 @@ void SwitchPanelSet::onKeyClicked(int key)
 
 void SwitchPanelSet::fillStatePanel(StatePanel& panel, int slot)
 {
-    const StatePanelSpec& spec = panel.spec();
-    for (int state = spec.lowestState; state <= spec.highestState; ++state)
+    const StatePanelLayout& shape = panel.panelShape();
+    for (int state = shape.lowestState; state <= shape.highestState; ++state)
         panel.setPortLabel(state, core_.chassis.PortLabel(slot, QString::number(state)));
-    panel.highlight(highlightElement(spec, core_.chassis.Switches(slot).CurrentState));
+    panel.highlight(highlightElement(shape, core_.chassis.Switches(slot).CurrentState));
 }
 
 void SwitchPanelSet::onStateClicked(int element)

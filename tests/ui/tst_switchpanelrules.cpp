@@ -41,7 +41,7 @@ private slots:
     void everyStateButtonMapsBack()
     {
         int count = 0;
-        const StatePanelSpec* panels = allStatePanels(count);
+        const StatePanelLayout* panels = allStatePanels(count);
         QCOMPARE(count, 5);
         QSet<int> elements;
         for (int p = 0; p < count; ++p) {
