@@ -51,12 +51,17 @@ ConnectionFrame::ConnectionFrame(DisplayState& display, QWidget* parent) : QGrou
     grid->setVerticalSpacing(3);
     grid->addWidget(model_, 0, 0, 2, 1);
     grid->addWidget(serial_, 2, 0, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("IP Address"), this), 0, 1);
-    grid->addWidget(address_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Protocol"), this), 0, 2);
-    grid->addWidget(protocol_, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Connection Status"), this), 0, 3);
-    grid->addWidget(status_, 1, 3);
+    const auto captioned = [this, grid](const QString& caption, QLineEdit* box, int column) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(box);
+        box->setAccessibleName(caption);  // read-only boxes take no focus, so a screen reader needs the name itself
+        grid->addWidget(label, 0, column);
+        grid->addWidget(box, 1, column);
+    };
+    captioned(QStringLiteral("IP Address"), address_, 1);
+    captioned(QStringLiteral("Protocol"), protocol_, 2);
+    captioned(QStringLiteral("Connection Status"), status_, 3);
+    password_->setAccessibleName(QStringLiteral("Password"));
 
     struct ButtonEntry {
         const char* name;

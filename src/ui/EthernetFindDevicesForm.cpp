@@ -47,6 +47,7 @@ void EthernetFindDevicesForm::buildLayout()
     ipList_ = new QListWidget(this);
     ipList_->setObjectName(QStringLiteral("ListIP"));
     ipLabel->setBuddy(ipList_);
+    ipList_->setAccessibleName(QStringLiteral("IP List"));  // item views do not take their name from a buddy label
 
     auto* resultsLabel = new QLabel(QStringLiteral("Search Results:"), this);
     resultsLabel->setObjectName(QStringLiteral("LabelResults"));
@@ -83,9 +84,10 @@ void EthernetFindDevicesForm::buildLayout()
     layout->addLayout(buttons);
     resize(720, 420);
 
-    setTabOrder(searchButton, ipList_);
+    // Reading order: the lists the search fills on opening, then the buttons beneath them.
     setTabOrder(ipList_, results_);
-    setTabOrder(results_, selectButton);
+    setTabOrder(results_, searchButton);
+    setTabOrder(searchButton, selectButton);
     setTabOrder(selectButton, cancelButton);
 
     connect(searchButton, &QPushButton::clicked, this, &EthernetFindDevicesForm::search);

@@ -33,6 +33,7 @@ MainForm::MainForm(AppCore& core, MainSessionHooks hooks, QWidget* parent) : QWi
     poll_ = new StatusPoll(core_, this);
     buildLayout();
     panels_ = new SwitchPanelSet(core_, *keys_, *this, this);
+    setReadingTabOrder();
 
     hooks.refreshSwitchKeys = [this] { keys_->RefreshSwitchKeys(); };
     hooks.startPoll = [this] { poll_->start(); };
@@ -92,6 +93,34 @@ void MainForm::buildLayout()
     status_->setFixedWidth(StatusColumnWidthPx);
     columns->addLayout(left, 1);
     columns->addWidget(status_, 0);
+}
+
+// Tab follows the window top to bottom: title, connection, profile, the tabs
+// with their keys or custom buttons, the manual commands and the history.
+void MainForm::setReadingTabOrder()
+{
+    QStringList names{QStringLiteral("CommandHelp"), QStringLiteral("CommandDiagram"), QStringLiteral("Command9"),
+                      QStringLiteral("CommandEthConfig"), QStringLiteral("CommandFw"), QStringLiteral("Command6"),
+                      QStringLiteral("CommandOnPowerup"), QStringLiteral("Command7"), QStringLiteral("Command4"),
+                      QStringLiteral("Command8"), QStringLiteral("SSTab2")};
+    for (int key = 0; key < SwitchKeysFrame::KeyCount; ++key)
+        names << QStringLiteral("Command1_%1").arg(key);
+    for (int key = 0; key < SwitchKeysFrame::KeyCount; ++key)
+        names << QStringLiteral("CustomBtn_%1").arg(key);
+    names << QStringLiteral("ComboCommandsM") << QStringLiteral("CommandButton2") << QStringLiteral("ComboStates")
+          << QStringLiteral("ComboCounters") << QStringLiteral("ComboAdditionalCommands")
+          << QStringLiteral("CommandButton3") << QStringLiteral("ComplexCommandCombo") << QStringLiteral("CommandButton1")
+          << QStringLiteral("CommandManSend") << QStringLiteral("TextHistory") << QStringLiteral("CommandClearHistory");
+
+    QWidget* previous = nullptr;
+    for (const QString& name : std::as_const(names)) {
+        QWidget* widget = findChild<QWidget*>(name);
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void MainForm::connectSignals()

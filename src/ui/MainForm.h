@@ -61,6 +61,7 @@ protected:
 
 private:
     void buildLayout();
+    void setReadingTabOrder();
     void connectSignals();
     void render();
     void place();

@@ -99,6 +99,7 @@ void SwitchPanelSet::onStateClicked(int element)
         key->setText(captionAfterStateChange(key->text()));
     }
     hideStatePanels();
+    focusSelectedKey();
     EventYield::once();
     if (isSet(core_.conn.IsConnected) || isSet(core_.conn.DemoMode))
         UpdateStatusGrid(core_);
@@ -122,6 +123,14 @@ void SwitchPanelSet::onPellanOk()
 void SwitchPanelSet::onPellanCancel()
 {
     pellan_->hide();
+    focusSelectedKey();
+}
+
+void SwitchPanelSet::focusSelectedKey()
+{
+    const int slot = core_.engine.SelectedSwitch;
+    if (slot >= 1 && slot <= SwitchKeysFrame::KeyCount)
+        keys_.key(slot - 1)->setFocus(Qt::OtherFocusReason);
 }
 
 void SwitchPanelSet::onEmptyAreaClicked()

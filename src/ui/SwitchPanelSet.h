@@ -33,6 +33,8 @@ public:
 private:
     void hideAll();
     void hideStatePanels();
+    // Gives the keyboard back to the key of the selected switch once its panel closes.
+    void focusSelectedKey();
     void placePanels(int key);
     void fillStatePanel(StatePanel& panel, int slot);
 

@@ -18,6 +18,8 @@ private slots:
     void simulatorAnswers();
     void unknownLocalAddressSendsNothing();
     void busyReplyPortIsReported();
+    void portsFromEnvironment_data();
+    void portsFromEnvironment();
 };
 
 void TestNetworkDiscovery::initTestCase()
@@ -113,6 +115,37 @@ void TestNetworkDiscovery::busyReplyPortIsReported()
     QVERIFY(!discovery.bindReceiver());
     QCOMPARE(f.prompt.shown.size(), 1);
     QVERIFY(!f.prompt.shown.first().text.isEmpty());
+}
+
+
+void TestNetworkDiscovery::portsFromEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("queryText");
+    QTest::addColumn<QByteArray>("replyText");
+    QTest::addColumn<int>("query");
+    QTest::addColumn<bool>("anyReplyPort");
+    QTest::newRow("moved") << QByteArray("4321") << QByteArray("0") << 4321 << true;
+    QTest::newRow("unset") << QByteArray() << QByteArray() << int(NetworkDiscovery::DefaultQueryPort) << false;
+    QTest::newRow("query 0 is no port") << QByteArray("0") << QByteArray("x") << int(NetworkDiscovery::DefaultQueryPort) << false;
+    QTest::newRow("beyond 16 bits") << QByteArray("70000") << QByteArray("65536") << int(NetworkDiscovery::DefaultQueryPort) << false;
+}
+
+void TestNetworkDiscovery::portsFromEnvironment()
+{
+    QFETCH(QByteArray, queryText);
+    QFETCH(QByteArray, replyText);
+    QFETCH(int, query);
+    QFETCH(bool, anyReplyPort);
+    const QByteArray savedReply = qgetenv("KVX2_DISCOVERY_REPLY_PORT");
+    qputenv("KVX2_DISCOVERY_QUERY_PORT", queryText);
+    qputenv("KVX2_DISCOVERY_REPLY_PORT", replyText);
+    CoreFixture f;
+    NetworkDiscovery discovery(f.core);
+    qunsetenv("KVX2_DISCOVERY_QUERY_PORT");
+    qputenv("KVX2_DISCOVERY_REPLY_PORT", savedReply);
+    QCOMPARE(int(discovery.queryPort()), query);
+    // Before binding, the receiver port is the configured one.
+    QCOMPARE(discovery.receiverPort(), anyReplyPort ? quint16(0) : NetworkDiscovery::DefaultReplyPort);
 }
 
 QTEST_GUILESS_MAIN(TestNetworkDiscovery)

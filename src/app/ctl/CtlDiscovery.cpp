@@ -10,21 +10,11 @@ namespace {
 // How long replies are collected after the query went out.
 constexpr int ReplyWindowMs = 1500;
 
-// The discovery ports, movable so that searches can run side by side with others on one machine.
-quint16 portFromEnvironment(const char* name, quint16 standard)
-{
-    bool ok = false;
-    const uint port = qEnvironmentVariable(name).toUInt(&ok);
-    return ok && port >= 1 && port <= 65535 ? static_cast<quint16>(port) : standard;
-}
-
 }
 
 int printDiscoveredChassis(AppCore& core, const CountingConsolePrompt& prompt)
 {
     NetworkDiscovery discovery(core);
-    discovery.setPorts(portFromEnvironment("KVX2_DISCOVERY_QUERY_PORT", NetworkDiscovery::DefaultQueryPort),
-                       portFromEnvironment("KVX2_DISCOVERY_REPLY_PORT", NetworkDiscovery::DefaultReplyPort));
     QStringList entries;
     QObject::connect(&discovery, &NetworkDiscovery::replyAccepted, [&entries](const QString&, const QString& entry) {
         if (!entry.isEmpty())

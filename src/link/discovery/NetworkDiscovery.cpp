@@ -7,8 +7,22 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 
+namespace {
+
+quint16 portFromEnvironment(const char* name, quint16 standard, uint lowest)
+{
+    bool ok = false;
+    const uint port = qEnvironmentVariable(name).trimmed().toUInt(&ok);
+    return ok && port >= lowest && port <= 65535 ? static_cast<quint16>(port) : standard;
+}
+
+}
+
 NetworkDiscovery::NetworkDiscovery(AppCore& core, QObject* parent)
-    : QObject(parent), core_(core)
+    : QObject(parent),
+      core_(core),
+      queryPort_(portFromEnvironment("KVX2_DISCOVERY_QUERY_PORT", DefaultQueryPort, 1)),
+      replyPort_(portFromEnvironment("KVX2_DISCOVERY_REPLY_PORT", DefaultReplyPort, 0))
 {
     connect(&receiver_, &QUdpSocket::readyRead, this, &NetworkDiscovery::receiveReplies);
 }

@@ -12,6 +12,9 @@ class AppCore;
 // the model and family filters into ConnectionState::DiscoveryText.
 // One instance is shared by the search window and the device-list rebuild,
 // because only one socket can receive on the reply port.
+// KVX2_DISCOVERY_QUERY_PORT and KVX2_DISCOVERY_REPLY_PORT move the ports (a
+// reply port of 0 takes any free one), so that several copies and test runs
+// can search side by side on one machine.
 class NetworkDiscovery : public QObject, public DiscoveryService {
     Q_OBJECT
 public:
@@ -21,7 +24,7 @@ public:
     explicit NetworkDiscovery(AppCore& core, QObject* parent = nullptr);
     ~NetworkDiscovery() override;
 
-    // Other ports, so that tests can run side by side; 0 as reply port takes any free one.
+    // Other ports than the environment's; 0 as reply port takes any free one.
     void setPorts(quint16 queryPort, quint16 replyPort);
     quint16 queryPort() const { return queryPort_; }
 
