@@ -163,6 +163,7 @@ void MainSession::selectDeviceEntry(int index)
     // apply the new profile's name and manual right now.
     userLabel_ = QStringLiteral("  User: ") + core_.CurrentProfileName + QStringLiteral("  ");
     call(hooks_.refreshManualEnabling);
+    emit changed();  // a slow chassis takes seconds for the steps below; show the user meanwhile
     if (entry == QLatin1String(DemoEntry) || isSet(core_.conn.IsConnected))
         sendInitialStates();
 
