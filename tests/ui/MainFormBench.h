@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeChassisLinks.h"
+#include "MainWindowControls.h"
 #include "fixtures/CoreFixture.h"
 #include "model/Palette.h"
 #include "ui/MainForm.h"
@@ -11,7 +12,7 @@
 
 // A main window on a fresh core, started in demo mode or over a scripted
 // Ethernet chassis the way the start window hands over.
-struct MainFormBench {
+struct MainFormBench : MainWindowControls {
     CoreFixture fx;
     ScriptedChassis chassis;
     int logins = 0;
@@ -80,15 +81,7 @@ struct MainFormBench {
         open();
     }
 
-    template <typename T = QWidget>
-    T* find(const QString& name) const
-    {
-        T* widget = form->findChild<T*>(name);
-        if (!widget)
-            qWarning("no widget named %s", qPrintable(name));
-        return widget;
-    }
-    QPushButton* key(int index) const { return find<QPushButton>(QStringLiteral("Command1_%1").arg(index)); }
-    QPushButton* stateButton(int element) const { return find<QPushButton>(QStringLiteral("SCommand_%1").arg(element)); }
-    QString gridCell(int row, int column) const { return fx.core.statusGrid.rows().value(row).value(column); }
+protected:
+    MainForm* mainWindow() const override { return form.get(); }
+    const AppCore& windowCore() const override { return fx.core; }
 };

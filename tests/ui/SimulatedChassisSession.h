@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainWindowControls.h"
 #include "engine/Startup.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/SimulatorProcess.h"
@@ -14,7 +15,7 @@
 // The application's own windows on a fresh core, started with a command-line
 // choice against kvx2-sim running as a separate process. The log-in window is
 // answered with "Start" whenever it comes up.
-struct SimulatedChassisSession {
+struct SimulatedChassisSession : MainWindowControls {
     SimulatorProcess sim;
     CoreFixture fx{false};
     std::unique_ptr<ApplicationWindows> windows;
@@ -23,7 +24,6 @@ struct SimulatedChassisSession {
 
     SimulatedChassisSession()
     {
-        fx.core.paths.AppFolder = fx.appFolder();
         loginAnswerer.setInterval(10);
         QObject::connect(&loginAnswerer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -63,17 +63,6 @@ struct SimulatedChassisSession {
     }
 
     MainForm* form() const { return windows ? windows->mainForm() : nullptr; }
-    template <typename T = QWidget>
-    T* find(const QString& name) const
-    {
-        T* widget = form()->findChild<T*>(name);
-        if (!widget)
-            qWarning("no widget named %s", qPrintable(name));
-        return widget;
-    }
-    QPushButton* key(int index) const { return find<QPushButton>(QStringLiteral("Command1_%1").arg(index)); }
-    QPushButton* stateButton(int element) const { return find<QPushButton>(QStringLiteral("SCommand_%1").arg(element)); }
-    QString gridCell(int row, int column) const { return fx.core.statusGrid.rows().value(row).value(column); }
     // The commands the simulator received over `transport`, without the transport column.
     QStringList received(const QString& transport) const
     {
@@ -84,4 +73,8 @@ struct SimulatedChassisSession {
                 commands.append(line.mid(prefix.size()));
         return commands;
     }
+
+protected:
+    MainForm* mainWindow() const override { return form(); }
+    const AppCore& windowCore() const override { return fx.core; }
 };
