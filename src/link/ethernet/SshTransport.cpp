@@ -144,6 +144,16 @@ bool SshTransport::OpenStep::checkHostKey()
     return false;
 }
 
+bool SshTransport::OpenStep::succeeded(int rc, int again, int ok, int failure)
+{
+    if (rc == ok)
+        return true;
+    // A call that would block is tried again on the next step, until its deadline.
+    if (rc != again || deadline_.hasExpired())
+        finish(failure);
+    return false;
+}
+
 bool SshTransport::OpenStep::advance()
 {
     if (phase_ == Phase::Done)
@@ -157,12 +167,9 @@ bool SshTransport::OpenStep::advance()
     if (phase_ == Phase::Connecting) {
         const int rc = ssh_connect(session);
         t_.watchSocket();
-        if (rc == SSH_AGAIN) {
-            if (deadline_.hasExpired())
-                finish(ConnectFailed);
+        if (!succeeded(rc, SSH_AGAIN, SSH_OK, ConnectFailed))
             return phase_ == Phase::Done;
-        }
-        if (rc != SSH_OK || !checkHostKey()) {
+        if (!checkHostKey()) {
             finish(ConnectFailed);
             return true;
         }
@@ -172,15 +179,8 @@ bool SshTransport::OpenStep::advance()
 
     if (phase_ == Phase::Authenticating) {
         const int rc = ssh_userauth_password(session, nullptr, target_.password.toLatin1().constData());
-        if (rc == SSH_AUTH_AGAIN) {
-            if (deadline_.hasExpired())
-                finish(LoginRefused);
+        if (!succeeded(rc, SSH_AUTH_AGAIN, SSH_AUTH_SUCCESS, LoginRefused))
             return phase_ == Phase::Done;
-        }
-        if (rc != SSH_AUTH_SUCCESS) {
-            finish(LoginRefused);
-            return true;
-        }
         t_.channel_ = ssh_channel_new(session);
         if (!t_.channel_) {
             finish(NoChannel);
@@ -190,30 +190,14 @@ bool SshTransport::OpenStep::advance()
     }
 
     if (phase_ == Phase::OpeningChannel) {
-        const int rc = ssh_channel_open_session(t_.channel_);
-        if (rc == SSH_AGAIN) {
-            if (deadline_.hasExpired())
-                finish(NoChannel);
+        if (!succeeded(ssh_channel_open_session(t_.channel_), SSH_AGAIN, SSH_OK, NoChannel))
             return phase_ == Phase::Done;
-        }
-        if (rc != SSH_OK) {
-            finish(NoChannel);
-            return true;
-        }
         phase_ = Phase::RequestingShell;
     }
 
     if (phase_ == Phase::RequestingShell) {
-        const int rc = ssh_channel_request_shell(t_.channel_);
-        if (rc == SSH_AGAIN) {
-            if (deadline_.hasExpired())
-                finish(NoChannel);
+        if (!succeeded(ssh_channel_request_shell(t_.channel_), SSH_AGAIN, SSH_OK, NoChannel))
             return phase_ == Phase::Done;
-        }
-        if (rc != SSH_OK) {
-            finish(NoChannel);
-            return true;
-        }
         phase_ = Phase::Greeting;
         deadline_ = QDeadlineTimer(timings_.sshGreetingMs);
     }

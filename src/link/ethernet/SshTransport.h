@@ -68,6 +68,9 @@ public:
 private:
     enum class Phase { Connecting, Authenticating, OpeningChannel, RequestingShell, Greeting, Done };
     void finish(int code);
+    // True when a non-blocking libssh call returned `ok`; otherwise the attempt ends
+    // with `failure` unless the call only asks to be repeated (`again`) in time.
+    bool succeeded(int rc, int again, int ok, int failure);
     bool checkHostKey();
 
     SshTransport& t_;
