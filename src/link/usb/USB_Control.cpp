@@ -207,57 +207,57 @@ int USB_Control::Disconnect()
     return 0;
 }
 
-int USB_Control::Get_Available_SN_List(QString& snList)
+int USB_Control::probeAttachedChassis(const std::function<void(HidDevice&)>& visit)
 {
     awaitIdle();
     OperationScope busy(*this);
     const QList<HidDeviceInfo> chassis = attachedChassis();
     if (chassis.isEmpty())
         return 0;
-    // Listing leaves the link closed, as each chassis is opened and closed in turn.
+    // Probing leaves the link closed, as each chassis is opened and closed in turn.
     Disconnect();
-    QStringList kept;
     for (const HidDeviceInfo& info : chassis) {
         EventYield::once();
         const std::unique_ptr<HidDevice> probe = backend_->open(info.path);
         if (!probe)
             continue;
+        visit(*probe);
+        probe->close();
+    }
+    return static_cast<int>(chassis.size());
+}
+
+int USB_Control::Get_Available_SN_List(QString& snList)
+{
+    QStringList kept;
+    const int attached = probeAttachedChassis([this, &kept](HidDevice& probe) {
         QString serial;
-        readTextOn(*probe, OpReadSerial, serial);
+        readTextOn(probe, OpReadSerial, serial);
         EventYield::once();
         qint16 a0 = 0, modelId = 0, a2 = 0, a3 = 0;
         QString doc;
-        extFirmwareOn(*probe, a0, modelId, a2, a3, doc);
+        extFirmwareOn(probe, a0, modelId, a2, a3, doc);
         EventYield::once();
         QString productId;
-        sendScpiOn(*probe, QStringLiteral("ProductID?"), productId);
-        probe->close();
+        sendScpiOn(probe, QStringLiteral("ProductID?"), productId);
         if (productId.contains(QLatin1String("KVX2-SERIES")) || modelId == 39)
             kept.append(serial);
-    }
+    });
+    if (attached == 0)
+        return 0;
     snList = kept.join(QLatin1Char(' ')).trimmed();
     return static_cast<int>(kept.size());
 }
 
 int USB_Control::Get_Available_Address_List(QString& addressList)
 {
-    awaitIdle();
-    OperationScope busy(*this);
-    const QList<HidDeviceInfo> chassis = attachedChassis();
-    if (chassis.isEmpty())
-        return 0;
-    Disconnect();
     QStringList addresses;
-    for (const HidDeviceInfo& info : chassis) {
-        EventYield::once();
-        const std::unique_ptr<HidDevice> probe = backend_->open(info.path);
-        if (!probe)
-            continue;
-        addresses.append(QString::number(storedAddressOn(*probe)));
-        probe->close();
-    }
+    const int attached = probeAttachedChassis(
+        [this, &addresses](HidDevice& probe) { addresses.append(QString::number(storedAddressOn(probe))); });
+    if (attached == 0)
+        return 0;
     addressList = addresses.join(QLatin1Char(' '));
-    return static_cast<int>(chassis.size());
+    return attached;
 }
 
 int USB_Control::Send_SCPI(const QString& command, QString& reply)

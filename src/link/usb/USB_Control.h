@@ -5,7 +5,9 @@
 #include "link/usb/HidBackendFactory.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class HidExchange;
 
@@ -100,6 +102,10 @@ private:
                      OnFailedWrite onFailedWrite = OnFailedWrite::ReadAnyway);
     void awaitIdle();
     QList<HidDeviceInfo> attachedChassis();
+    // Opens each attached chassis in turn for `visit`; returns how many are attached.
+    int probeAttachedChassis(const std::function<void(HidDevice&)>& visit);
+    // The reply to `request` after a short wait, when the chassis echoed it.
+    std::optional<HidReport> echoedReply(const HidReport& request);
     bool openDevicePath(const QString& path);
     void closeDevice();
 
@@ -113,6 +119,7 @@ private:
     int readLengthText(quint8 subCode, QString& text);
     int readFlag(quint8 subCode);
     int readBytes(quint8 opcode, std::initializer_list<quint8*> values);
+    static int copyBytes(const std::optional<HidReport>& reply, std::initializer_list<quint8*> values);
     int saveSetting(quint8 subCode, const QByteArray& values);
     int savePort(quint8 subCode, int port);
     int saveText(quint8 subCode, const QString& text);

@@ -33,55 +33,53 @@ constexpr int MaxSettingTextLength = HidReport::Size - 4;
 
 }
 
-int USB_Control::readOctets(quint8 subCode, std::initializer_list<quint8*> octets)
+std::optional<HidReport> USB_Control::echoedReply(const HidReport& request)
 {
     awaitIdle();
     if (!device_)
-        return 0;
-    const Outcome outcome = exchange(*device_, HidReport::request(OpReadSetting, {subCode}), shortWaitMs_);
+        return std::nullopt;
+    const Outcome outcome = exchange(*device_, request, shortWaitMs_);
     if (!outcome.echoed)
+        return std::nullopt;
+    return outcome.last;
+}
+
+// Bytes 2, 3, ... of the reply into `values`; 1 when there was a reply, else 0.
+int USB_Control::copyBytes(const std::optional<HidReport>& reply, std::initializer_list<quint8*> values)
+{
+    if (!reply)
         return 0;
     int index = 2;
-    for (quint8* octet : octets)
-        *octet = outcome.last[index++];
+    for (quint8* value : values)
+        *value = (*reply)[index++];
     return 1;
+}
+
+int USB_Control::readOctets(quint8 subCode, std::initializer_list<quint8*> octets)
+{
+    return copyBytes(echoedReply(HidReport::request(OpReadSetting, {subCode})), octets);
 }
 
 int USB_Control::readBytes(quint8 opcode, std::initializer_list<quint8*> values)
 {
-    awaitIdle();
-    if (!device_)
-        return 0;
-    const Outcome outcome = exchange(*device_, HidReport::request(opcode), shortWaitMs_);
-    if (!outcome.echoed)
-        return 0;
-    int index = 2;
-    for (quint8* value : values)
-        *value = outcome.last[index++];
-    return 1;
+    return copyBytes(echoedReply(HidReport::request(opcode)), values);
 }
 
 int USB_Control::readPort(quint8 subCode, int& port)
 {
-    awaitIdle();
-    if (!device_)
+    const std::optional<HidReport> reply = echoedReply(HidReport::request(OpReadSetting, {subCode}));
+    if (!reply)
         return 0;
-    const Outcome outcome = exchange(*device_, HidReport::request(OpReadSetting, {subCode}), shortWaitMs_);
-    if (!outcome.echoed)
-        return 0;
-    port = outcome.last.word(2);
+    port = reply->word(2);
     return 1;
 }
 
 int USB_Control::readLengthText(quint8 subCode, QString& text)
 {
-    awaitIdle();
-    if (!device_)
+    const std::optional<HidReport> reply = echoedReply(HidReport::request(OpReadSetting, {subCode}));
+    if (!reply)
         return 0;
-    const Outcome outcome = exchange(*device_, HidReport::request(OpReadSetting, {subCode}), shortWaitMs_);
-    if (!outcome.echoed)
-        return 0;
-    text = outcome.last.textOfLength(3, outcome.last[2]);
+    text = reply->textOfLength(3, (*reply)[2]);
     return 1;
 }
 
