@@ -11,4 +11,8 @@ struct LinkOperator {
     ConnectionState* conn = nullptr;
     OperatorPrompt* prompt = nullptr;
     ApplicationExit* exit = nullptr;
+
+    // An Ethernet exchange found no connection at all: the operator is told to
+    // check the cable and the application ends.
+    void endOnBrokenEthernet() const;
 };

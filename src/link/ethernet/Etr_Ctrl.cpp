@@ -2,7 +2,6 @@
 
 #include "link/EventYield.h"
 #include "link/ethernet/HttpTransport.h"
-#include "model/ApplicationExit.h"
 #include "model/OperatorPrompt.h"
 
 namespace {
@@ -224,12 +223,7 @@ QString Etr_Ctrl::SendData(const QString& command)
     } else {
         answer = HttpSend(command);
     }
-    if (answer == QLatin1String("0")) {
-        if (op_.prompt)
-            op_.prompt->ask(QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program"),
-                            PromptIcon::Critical, PromptButtons::Ok);
-        if (op_.exit)
-            op_.exit->endApplication(1);
-    }
+    if (answer == QLatin1String("0"))
+        op_.endOnBrokenEthernet();
     return answer;
 }

@@ -1,8 +1,6 @@
 #include "link/ethernet/Etr_Ctrl2.h"
 
 #include "link/EventYield.h"
-#include "model/ApplicationExit.h"
-#include "model/OperatorPrompt.h"
 
 Etr_Ctrl2::Etr_Ctrl2(LinkOperator op) : op_(op)
 {
@@ -61,12 +59,7 @@ QString Etr_Ctrl2::SendData(const QString& command)
     if (!isSet(TelNetIsOpen))
         OpenTelNet();
     const QString answer = isSet(TelNetIsOpen) ? telnet_.TelnetSend(address(), command) : QStringLiteral("0");
-    if (answer == QLatin1String("0")) {
-        if (op_.prompt)
-            op_.prompt->ask(QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program"),
-                            PromptIcon::Critical, PromptButtons::Ok);
-        if (op_.exit)
-            op_.exit->endApplication(1);
-    }
+    if (answer == QLatin1String("0"))
+        op_.endOnBrokenEthernet();
     return answer;
 }

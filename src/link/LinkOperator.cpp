@@ -1,0 +1,15 @@
+#include "link/LinkOperator.h"
+
+#include "model/ApplicationExit.h"
+#include "model/OperatorPrompt.h"
+
+#include <QString>
+
+void LinkOperator::endOnBrokenEthernet() const
+{
+    if (prompt)
+        prompt->ask(QStringLiteral("Error in Ethernet Connection , Check Cable and restart the program"),
+                    PromptIcon::Critical, PromptButtons::Ok);
+    if (exit)
+        exit->endApplication(1);
+}
