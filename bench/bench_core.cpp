@@ -1,8 +1,8 @@
 // Time per call of the command path and the status refresh in demo mode.
 #include "engine/AppCore.h"
+#include "engine/ChassisConfigReader.h"
 #include "engine/Startup.h"
-#include "model/ChassisConfigReader.h"
-#include "model/StatusRefresh.h"
+#include "engine/StatusRefresh.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // simulator on loopback, next to a bare client of the same transport, and the
 // status refresh of a 24-slot chassis over each link. Run by hand:
 //   build/bench/bench_ethernet [exchanges]
+#include "base/ApplicationExit.h"
+#include "base/OperatorPrompt.h"
 #include "engine/AppCore.h"
+#include "engine/StatusRefresh.h"
 #include "link/ethernet/Etr_Ctrl.h"
-#include "model/ApplicationExit.h"
-#include "model/OperatorPrompt.h"
-#include "model/StatusRefresh.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

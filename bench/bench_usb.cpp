@@ -3,9 +3,9 @@
 //
 // Run from the build tree: build/bench/bench_usb [exchanges]   (kvx2-sim is taken from build/bin)
 #include "engine/AppCore.h"
+#include "engine/ChassisConfigReader.h"
 #include "engine/Startup.h"
-#include "model/ChassisConfigReader.h"
-#include "model/StatusRefresh.h"
+#include "engine/StatusRefresh.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "engine/AppCore.h"
 #include "engine/Startup.h"
 #include "ui/ApplicationWindows.h"
-#include "ui/MessageBoxPrompt.h"
-#include "ui/StartOptions.h"
+#include "ui/common/MessageBoxPrompt.h"
+#include "ui/start/StartOptions.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -5,8 +5,8 @@
 #include "ctl/CtlDiscovery.h"
 #include "ctl/CtlOptions.h"
 #include "engine/AppCore.h"
+#include "engine/ConnectionManager.h"
 #include "engine/Startup.h"
-#include "link/ConnectionManager.h"
 
 #include <QCoreApplication>
 

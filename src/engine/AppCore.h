@@ -1,18 +1,20 @@
 #pragma once
 
+#include "base/AppPaths.h"
+#include "base/ApplicationExit.h"
+#include "base/LogFile.h"
+#include "base/OperatorPrompt.h"
 #include "engine/CommandEngine.h"
 #include "engine/HistoryBox.h"
-#include "engine/LogFile.h"
 #include "engine/ManualCommands.h"
 #include "link/ConnectionState.h"
+#include "link/LinkRouter.h"
 #include "link/LinkSet.h"
-#include "model/AppPaths.h"
-#include "model/ApplicationExit.h"
 #include "model/ChassisModel.h"
 #include "model/DisplayState.h"
 #include "model/FanGridModel.h"
-#include "model/OperatorPrompt.h"
 #include "model/StatusGridModel.h"
+#include "users/LogInState.h"
 
 #include <functional>
 
@@ -23,6 +25,11 @@ class AppCore {
 public:
     AppCore(OperatorPrompt& prompt, ApplicationExit& exit);
 
+    OperatorPrompt& prompt;
+    ApplicationExit& exit;
+    // Marks the link as lost; the connection manager installs the full procedure.
+    std::function<void()> showDisconnect;
+
     AppPaths paths;
     ConnectionState conn;
     LinkSet links;
@@ -32,38 +39,18 @@ public:
     DisplayState display;
     StatusGridModel statusGrid;
     FanGridModel fanGrid;
-    CommandEngine engine{*this};
+    LinkRouter router{conn, links};
+    CommandEngine engine{conn, router, chassis, log, history, showDisconnect};
     ManualCommands manual;
-    OperatorPrompt& prompt;
-    ApplicationExit& exit;
 
     QString TemplateVersion;
     QString ConfigFilePath;
-    QString ConfigFileName;
-    int SelectedCustomTab = 0;
     Flag FirmwareUpdating = False;
 
-    // Main window: slots whose initial states apply (24 in demo mode, SwitchCount
-    // when connected, 0 while not connected), and whether the chassis chosen in
-    // the start window has been selected in the device list yet.
-    qint16 KnownSlotCount = 0;
+    // Whether the chassis chosen in the start window has been selected in the device list yet.
     Flag FirstSelectionDone = False;
 
-    // Log-in state: who is logged in and what the profile allows.
-    QString PermissionFilePath;
-    Flag ProfilesExist = False;
-    Flag ProfileControlRequired = False;
-    QString CurrentProfileName;
-    Flag ManualCommandsAllowed = False;
-    Flag AdditionalBoxAllowed = False;
-
-    // Marks the link as lost; the connection manager installs the full procedure.
-    std::function<void()> showDisconnect;
-
-    // Etr_Ctrl, or for the poll over Telnet Etr_Ctrl2 set to the same chassis.
-    EthernetLink& ethernetLinkFor(qint16 channel);
-    // True when the link that `channel` would use is in the middle of an exchange.
-    bool linkBusy(qint16 channel);
+    LogInState login;
 
     QString RunCommand(qint16 channel, const QString& command, bool show)
     {

@@ -1,7 +1,10 @@
 #include "engine/CommandEngine.h"
 
-#include "engine/AppCore.h"
-#include "link/EventYield.h"
+#include "base/EventYield.h"
+#include "base/LogFile.h"
+#include "engine/HistoryBox.h"
+#include "link/ConnectionState.h"
+#include "model/ChassisModel.h"
 
 #include <exception>
 
@@ -10,40 +13,44 @@ const QString NoReplyMarker = QStringLiteral("999");
 const QString Failed = QStringLiteral("Failed");
 }
 
-CommandEngine::CommandEngine(AppCore& core) : core_(core) {}
+CommandEngine::CommandEngine(ConnectionState& conn, LinkRouter& router, ChassisModel& chassis, LogFile& log,
+                             HistoryBox& history, const std::function<void()>& showDisconnect)
+    : conn_(conn), router_(router), chassis_(chassis), log_(log), history_(history), showDisconnect_(showDisconnect)
+{
+}
 
 QString CommandEngine::RunCommand(qint16 channel, const QString& command, bool show)
 {
     try {
         return run(channel, command, show);
     } catch (const std::exception&) {
-        core_.log.WriteLog(QStringLiteral("The Run command empty"), true);
+        log_.WriteLog(QStringLiteral("The Run command empty"), true);
         return Failed;
     }
 }
 
 QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
 {
-    ConnectionState& conn = core_.conn;
+    ConnectionState& conn = conn_;
     QString reply = NoReplyMarker;
     QString status;
 
     if (rawCommand.isEmpty()) {
-        core_.log.WriteLog(QStringLiteral("The Run command empty"), true);
+        log_.WriteLog(QStringLiteral("The Run command empty"), true);
         return Failed;
     }
     QString command = rawCommand.trimmed();
 
     if (isSet(conn.DemoMode)) {
-        SelectedSwitch = static_cast<qint16>(demo.apply(command, core_.chassis));
+        SelectedSwitch = static_cast<qint16>(demo.apply(command, chassis_));
         reply = QString::fromLatin1(DemoSimulation::Reply);
     } else if (isSet(conn.EthernetMode)) {
-        EthernetLink& link = core_.ethernetLinkFor(channel);
+        EthernetLink& link = router_.ethernetLinkFor(channel);
         status = QString::number(link.Send_SCPI(command, reply));
     } else {
         if (conn.CurrentSN.isEmpty())
             return {};
-        UsbLink& usb = core_.links.usb();
+        UsbLink& usb = router_.usb();
         if (usb.GetConnectionStatus() == 0)
             usb.Connect(conn.CurrentSN);
         command = command.toUpper();
@@ -55,15 +62,15 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
         status = QStringLiteral("1");
     }
     if (reply == NoReplyMarker && status == QLatin1String("0")) {
-        core_.showDisconnect();
+        showDisconnect_();
         return {};
     }
     if (reply.contains(QLatin1String("Unrecognized"))) {
         const QString text = QStringLiteral("Error: The command: ") + command
             + QStringLiteral(" is incorrect for this KV model");
-        core_.log.WriteLog(text, true);
+        log_.WriteLog(text, true);
         if (show)
-            core_.history.HistoryBoxUpdate(text);
+            history_.HistoryBoxUpdate(text);
         return {};
     }
 
@@ -80,11 +87,11 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
             QString line = stamp + tag + QStringLiteral(" SCPI: ") + recorded + QStringLiteral("          Result: ") + reply;
             if (!isSet(conn.DemoMode))
                 line += QStringLiteral(" Return: ") + status;
-            core_.history.HistoryBoxUpdate(line);
+            history_.HistoryBoxUpdate(line);
             EventYield::once();
         }
         return reply;
     }
-    core_.history.HistoryBoxUpdate(stamp + QStringLiteral(" SCPI: ") + recorded + QStringLiteral("    Result: Failed"));
+    history_.HistoryBoxUpdate(stamp + QStringLiteral(" SCPI: ") + recorded + QStringLiteral("    Result: Failed"));
     return Failed;
 }

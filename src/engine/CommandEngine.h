@@ -3,24 +3,33 @@
 #include <QObject>
 #include <QString>
 
+#include "engine/CommandRunner.h"
 #include "engine/DemoSimulation.h"
+#include "link/LinkRouter.h"
 
-class AppCore;
+#include <functional>
+
+class ChassisModel;
+class HistoryBox;
+class LogFile;
+struct ConnectionState;
 
 // The one path by which every command reaches the chassis and is recorded.
-class CommandEngine : public QObject {
+class CommandEngine : public QObject, public CommandRunner {
     Q_OBJECT
 public:
-    static constexpr qint16 MainChannel = 1;
-    static constexpr qint16 PollChannel = 2;
+    static constexpr qint16 MainChannel = LinkRouter::MainChannel;
+    static constexpr qint16 PollChannel = LinkRouter::PollChannel;
     static constexpr qint16 ManualCommandSource = 3;
 
-    explicit CommandEngine(AppCore& core);
+    // `showDisconnect` is read at each lost link, so whoever owns it may replace it later.
+    CommandEngine(ConnectionState& conn, LinkRouter& router, ChassisModel& chassis, LogFile& log, HistoryBox& history,
+                  const std::function<void()>& showDisconnect);
 
     // Sends `command` over the link the connection state picks and returns the
     // reply; "" for a lost link, no USB serial or an unrecognised command;
     // "Failed" when no reply came or the command was empty or malformed.
-    QString RunCommand(qint16 channel, const QString& command, bool show);
+    QString RunCommand(qint16 channel, const QString& command, bool show) override;
 
     qint16 CommandSource = 0;
     qint16 SelectedSwitch = 0;
@@ -28,5 +37,10 @@ public:
 
 private:
     QString run(qint16 channel, const QString& command, bool show);
-    AppCore& core_;
+    ConnectionState& conn_;
+    LinkRouter& router_;
+    ChassisModel& chassis_;
+    LogFile& log_;
+    HistoryBox& history_;
+    const std::function<void()>& showDisconnect_;
 };

@@ -1,7 +1,7 @@
 #include "engine/CommandLists.h"
 
+#include "base/SettingsFiles.h"
 #include "engine/AppCore.h"
-#include "model/SettingsFiles.h"
 
 #include <exception>
 #include <optional>
@@ -165,15 +165,4 @@ QString MergeSeparators(const QString& text)
     while (merged.contains(QStringLiteral(";;")))
         merged.replace(QStringLiteral(";;"), QStringLiteral(";"));
     return merged;
-}
-
-QString TrimSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
 }

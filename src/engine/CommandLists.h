@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TextTrim.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -66,5 +68,3 @@ QString AddToCommand(const QString& box, const PendingChoices& choices);
 // The command box text with every run of separators collapsed to a single ";".
 QString MergeSeparators(const QString& text);
 
-// Removes leading and trailing spaces (only spaces, as the command path does).
-QString TrimSpaces(const QString& text);

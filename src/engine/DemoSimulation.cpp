@@ -1,7 +1,7 @@
 #include "engine/DemoSimulation.h"
 
+#include "base/NumericText.h"
 #include "model/ChassisModel.h"
-#include "model/NumericText.h"
 
 #include <QStringList>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "engine/HistoryBox.h"
 
-#include "engine/LogFile.h"
+#include "base/LogFile.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "engine/CommandLists.h"
-#include "model/StatusRefresh.h"
+#include "engine/StatusRefresh.h"
 
 #include <exception>
 

@@ -1,6 +1,7 @@
 #include "engine/Startup.h"
 
 #include "engine/AppCore.h"
+#include "engine/ButtonFileLoading.h"
 #include "model/ButtonConfigFile.h"
 
 #include <QDir>
@@ -23,10 +24,8 @@ void initialize(AppCore& core, const QString& executableBaseName)
     core.conn.SelectedListIndex = QStringLiteral("-1");
     core.conn.LastGoodListIndex = QStringLiteral("-1");
     core.chassis.SwitchCount = 0;
-    core.SelectedCustomTab = 0;
     core.FirmwareUpdating = False;
     core.ConfigFilePath.clear();
-    core.ConfigFileName.clear();
 
     ChooseConfigFilePath(core);
 

@@ -1,7 +1,7 @@
 #include "link/LinkOperator.h"
 
-#include "model/ApplicationExit.h"
-#include "model/OperatorPrompt.h"
+#include "base/ApplicationExit.h"
+#include "base/OperatorPrompt.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "link/NetDeviceRecords.h"
 
+#include "link/DeviceListEntry.h"
+
 #include <cmath>
 
 namespace {
@@ -97,5 +99,5 @@ NetDeviceScan scanNetDeviceRecords(const QString& text)
 
 QString networkEntryText(const NetDeviceRecord& record)
 {
-    return record[1] + QStringLiteral("   ") + record[0] + QStringLiteral("    - IP");
+    return DeviceListEntry::network(record[1], record[0]);
 }

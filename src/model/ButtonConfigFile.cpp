@@ -1,8 +1,7 @@
 #include "model/ButtonConfigFile.h"
 
-#include "engine/AppCore.h"
-#include "model/AtomicFile.h"
-#include "model/SettingsFiles.h"
+#include "base/AtomicFile.h"
+#include "base/SettingsFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +15,9 @@ const QString TabsHeader = QStringLiteral("@Tabs Names");
 const QString ButtonsHeader = QStringLiteral("@[Button name]");
 const char* const ButtonsHeaderLine = "@[Button name][Command string]";
 
-// Fills tab names and slots from the lines of a button file as they are met.
-// False on a line the format cannot take; what was assigned before it stays.
-bool scanButtonLines(const QStringList& lines, CustomButtonSet& set)
+}
+
+bool ScanButtonLines(const QStringList& lines, CustomButtonSet& set)
 {
     const qsizetype n = lines.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -53,8 +52,7 @@ bool scanButtonLines(const QStringList& lines, CustomButtonSet& set)
     return true;
 }
 
-// Copies the template through a temporary file, so that a half-copied file never appears.
-bool copyTemplate(const QString& templatePath, const QString& target)
+bool CopyButtonTemplate(const QString& templatePath, const QString& target)
 {
     QFile source(templatePath);
     if (!source.open(QIODevice::ReadOnly))
@@ -65,14 +63,14 @@ bool copyTemplate(const QString& templatePath, const QString& target)
     return WriteFileAtomically(target, content);
 }
 
-// Path names are stored as UTF-8 (how the file system spells them); a file
-// written by an older tool in Latin-1 still reads back.
-QString decodePathText(const QByteArray& bytes)
+QString DecodePathText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
+
+namespace {
 
 bool storableText(const QString& text)
 {
@@ -83,71 +81,6 @@ bool storableText(const QString& text)
     return true;
 }
 
-}
-
-bool LoadButtonsConfig(AppCore& core)
-{
-    QString text;
-    const QString& path = core.ConfigFilePath;
-    if (!QFileInfo(core.paths.ConfigFolder).isDir())
-        QDir().mkpath(core.paths.ConfigFolder);
-
-    if (!QFileInfo::exists(path)) {
-        if (!copyTemplate(core.paths.TemplateFile, path)) {
-            core.log.WriteLog(QString::fromLatin1(ButtonFileLoadError), true);
-            return false;
-        }
-        core.log.WriteLog(QStringLiteral("Configuration file is not found") + CrLf + QStringLiteral("Loaded empty configuration file"),
-                          false);
-    }
-
-    ReadWholeFile(core.log, path, text);
-    QStringList lines = text.split(CrLf);
-    if (!text.contains(QString::fromLatin1(ButtonFileTemplateVersionTag) + core.TemplateVersion) || lines.size() < 2) {
-        core.prompt.ask(QString::fromLatin1(IncorrectButtonFileMessage), PromptIcon::None, PromptButtons::Ok);
-        return false;
-    }
-    core.display.setCaption(QString::fromLatin1(ButtonFileCaption));
-
-    // Every line ends with CR LF; what follows the last one is not a line and reaches no slot.
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    CustomButtonSet& set = core.manual.buttons;
-    const bool complete = scanButtonLines(lines, set);
-    set.notifyChanged();
-    if (!complete) {
-        core.log.WriteLog(QString::fromLatin1(ButtonFileLoadError), true);
-        return false;
-    }
-    return true;
-}
-
-void ChooseConfigFilePath(AppCore& core)
-{
-    const AppPaths& paths = core.paths;
-    QString chosen;
-    if (QFileInfo::exists(paths.LastConfigFile)) {
-        QString text;
-        ReadWholeFile(core.log, paths.LastConfigFile, text);
-        chosen = decodePathText(text.toLatin1()).remove(CrLf);
-        if (!chosen.isEmpty()) {
-            if (!chosen.contains(QLatin1Char('/')))
-                chosen = paths.ConfigFolder + QLatin1Char('/') + chosen;
-            if (!QFileInfo::exists(chosen))
-                chosen = paths.FallbackButtonFile;
-        }
-    }
-    if (chosen.isEmpty())
-        chosen = paths.DefaultButtonFile;
-    core.ConfigFilePath = chosen;
-    core.ConfigFileName = QFileInfo(chosen).fileName();
-}
-
-void SaveLastConfigFileName(AppCore& core, const QString& path)
-{
-    QString error;
-    if (!WriteFileAtomically(core.paths.LastConfigFile, path.toUtf8() + "\r\n", &error))
-        core.log.writeError(QStringLiteral("SaveLastConfigFileName"), error);
 }
 
 QByteArray ButtonsConfigText(const std::array<QString, CustomButtonSet::TabCount>& tabNames,

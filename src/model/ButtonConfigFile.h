@@ -2,9 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
-
-class AppCore;
 
 // One custom button: its caption (empty marks an empty slot) and the command
 // string it sends, possibly several commands joined by ";".
@@ -42,17 +41,16 @@ inline constexpr const char* ButtonFileCaption = "Halvorn KVX2    ( Ver. A3X11 )
 inline constexpr const char* IncorrectButtonFileMessage = "The incorrect file loaded,please check!";
 inline constexpr const char* ButtonFileLoadError = "Error occured while loading Configuration file";
 
-// Reads the file named by ConfigFilePath into the custom buttons and tab names,
-// creating it from the template when it is missing. False when the file is
-// refused (the operator has been told) or the load stopped on an error (logged).
-bool LoadButtonsConfig(AppCore& core);
+// Fills tab names and slots from the lines of a button file (CR LF removed) as
+// they are met. False on a line the format cannot take; what was assigned before it stays.
+bool ScanButtonLines(const QStringList& lines, CustomButtonSet& set);
 
-// Chooses ConfigFilePath at start-up: the remembered file when it still exists,
-// "(Empty).txt" when it does not, "NewConfig.txt" when nothing is remembered.
-void ChooseConfigFilePath(AppCore& core);
+// Copies the template through a temporary file, so that a half-copied file never appears.
+bool CopyButtonTemplate(const QString& templatePath, const QString& target);
 
-// Remembers `path` as the button file to open at the next start.
-void SaveLastConfigFileName(AppCore& core, const QString& path);
+// Path names are stored as UTF-8 (how the file system spells them); a file
+// written by an older tool in Latin-1 still reads back.
+QString DecodePathText(const QByteArray& bytes);
 
 // The 53 lines of a button file for these tab names and buttons (Latin-1, CR LF).
 QByteArray ButtonsConfigText(const std::array<QString, CustomButtonSet::TabCount>& tabNames,

@@ -1,5 +1,6 @@
 #include "model/ChassisModel.h"
 
+#include <QStringList>
 #include <stdexcept>
 
 RFSwitch& ChassisModel::Switches(int slot)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ConnectionState.h"
+#include "base/Flag.h"
 
 #include <QString>
 #include <array>

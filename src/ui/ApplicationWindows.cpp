@@ -1,14 +1,14 @@
 #include "ui/ApplicationWindows.h"
 
 #include "engine/AppCore.h"
-#include "ui/QuitWhenDrawn.h"
-#include "ui/StartForm.h"
-#include "ui/StartForm1.h"
+#include "ui/common/QuitWhenDrawn.h"
+#include "ui/start/StartForm.h"
+#include "ui/start/StartForm1.h"
 
 #include <QTimer>
 
 ApplicationWindows::ApplicationWindows(AppCore& core, const QString& publicFolder, QObject* parent)
-    : QObject(parent), core_(core), publicFolder_(publicFolder), discovery_(core), connections_(core)
+    : QObject(parent), core_(core), publicFolder_(publicFolder), discovery_(core.conn, core.prompt), connections_(core)
 {
     connections_.setDiscovery(&discovery_);
 }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "link/ConnectionManager.h"
+#include "engine/ConnectionManager.h"
 #include "link/discovery/NetworkDiscovery.h"
-#include "ui/MainForm.h"
-#include "ui/StartOptions.h"
+#include "ui/main/MainForm.h"
+#include "ui/start/StartOptions.h"
 #include "users/ProfileSource.h"
 
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
-#include "ui/StartForm1.h"
+#include "ui/start/StartForm1.h"
 
 // The application's windows in their order: the start window first, the main
 // window after an accepted choice, the start window again on "Connection Options".

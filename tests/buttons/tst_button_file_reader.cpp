@@ -1,4 +1,5 @@
 #include "ButtonFileText.h"
+#include "engine/ButtonFileLoading.h"
 #include "fixtures/CoreFixture.h"
 #include "model/ButtonConfigFile.h"
 

@@ -1,3 +1,4 @@
+#include "engine/ButtonFileLoading.h"
 #include "fixtures/CoreFixture.h"
 #include "model/ButtonConfigFile.h"
 

@@ -1,3 +1,4 @@
+#include "engine/ButtonFileLoading.h"
 #include "engine/Startup.h"
 #include "fixtures/CoreFixture.h"
 #include "model/ButtonConfigFile.h"
@@ -55,7 +56,7 @@ private slots:
         }
         initialize(f.core);
         QCOMPARE(f.core.ConfigFilePath, f.appFolder() + QLatin1Char('/') + expected);
-        QCOMPARE(f.core.ConfigFileName, QFileInfo(expected).fileName());
+        QCOMPARE(QFileInfo(f.core.ConfigFilePath).fileName(), QFileInfo(expected).fileName());
     }
 
     void rememberedNameRoundTrips_data()
@@ -78,7 +79,7 @@ private slots:
 
         initialize(f.core);
         QCOMPARE(f.core.ConfigFilePath, path);
-        QCOMPARE(f.core.ConfigFileName, name);
+        QCOMPARE(QFileInfo(f.core.ConfigFilePath).fileName(), name);
     }
 
     void failedRememberIsLogged()

@@ -1,6 +1,6 @@
+#include "engine/ChassisConfigReader.h"
 #include "engine/CommandLists.h"
 #include "fixtures/CoreFixture.h"
-#include "model/ChassisConfigReader.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
+#include "engine/ChassisConfigReader.h"
 #include "engine/ManualSend.h"
 #include "fixtures/CoreFixture.h"
-#include "model/ChassisConfigReader.h"
 
 #include <QtTest>
 

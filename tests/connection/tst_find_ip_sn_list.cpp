@@ -1,7 +1,7 @@
-#include "fixtures/CoreFixture.h"
 #include "BenchLinks.h"
+#include "fixtures/CoreFixture.h"
 
-#include "link/ConnectionManager.h"
+#include "engine/ConnectionManager.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Decoding the slot configuration, the key-name file, and the display labels.
+#include "engine/ChassisConfigReader.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeLinks.h"
-#include "model/ChassisConfigReader.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The command path: demo simulation, link choice, recording and failure paths.
+#include "engine/ChassisConfigReader.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeLinks.h"
-#include "model/ChassisConfigReader.h"
 
 #include <QRegularExpression>
 #include <QtTest>

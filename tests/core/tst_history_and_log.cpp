@@ -1,7 +1,7 @@
 // History trimming, the log file's life and the settings-file helpers.
+#include "base/SettingsFiles.h"
 #include "engine/Startup.h"
 #include "fixtures/CoreFixture.h"
-#include "model/SettingsFiles.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Status refresh: queries per slot, reply parsing, the grid rows, and the demo grids.
+#include "engine/ChassisConfigReader.h"
+#include "engine/StatusRefresh.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeLinks.h"
-#include "model/ChassisConfigReader.h"
 #include "model/Palette.h"
-#include "model/StatusRefresh.h"
 
 #include <QtTest>
 

@@ -39,7 +39,7 @@ void TestNetworkDiscovery::repliesGatherInArrivalOrder()
 {
     CoreFixture f;
     f.core.conn.DiscoveryText = QStringLiteral("earlier\r\n");
-    NetworkDiscovery discovery(f.core);
+    NetworkDiscovery discovery(f.core.conn, f.core.prompt);
     LoopbackDiscoveryResponder responder;
     discovery.setPorts(responder.queryPort(), 0);
     QVERIFY(discovery.bindReceiver());
@@ -72,7 +72,7 @@ void TestNetworkDiscovery::repliesGatherInArrivalOrder()
 void TestNetworkDiscovery::simulatorAnswers()
 {
     CoreFixture f;
-    NetworkDiscovery discovery(f.core);
+    NetworkDiscovery discovery(f.core.conn, f.core.prompt);
     discovery.setPorts(1, 0);
     QVERIFY(discovery.bindReceiver());
     SimulatorProcess sim;
@@ -97,7 +97,7 @@ void TestNetworkDiscovery::unknownLocalAddressSendsNothing()
 {
     qputenv("KVX2_DISCOVERY_ADDR", "192.0.2.77");
     CoreFixture f;
-    NetworkDiscovery discovery(f.core);
+    NetworkDiscovery discovery(f.core.conn, f.core.prompt);
     discovery.setPorts(1, 0);
     discovery.search();
     qputenv("KVX2_DISCOVERY_ADDR", "127.0.0.1");
@@ -110,7 +110,7 @@ void TestNetworkDiscovery::busyReplyPortIsReported()
     QUdpSocket holder;
     QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0));
     CoreFixture f;
-    NetworkDiscovery discovery(f.core);
+    NetworkDiscovery discovery(f.core.conn, f.core.prompt);
     discovery.setPorts(1, holder.localPort());
     QVERIFY(!discovery.bindReceiver());
     QCOMPARE(f.prompt.shown.size(), 1);
@@ -140,7 +140,7 @@ void TestNetworkDiscovery::portsFromEnvironment()
     qputenv("KVX2_DISCOVERY_QUERY_PORT", queryText);
     qputenv("KVX2_DISCOVERY_REPLY_PORT", replyText);
     CoreFixture f;
-    NetworkDiscovery discovery(f.core);
+    NetworkDiscovery discovery(f.core.conn, f.core.prompt);
     qunsetenv("KVX2_DISCOVERY_QUERY_PORT");
     qputenv("KVX2_DISCOVERY_REPLY_PORT", savedReply);
     QCOMPARE(int(discovery.queryPort()), query);

@@ -1,10 +1,10 @@
 // RunCommand and the status refresh going through the real Ethernet links.
 #include "EthernetTestSupport.h"
 
+#include "engine/StatusRefresh.h"
 #include "fixtures/CoreFixture.h"
 #include "link/ethernet/Etr_Ctrl.h"
 #include "link/ethernet/Etr_Ctrl2.h"
-#include "model/StatusRefresh.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,7 +81,7 @@ void EthernetRunCommandTest::pollOverTelnetUsesSecondLink()
 
     QCOMPARE(f.core.RunCommand(1, QStringLiteral(":SN?"), false), QStringLiteral("SN=11912290001"));
     QVERIFY(!f.core.links.hasEth2());
-    auto* poll = dynamic_cast<Etr_Ctrl2*>(&f.core.ethernetLinkFor(2));
+    auto* poll = dynamic_cast<Etr_Ctrl2*>(&f.core.router.ethernetLinkFor(2));
     QVERIFY(poll);
     poll->timings = fastTimings();
     QCOMPARE(f.core.RunCommand(2, QStringLiteral(":MN?"), false), QStringLiteral("MN=KV-X2-24"));
@@ -92,7 +92,7 @@ void EthernetRunCommandTest::pollOverTelnetUsesSecondLink()
 
     // Over HTTP both channels share the main link.
     mainLink(f.core).PreferedProtocol = ProtocolHttp;
-    QCOMPARE(&f.core.ethernetLinkFor(2), &f.core.links.eth());
+    QCOMPARE(&f.core.router.ethernetLinkFor(2), &f.core.links.eth());
 }
 
 void EthernetRunCommandTest::statusRefreshOverTelnetTravelsOverHttp()

@@ -2,8 +2,8 @@
 #include "EthernetTestSupport.h"
 
 #include "fixtures/ScriptedPrompt.h"
-#include "link/ethernet/Etr_Ctrl.h"
 #include "link/ethernet/EthernetReplyParser.h"
+#include "link/ethernet/Etr_Ctrl.h"
 
 #include <QTest>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "MainWindowControls.h"
 #include "fixtures/CoreFixture.h"
 #include "model/Palette.h"
-#include "ui/MainForm.h"
+#include "ui/main/MainForm.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -26,8 +26,8 @@ struct MainFormBench : MainWindowControls {
         MainSessionHooks h;
         h.showLogin = [this] {
             ++logins;
-            fx.core.CurrentProfileName = QStringLiteral("Admin");
-            fx.core.ManualCommandsAllowed = True;
+            fx.core.login.CurrentProfileName = QStringLiteral("Admin");
+            fx.core.login.ManualCommandsAllowed = True;
             if (onLogin)
                 onLogin();
         };

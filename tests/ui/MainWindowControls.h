@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/AppCore.h"
-#include "ui/MainForm.h"
+#include "ui/main/MainForm.h"
 
 #include <QPushButton>
 

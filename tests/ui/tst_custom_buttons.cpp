@@ -1,8 +1,9 @@
+#include "engine/ButtonFileLoading.h"
+#include "engine/ChassisConfigReader.h"
 #include "fixtures/CoreFixture.h"
 #include "model/ButtonConfigFile.h"
-#include "model/ChassisConfigReader.h"
-#include "ui/CustomButtonsPanel.h"
-#include "ui/ManualCommandFrame.h"
+#include "ui/main/CustomButtonsPanel.h"
+#include "ui/main/ManualCommandFrame.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -47,7 +48,7 @@ private slots:
         core().conn.DemoMode = True;
         core().chassis.SwitchCount = 24;
         QVERIFY(ReadChassisConfig(core()));
-        core().ManualCommandsAllowed = True;
+        core().login.ManualCommandsAllowed = True;
 
         window = std::make_unique<QWidget>();
         frame = new ManualCommandFrame(core());
@@ -99,7 +100,6 @@ private slots:
 
         selectTab(2);  // slots 24..47
         QCOMPARE(button(0)->text(), QStringLiteral("Second tab"));
-        QCOMPARE(core().SelectedCustomTab, 2);
 
         selectTab(0);
         QVERIFY(switchPage->isVisible());

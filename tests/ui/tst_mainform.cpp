@@ -1,8 +1,8 @@
 #include "MainFormBench.h"
 
 #include "engine/Startup.h"
-#include "ui/StatusPoll.h"
-#include "ui/SwitchPanelSet.h"
+#include "engine/StatusPoll.h"
+#include "ui/main/SwitchPanelSet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +41,6 @@ private slots:
         QVERIFY(bench.find("ComboListSN")->isHidden());
         QCOMPARE(bench.fx.core.display.deviceList(),
                  (QStringList{QStringLiteral("Demo Mode"), QStringLiteral("Prompt Ethernet Connection")}));
-        QCOMPARE(bench.fx.core.KnownSlotCount, qint16(24));
 
         // Later activations refresh but never select (nor log in) again.
         bench.form->activate();
@@ -158,7 +157,7 @@ private slots:
     {
         MainFormBench bench;
         bench.onLogin = [&bench] {
-            bench.fx.core.PermissionFilePath = bench.fx.appFolder() + QStringLiteral("/users.db");
+            bench.fx.core.login.PermissionFilePath = bench.fx.appFolder() + QStringLiteral("/users.db");
             bench.fx.core.chassis.Switches(3).SwitchActive = True;
             bench.fx.core.chassis.Switches(3).InitialState = 2;
             bench.fx.core.chassis.Switches(4).SwitchActive = False;
@@ -188,7 +187,6 @@ private slots:
         QVERIFY(!bench.find<QPushButton>("CommandOnPowerup")->isHidden());
         QVERIFY(bench.find<QPushButton>("CommandEthConfig")->isEnabled());
         QVERIFY(!bench.find<QPushButton>("CommandFw")->isEnabled());
-        QCOMPARE(bench.fx.core.KnownSlotCount, qint16(5));
         QCOMPARE(bench.key(4)->text(), QStringLiteral("MTS : 5"));
         QCOMPARE(bench.key(5)->text(), QStringLiteral("No Switch"));
         QVERIFY(!bench.key(5)->isEnabled());

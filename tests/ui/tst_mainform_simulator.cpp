@@ -1,8 +1,8 @@
 #include "SimulatedChassisSession.h"
 
-#include "link/StartChecks.h"
-#include "ui/StartForm1.h"
-#include "ui/StatusPoll.h"
+#include "engine/StartChecks.h"
+#include "engine/StatusPoll.h"
+#include "ui/start/StartForm1.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
+#include "engine/ChassisConfigReader.h"
 #include "engine/CommandLists.h"
 #include "fixtures/CoreFixture.h"
-#include "model/ChassisConfigReader.h"
 #include "model/Palette.h"
-#include "ui/ManualCommandFrame.h"
+#include "ui/main/ManualCommandFrame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -60,7 +60,7 @@ private slots:
         core().conn.DemoMode = True;
         core().chassis.SwitchCount = 24;
         QVERIFY(ReadChassisConfig(core()));
-        core().ManualCommandsAllowed = True;
+        core().login.ManualCommandsAllowed = True;
         UpdateManualCommands(core());
         UpdateAdditionalCommands(core());
         frame = std::make_unique<ManualCommandFrame>(core());
@@ -156,7 +156,7 @@ private slots:
         core().display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
         QVERIFY(sendButton()->isEnabled());
 
-        core().ManualCommandsAllowed = False;  // a profile without manual commands
+        core().login.ManualCommandsAllowed = False;  // a profile without manual commands
         frame->refreshEnabling();
         QVERIFY(!sendButton()->isEnabled());
         QVERIFY(!commandBox()->isEnabled());

@@ -1,5 +1,5 @@
 #include "fixtures/CoreFixture.h"
-#include "ui/StartForm.h"
+#include "ui/start/StartForm.h"
 #include "users/ProfileSource.h"
 
 #include <QComboBox>
@@ -56,8 +56,8 @@ private slots:
 void TestStartForm::withoutDatabaseAdminLogsIn()
 {
     LogInFixture l;
-    l.f.core.CurrentProfileName = QStringLiteral("0");
-    l.f.core.PermissionFilePath = QStringLiteral("stale");
+    l.f.core.login.CurrentProfileName = QStringLiteral("0");
+    l.f.core.login.PermissionFilePath = QStringLiteral("stale");
     NoPermissionDatabase none;
     StartForm form(l.f.core, none);
     QCOMPARE(form.windowTitle(), QStringLiteral("Halvorn KVX2    ( Ver. A3X11 )"));
@@ -68,26 +68,26 @@ void TestStartForm::withoutDatabaseAdminLogsIn()
     QCOMPARE(users->count(), 1);
     QCOMPARE(users->currentText(), QStringLiteral("Admin"));
     QVERIFY(!form.findChild<QLineEdit*>(QStringLiteral("Text3"))->isVisible());
-    QVERIFY(!isSet(l.f.core.ProfilesExist));
-    QVERIFY(l.f.core.PermissionFilePath.isEmpty());
+    QVERIFY(!isSet(l.f.core.login.ProfilesExist));
+    QVERIFY(l.f.core.login.PermissionFilePath.isEmpty());
 
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(l.f.core.CurrentProfileName, QStringLiteral("Admin"));
-    QVERIFY(isSet(l.f.core.ManualCommandsAllowed));
+    QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("Admin"));
+    QVERIFY(isSet(l.f.core.login.ManualCommandsAllowed));
     QVERIFY(l.f.prompt.shown.isEmpty());
 }
 
 void TestStartForm::closingPerformsNoLogIn()
 {
     LogInFixture l;
-    l.f.core.CurrentProfileName = QStringLiteral("0");
+    l.f.core.login.CurrentProfileName = QStringLiteral("0");
     NoPermissionDatabase none;
     StartForm form(l.f.core, none);
     form.show();
     form.close();
-    QCOMPARE(l.f.core.CurrentProfileName, QStringLiteral("0"));
-    QVERIFY(!isSet(l.f.core.ManualCommandsAllowed));
+    QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("0"));
+    QVERIFY(!isSet(l.f.core.login.ManualCommandsAllowed));
     QVERIFY(!l.f.exit.requested());
 }
 
@@ -103,20 +103,20 @@ void TestStartForm::profilesFromTheDatabase()
     QCOMPARE(users->currentIndex(), 0);
     QVERIFY(form.findChild<QLineEdit*>(QStringLiteral("Text3"))->isVisible());
     QCOMPARE(profiles.folderAsked, form.modelSettingsFolder());
-    QCOMPARE(l.f.core.PermissionFilePath, QStringLiteral("/somewhere/perm.mdb"));
+    QCOMPARE(l.f.core.login.PermissionFilePath, QStringLiteral("/somewhere/perm.mdb"));
 
     users->setCurrentIndex(1);
     form.findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("pw"));
     form.start();
     QCOMPARE(profiles.loaded, QStringList{QStringLiteral("Bench")});
-    QCOMPARE(l.f.core.CurrentProfileName, QStringLiteral("Bench"));
+    QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("Bench"));
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
 void TestStartForm::wrongPasswordThenCancelEndsTheApplication()
 {
     LogInFixture l;
-    l.f.core.CurrentProfileName = QStringLiteral("0");
+    l.f.core.login.CurrentProfileName = QStringLiteral("0");
     ScriptedProfiles profiles(QStringLiteral("\nAdmin\nBench"));
     StartForm form(l.f.core, profiles);
     form.show();
@@ -135,7 +135,7 @@ void TestStartForm::wrongPasswordThenCancelEndsTheApplication()
     l.f.prompt.answers = {PromptAnswer::Cancel};
     form.start();
     QVERIFY(l.f.exit.requested());
-    QCOMPARE(l.f.core.CurrentProfileName, QStringLiteral("0"));
+    QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("0"));
 }
 
 void TestStartForm::modelSettingsFolder_data()

@@ -2,8 +2,8 @@
 #include "fixtures/CoreFixture.h"
 #include "link/discovery/DiscoveryReply.h"
 #include "link/discovery/NetworkDiscovery.h"
-#include "ui/StartForm1.h"
-#include "ui/StartOptions.h"
+#include "ui/start/StartForm1.h"
+#include "ui/start/StartOptions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,7 +42,7 @@ struct StartWindowFixture {
     EthernetAnswers eth;
     EthernetAnswers eth2;
     int disconnects = 0;
-    NetworkDiscovery discovery{f.core};
+    NetworkDiscovery discovery{f.core.conn, f.core.prompt};
     std::unique_ptr<StartForm1> form;
 };
 
@@ -239,9 +239,9 @@ void TestStartForm1::demoResetsThePreviousChoice()
 {
     StartWindowFixture w;
     AppCore& core = w.f.core;
-    core.CurrentProfileName = QStringLiteral("Admin");
-    core.ManualCommandsAllowed = True;
-    core.AdditionalBoxAllowed = True;
+    core.login.CurrentProfileName = QStringLiteral("Admin");
+    core.login.ManualCommandsAllowed = True;
+    core.login.AdditionalBoxAllowed = True;
     core.conn.StartUSBSN = QStringLiteral("SN1");
     core.conn.StartEthernetSN = QStringLiteral("SN2");
     core.conn.EthTelnetPort = QStringLiteral("23");
@@ -258,9 +258,9 @@ void TestStartForm1::demoResetsThePreviousChoice()
 
     QCOMPARE(order, (QStringList{QStringLiteral("reset"), QStringLiteral("accepted")}));
     QVERIFY(isSet(core.conn.DemoMode));
-    QCOMPARE(core.CurrentProfileName, QStringLiteral("0"));
-    QVERIFY(!isSet(core.ManualCommandsAllowed));
-    QVERIFY(!isSet(core.AdditionalBoxAllowed));
+    QCOMPARE(core.login.CurrentProfileName, QStringLiteral("0"));
+    QVERIFY(!isSet(core.login.ManualCommandsAllowed));
+    QVERIFY(!isSet(core.login.AdditionalBoxAllowed));
     QVERIFY(core.conn.StartUSBSN.isEmpty());
     QVERIFY(core.conn.StartEthernetSN.isEmpty());
     QVERIFY(core.conn.EthTelnetPort.isEmpty());

@@ -1,4 +1,4 @@
-#include "ui/StartOptions.h"
+#include "ui/start/StartOptions.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "FakeChassisLinks.h"
+#include "engine/StatusPoll.h"
 #include "fixtures/CoreFixture.h"
 #include "model/Palette.h"
-#include "ui/StatusPoll.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -230,7 +230,6 @@ private slots:
     void lostEthernetChassisIsReportedOnce()
     {
         PollBench bench;
-        bench.fx.core.KnownSlotCount = 24;
         bench.chassis.serial.clear();
         QSignalSpy buttons(&bench.poll, &StatusPoll::buttonsUpdated);
         bench.poll.tick();
@@ -242,7 +241,6 @@ private slots:
         QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
         QCOMPARE(bench.chassis.count(QStringLiteral("HeatAlarm?")), 0);
         QCOMPARE(buttons.last().at(0).toBool(), true);  // later ticks keep the buttons off
-        QCOMPARE(bench.fx.core.KnownSlotCount, qint16(0));
     }
 
     void usbLinkCheck_data()
@@ -279,7 +277,7 @@ private slots:
         fx.core.display.setConnectionStatus(QStringLiteral("Demo Mode"), Palette::DemoColor);
         StatusPoll poll(fx.core);
         QSignalSpy buttons(&poll, &StatusPoll::buttonsUpdated);
-        fx.core.CurrentProfileName = QStringLiteral("Admin");
+        fx.core.login.CurrentProfileName = QStringLiteral("Admin");
         poll.tick();
         QVERIFY(!fx.core.links.hasEth() && !fx.core.links.hasUsb());
         QCOMPARE(buttons.count(), 1);

@@ -1,7 +1,7 @@
+#include "engine/SwitchPanelRules.h"
 #include "fixtures/CoreFixture.h"
 #include "model/ChassisModel.h"
 #include "model/Palette.h"
-#include "ui/SwitchPanelRules.h"
 
 #include <QtTest>
 
@@ -110,7 +110,7 @@ private slots:
         }
         fx.core.display.setConnectionStatus(status, Palette::ConnectedColor);
         if (profileControl)
-            fx.core.PermissionFilePath = QStringLiteral("/somewhere/users.db");
+            fx.core.login.PermissionFilePath = QStringLiteral("/somewhere/users.db");
         const KeyLook look = keyLook(fx.core, slot);
         QCOMPARE(look.caption, caption);
         QCOMPARE(look.enabled, enabled);

@@ -1,9 +1,9 @@
 #include "MainFormBench.h"
 
 #include "link/discovery/NetworkDiscovery.h"
-#include "ui/EthernetFindDevicesForm.h"
-#include "ui/StartForm.h"
-#include "ui/StartForm1.h"
+#include "ui/start/EthernetFindDevicesForm.h"
+#include "ui/start/StartForm.h"
+#include "ui/start/StartForm1.h"
 #include "users/ProfileSource.h"
 
 #include <QAbstractButton>
@@ -172,7 +172,7 @@ private slots:
         QTemporaryDir publicDir;
         qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
         CoreFixture fx;
-        NetworkDiscovery discovery(fx.core);
+        NetworkDiscovery discovery(fx.core.conn, fx.core.prompt);
         StartForm1 start(fx.core, discovery);
         start.show();
         checkWindow(&start);
@@ -191,7 +191,7 @@ private slots:
     void searchWindow()
     {
         CoreFixture fx;
-        NetworkDiscovery discovery(fx.core);
+        NetworkDiscovery discovery(fx.core.conn, fx.core.prompt);
         discovery.setPorts(9, 0);  // nobody answers; no fixed port is taken
         EthernetFindDevicesForm search(fx.core, discovery);
         search.show();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ApplicationExit.h"
-#include "model/OperatorPrompt.h"
+#include "base/ApplicationExit.h"
+#include "base/OperatorPrompt.h"
 
 #include <QString>
 

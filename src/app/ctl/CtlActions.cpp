@@ -2,9 +2,9 @@
 
 #include "ConsoleOutput.h"
 #include "engine/AppCore.h"
-#include "link/StartChecks.h"
-#include "model/ChassisConfigReader.h"
-#include "model/StatusRefresh.h"
+#include "engine/ChassisConfigReader.h"
+#include "engine/StartChecks.h"
+#include "engine/StatusRefresh.h"
 
 namespace {
 

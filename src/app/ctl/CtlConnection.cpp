@@ -1,8 +1,8 @@
 #include "CtlConnection.h"
 
 #include "engine/AppCore.h"
-#include "link/ConnectionManager.h"
-#include "link/StartChecks.h"
+#include "engine/ConnectionManager.h"
+#include "engine/StartChecks.h"
 #include "model/Palette.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "CtlDiscovery.h"
 
 #include "ConsoleOutput.h"
+#include "base/EventYield.h"
 #include "engine/AppCore.h"
-#include "link/EventYield.h"
 #include "link/discovery/NetworkDiscovery.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr int ReplyWindowMs = 1500;
 
 int printDiscoveredChassis(AppCore& core, const CountingConsolePrompt& prompt)
 {
-    NetworkDiscovery discovery(core);
+    NetworkDiscovery discovery(core.conn, core.prompt);
     QStringList entries;
     QObject::connect(&discovery, &NetworkDiscovery::replyAccepted, [&entries](const QString&, const QString& entry) {
         if (!entry.isEmpty())

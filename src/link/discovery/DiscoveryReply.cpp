@@ -1,6 +1,7 @@
 #include "link/discovery/DiscoveryReply.h"
 
-#include "model/NumericText.h"
+#include "base/NumericText.h"
+#include "link/ChassisFamily.h"
 
 #include <QHostAddress>
 
@@ -53,7 +54,7 @@ std::optional<quint32> ipv4(const QString& text)
 
 QByteArray queryDatagram()
 {
-    return QByteArrayLiteral("KVX2-SERIES?");
+    return QByteArray(ChassisFamily::ProductId) + '?';
 }
 
 bool accepts(const QString& reply, const ConnectionState& conn)

@@ -1,6 +1,7 @@
 #include "link/discovery/NetworkDiscovery.h"
 
-#include "engine/AppCore.h"
+#include "base/OperatorPrompt.h"
+#include "link/ConnectionState.h"
 #include "link/discovery/DiscoveryReply.h"
 #include "link/discovery/LocalNetwork.h"
 
@@ -18,9 +19,10 @@ quint16 portFromEnvironment(const char* name, quint16 standard, uint lowest)
 
 }
 
-NetworkDiscovery::NetworkDiscovery(AppCore& core, QObject* parent)
+NetworkDiscovery::NetworkDiscovery(ConnectionState& conn, OperatorPrompt& prompt, QObject* parent)
     : QObject(parent),
-      core_(core),
+      conn_(conn),
+      prompt_(prompt),
       queryPort_(portFromEnvironment("KVX2_DISCOVERY_QUERY_PORT", DefaultQueryPort, 1)),
       replyPort_(portFromEnvironment("KVX2_DISCOVERY_REPLY_PORT", DefaultReplyPort, 0))
 {
@@ -88,14 +90,14 @@ void NetworkDiscovery::receiveReplies()
         if (data.isEmpty() || data.size() > DiscoveryReply::MaxReplyBytes)
             continue;
         const QString reply = QString::fromLatin1(data);
-        if (!DiscoveryReply::accepts(reply, core_.conn))
+        if (!DiscoveryReply::accepts(reply, conn_))
             continue;
-        core_.conn.DiscoveryText += reply + QStringLiteral("\r\n");
+        conn_.DiscoveryText += reply + QStringLiteral("\r\n");
         emit replyAccepted(reply, DiscoveryReply::searchListEntry(DiscoveryReply::parse(reply)));
     }
 }
 
 void NetworkDiscovery::showError(const QString& text)
 {
-    core_.prompt.ask(text, PromptIcon::None, PromptButtons::Ok);
+    prompt_.ask(text, PromptIcon::None, PromptButtons::Ok);
 }

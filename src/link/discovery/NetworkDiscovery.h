@@ -5,7 +5,8 @@
 #include <QObject>
 #include <QUdpSocket>
 
-class AppCore;
+class OperatorPrompt;
+struct ConnectionState;
 
 // Searches the local subnet for chassis: broadcasts the query from the local
 // address (KVX2_DISCOVERY_ADDR when set) and collects the replies that pass
@@ -21,7 +22,7 @@ public:
     static constexpr quint16 DefaultQueryPort = 4950;
     static constexpr quint16 DefaultReplyPort = 4951;
 
-    explicit NetworkDiscovery(AppCore& core, QObject* parent = nullptr);
+    NetworkDiscovery(ConnectionState& conn, OperatorPrompt& prompt, QObject* parent = nullptr);
     ~NetworkDiscovery() override;
 
     // Other ports than the environment's; 0 as reply port takes any free one.
@@ -52,7 +53,8 @@ private:
     void receiveReplies();
     void showError(const QString& text);
 
-    AppCore& core_;
+    ConnectionState& conn_;
+    OperatorPrompt& prompt_;
     QUdpSocket receiver_;
     quint16 queryPort_ = DefaultQueryPort;
     quint16 replyPort_ = DefaultReplyPort;

@@ -1,6 +1,6 @@
 #include "link/ethernet/EthernetReplyParser.h"
 
-#include "model/NumericText.h"
+#include "base/NumericText.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "link/ethernet/Etr_Ctrl.h"
 
-#include "link/EventYield.h"
+#include "base/EventYield.h"
+#include "base/OperatorPrompt.h"
 #include "link/ethernet/HttpTransport.h"
-#include "model/OperatorPrompt.h"
 
 namespace {
 const QString NoAnswer = QStringLiteral("-1");

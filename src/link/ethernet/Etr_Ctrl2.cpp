@@ -1,6 +1,6 @@
 #include "link/ethernet/Etr_Ctrl2.h"
 
-#include "link/EventYield.h"
+#include "base/EventYield.h"
 
 Etr_Ctrl2::Etr_Ctrl2(LinkOperator op) : op_(op)
 {

@@ -1,6 +1,6 @@
 #include "link/ethernet/TelnetSession.h"
 
-#include "link/EventYield.h"
+#include "base/EventYield.h"
 #include "link/ethernet/ExchangeSequencer.h"
 
 QString TrimLineEnds(QString text, bool keepSingleCharacter)

@@ -1,6 +1,7 @@
 #include "link/usb/USB_Control.h"
 
-#include "link/EventYield.h"
+#include "base/EventYield.h"
+#include "link/ChassisFamily.h"
 #include "link/usb/HidExchange.h"
 
 #include <QStringList>
@@ -240,7 +241,7 @@ int USB_Control::Get_Available_SN_List(QString& snList)
         EventYield::once();
         QString productId;
         sendScpiOn(probe, QStringLiteral("ProductID?"), productId);
-        if (productId.contains(QLatin1String("KVX2-SERIES")) || modelId == 39)
+        if (productId.contains(QLatin1String(ChassisFamily::ProductId)) || modelId == ChassisFamily::ModelId)
             kept.append(serial);
     });
     if (attached == 0)

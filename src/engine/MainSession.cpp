@@ -1,0 +1,247 @@
+#include "engine/MainSession.h"
+
+#include "base/EventYield.h"
+#include "engine/AppCore.h"
+#include "engine/ButtonFileLoading.h"
+#include "engine/ChassisConfigReader.h"
+#include "engine/CommandLists.h"
+#include "engine/Startup.h"
+#include "engine/StatusRefresh.h"
+#include "link/DeviceListEntry.h"
+#include "model/ButtonConfigFile.h"
+#include "model/Palette.h"
+
+#include <exception>
+
+MainSession::MainSession(AppCore& core, MainSessionHooks hooks, QObject* parent)
+    : QObject(parent), core_(core), hooks_(std::move(hooks))
+{
+}
+
+bool MainSession::load(const QString& publicFolder)
+{
+    core_.paths.chooseKeyFolder(publicFolder);
+    // One initialisation per run: the start window's checks already log into this run's file.
+    if (core_.paths.LogFilePath.isEmpty())
+        initialize(core_);
+    if (!ReadChassisConfig(core_)) {
+        core_.exit.endApplication(1);
+        return false;
+    }
+    LoadButtonsConfig(core_);  // a refused file has been reported; the pages show what was read
+    call(hooks_.applyTabNames);
+    UpdateManualCommands(core_);
+    core_.statusGrid.StatusTable.resize(core_.chassis.SwitchCount);
+    UpdateAdditionalCommands(core_);
+
+    call(hooks_.findSNList);
+    // A single entry is only marked here: the first activation connects the start window's choice.
+    if (core_.display.deviceList().size() == 1)
+        core_.display.setDeviceListIndex(0);
+    addFixedEntries();
+
+    firstActivation_ = true;
+    emit changed();
+    return true;
+}
+
+void MainSession::activate()
+{
+    // A dialog closing inside an activation activates the window again; that
+    // inner activation has nothing to add.
+    if (activating_)
+        return;
+    activating_ = true;
+
+    core_.conn.StartWindowOpen = False;  // the start window handed over
+    userLabel_ = QStringLiteral("  User: ") + core_.login.CurrentProfileName + QStringLiteral("  ");
+    if (core_.display.connectionStatus() == QLatin1String(DeviceListEntry::Demo))
+        core_.display.setDeviceListIndex(static_cast<int>(core_.display.deviceList().indexOf(QLatin1String(DeviceListEntry::Demo))));
+    UpdateManualCommands(core_);
+    core_.FirmwareUpdating = False;
+
+    if (firstActivation_ && core_.display.deviceList().size() < 3) {
+        EventYield::waitMs(100);
+        call(hooks_.findSNList);
+        addFixedEntries();
+    }
+    firstActivation_ = false;
+
+    core_.engine.CommandSource = 0;
+    secondBoxChecked_ = isSet(core_.login.AdditionalBoxAllowed);
+    call(hooks_.refreshSwitchKeys);
+
+    call(hooks_.refreshManualEnabling);
+    if (core_.login.PermissionFilePath.isEmpty())
+        for (int slot = 1; slot <= ChassisModel::MaxSlot; ++slot)
+            core_.chassis.Switches(slot).InitialState = -1;
+
+    diagramVisible_ = core_.display.modelName() == QLatin1String(TwoGroupModel);
+    call(hooks_.refreshSwitchKeys);
+    emit changed();
+
+    if (!isSet(core_.FirstSelectionDone)) {
+        core_.FirstSelectionDone = True;
+        selectStartChoice();
+    }
+    askFirmwareForPowerUp();
+    activating_ = false;
+    emit changed();
+}
+
+void MainSession::selectStartChoice()
+{
+    ConnectionState& conn = core_.conn;
+    if (isSet(conn.DemoMode)) {
+        core_.display.setDeviceListIndex(-1);
+        SelectListEntry(QStringLiteral("Demo"), QStringLiteral("Mode"));
+        snLabel_ = QStringLiteral("DEMO");
+    } else if (isSet(conn.EthernetMode)) {
+        core_.display.setDeviceListIndex(-1);
+        QString serial = conn.StartEthernetSN;
+        if (hooks_.connectEthernet)
+            hooks_.connectEthernet(serial);
+        snLabel_ = serial;
+        emit changed();
+        SelectListEntry(serial, QStringLiteral("IP"));
+    } else {
+        core_.display.setDeviceListIndex(-1);
+        SelectListEntry(conn.StartUSBSN, QStringLiteral("USB"));
+    }
+    emit changed();
+}
+
+void MainSession::askFirmwareForPowerUp()
+{
+    // Only a connected chassis can answer; demo mode has no link at all.
+    powerUpVisible_ = false;
+    if (isSet(core_.conn.IsConnected) && !isSet(core_.conn.DemoMode)) {
+        const QString reply = core_.RunCommand(CommandEngine::MainChannel, QStringLiteral(":Firmware?"), false);
+        powerUpVisible_ = reply.contains(QLatin1String("ID101"));
+    }
+    emit changed();
+}
+
+void MainSession::SelectListEntry(const QString& text1, const QString& text2)
+{
+    const QStringList& entries = core_.display.deviceList();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).contains(text1) && entries.at(i).contains(text2)) {
+            selectDeviceEntry(i);
+            return;
+        }
+    }
+}
+
+void MainSession::selectDeviceEntry(int index)
+{
+    const QStringList& entries = core_.display.deviceList();
+    if (index < 0 || index >= entries.size())
+        return;
+    core_.display.setDeviceListIndex(index);
+    const QString entry = entries.at(index);
+    core_.conn.SelectedListIndex = QString::number(index);
+    tabsEnabled_ = true;
+
+    try {
+        selectionSteps(entry);
+    } catch (const std::exception& error) {
+        core_.log.writeError(QStringLiteral("ComboListSN"), QString::fromLocal8Bit(error.what()));
+    }
+
+    const ConnectionState& conn = core_.conn;
+    ethConfigEnabled_ = isSet(conn.IsConnected) && !isSet(conn.DemoMode);
+    firmwareEnabled_ = isSet(conn.IsConnected) && !isSet(conn.EthernetMode) && !isSet(conn.DemoMode);
+    call(hooks_.refreshManualEnabling);
+    emit changed();
+
+    call(hooks_.showLogin);
+    // The activation that follows the log-in window runs inside this handler;
+    // apply the new profile's name and manual right now.
+    userLabel_ = QStringLiteral("  User: ") + core_.login.CurrentProfileName + QStringLiteral("  ");
+    call(hooks_.refreshManualEnabling);
+    emit changed();  // a slow chassis takes seconds for the steps below; show the user meanwhile
+    if (entry == QLatin1String(DeviceListEntry::Demo) || isSet(core_.conn.IsConnected))
+        sendInitialStates();
+
+    call(hooks_.refreshSwitchKeys);
+    UpdateManualCommands(core_);
+    call(hooks_.startPoll);
+    emit changed();
+}
+
+void MainSession::selectionSteps(const QString& entry)
+{
+    ConnectionState& conn = core_.conn;
+    const DeviceListEntry::Parsed parsed = DeviceListEntry::parse(entry);
+    if (parsed.kind == DeviceListEntry::Kind::Demo) {
+        EnterDemoMode();
+    } else if (parsed.kind == DeviceListEntry::Kind::Usb) {
+        const QString serial = parsed.serialText;
+        conn.CurrentSN = serial;
+        if (hooks_.connectUsb)
+            hooks_.connectUsb(serial.trimmed());
+        snLabel_ = conn.CurrentSN;
+        conn.LastGoodListIndex = conn.SelectedListIndex;
+    } else if (parsed.kind == DeviceListEntry::Kind::PromptEthernet) {
+        promptEthernet_ = true;
+    } else {
+        promptEthernet_ = false;
+        conn.CurrentSN = parsed.serialText;
+    }
+
+    if (isSet(conn.DemoMode)) {
+        core_.display.setModelName(QStringLiteral("KVX2"));
+        core_.chassis.SwitchCount = 24;
+        ReadChassisConfig(core_);
+    } else if (isSet(conn.IsConnected)) {
+        ReadChassisConfig(core_);
+    }
+}
+
+void MainSession::sendInitialStates()
+{
+    if (core_.login.PermissionFilePath.isEmpty())
+        return;
+    ChassisModel& chassis = core_.chassis;
+    const QString model = core_.display.modelName();
+    for (int slot = 1; slot <= chassis.SwitchCount && slot <= ChassisModel::MaxSlot; ++slot) {
+        const qint16 state = chassis.Switches(slot).InitialState;
+        if (state == -1)
+            continue;
+        const QString command = QLatin1Char(':') + chassis.typeOf(slot) + QLatin1Char(':') + SlotAddressText(slot, model)
+            + QStringLiteral(":State:") + QString::number(state);
+        core_.RunCommand(CommandEngine::MainChannel, command, false);
+    }
+}
+
+void MainSession::EnterDemoMode()
+{
+    ConnectionState& conn = core_.conn;
+    conn.DemoMode = True;
+    UpdateStatusGrid(core_);
+    InitFanGrid(core_);
+    core_.display.setConnectionStatus(QStringLiteral("Demo Mode"), Palette::DemoColor);
+    ethConfigEnabled_ = false;
+    firmwareEnabled_ = false;
+    core_.display.setLinkTexts({}, {}, {});
+    call(hooks_.refreshManualEnabling);
+    conn.LastGoodListIndex = conn.SelectedListIndex;
+    emit changed();
+}
+
+void MainSession::unload()
+{
+    if (isSet(core_.conn.IsConnected))
+        core_.RunCommand(CommandEngine::MainChannel, QStringLiteral(":OPERATIONDATA:SAVE"), false);
+    if (isSet(core_.FirmwareUpdating))
+        return;
+    call(hooks_.closeDiscovery);
+    core_.exit.endApplication(0);
+}
+
+void MainSession::addFixedEntries()
+{
+    core_.display.addDeviceListEntry(QLatin1String(DeviceListEntry::Demo));
+    core_.display.addDeviceListEntry(QLatin1String(DeviceListEntry::PromptEthernet));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/SwitchPanelRules.h"
+
+#include <QString>
+
+class AppCore;
+
+// What the operator's clicks on the switch keys and their panels do to the
+// chassis: the key picks the slot, a state button or the PELLAN entry sends its
+// command, and the status grid is read again. The panels only show the results.
+class SwitchActions {
+public:
+    explicit SwitchActions(AppCore& core) : core_(core) {}
+
+    int selectedSlot() const;
+    void selectSlot(int slot);
+    PanelKind panelOfSelected() const;
+
+    // The port labels of the selected slot's states and the element that marks its current state.
+    QString portLabel(int state) const;
+    std::optional<int> currentElement(const StatePanelLayout& shape) const;
+
+    // The PELLAN panel's caption and the attenuation the chassis reports (shown in the history).
+    QString attenuationCaption() const;
+    QString readAttenuation();
+
+    // Sends the state of panel element `element` to the selected slot; returns
+    // the caption its key shows afterwards ("" when no key belongs to the slot).
+    QString chooseState(int element);
+    // Sends the attenuation the operator typed. False when it is refused: the operator has been told.
+    bool setAttenuation(const QString& entry);
+    // Reads the status grid again, while a chassis (or the demo) is there.
+    void refreshStatus();
+
+private:
+    AppCore& core_;
+};

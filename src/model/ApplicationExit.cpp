@@ -1,9 +1,0 @@
-#include "model/ApplicationExit.h"
-
-#include <QCoreApplication>
-
-void EventLoopExit::endApplication(int code)
-{
-    record(code);
-    QCoreApplication::exit(code);
-}

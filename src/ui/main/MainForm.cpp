@@ -1,0 +1,233 @@
+#include "ui/main/MainForm.h"
+
+#include "engine/AppCore.h"
+#include "engine/StatusPoll.h"
+#include "ui/main/ConnectionFrame.h"
+#include "ui/main/CustomButtonsPanel.h"
+#include "ui/main/DeviceListBox.h"
+#include "ui/main/HistoryView.h"
+#include "ui/main/MainTitleBar.h"
+#include "ui/main/ManualCommandFrame.h"
+#include "ui/main/ProfileBox.h"
+#include "ui/main/StatusColumn.h"
+#include "ui/main/SwitchKeysFrame.h"
+#include "ui/main/SwitchPanelSet.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+MainForm::MainForm(AppCore& core, MainSessionHooks hooks, QWidget* parent) : QWidget(parent), core_(core)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+    setFixedSize(WidthPx, HeightPx);
+
+    poll_ = new StatusPoll(core_, this);
+    buildLayout();
+    panels_ = new SwitchPanelSet(core_, *keys_, *this, this);
+    setReadingTabOrder();
+
+    hooks.refreshSwitchKeys = [this] { keys_->RefreshSwitchKeys(); };
+    hooks.startPoll = [this] { poll_->start(); };
+    hooks.applyTabNames = [this] { custom_->applyTabNames(); };
+    hooks.refreshManualEnabling = [this] { manual_->refreshEnabling(); };
+    session_ = new MainSession(core_, std::move(hooks), this);
+    connectSignals();
+    setWindowTitle(core_.display.caption());
+    render();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::buildLayout()
+{
+    title_ = new MainTitleBar(this);
+    connection_ = new ConnectionFrame(core_.display, this);
+    profile_ = new ProfileBox(this);
+
+    keys_ = new SwitchKeysFrame(core_);
+    keys_->setFrameShape(QFrame::StyledPanel);
+    manual_ = new ManualCommandFrame(core_, this);
+    custom_ = new CustomButtonsPanel(core_, *manual_, this);
+    custom_->setSwitchPage(keys_);
+    custom_->tabStrip()->setEnabled(false);
+
+    history_ = new HistoryView(core_.history, this);
+    auto* historyRow = new QHBoxLayout;
+    historyRow->addWidget(history_, 1);
+    historyRow->addWidget(manual_->clearHistoryButton(), 0, Qt::AlignTop);
+
+    status_ = new StatusColumn(core_, this);
+
+    // Controls the program uses but the operator never sees.
+    deviceList_ = new DeviceListBox(core_.display, this);
+    deviceList_->hide();
+    auto* refreshList = new QPushButton(this);
+    refreshList->setObjectName(QStringLiteral("CommandRefreshList"));
+    refreshList->hide();
+    secondBox_ = new QCheckBox(this);
+    secondBox_->setObjectName(QStringLiteral("SecondBoxCheck"));
+    secondBox_->setEnabled(false);
+    secondBox_->hide();
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(5);
+    left->addWidget(title_);
+    left->addWidget(connection_);
+    left->addWidget(profile_);
+    left->addWidget(custom_);
+    left->addWidget(manual_);
+    left->addLayout(historyRow, 1);
+
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(8, 6, 8, 8);
+    columns->setSpacing(10);
+    status_->setFixedWidth(StatusColumnWidthPx);
+    columns->addLayout(left, 1);
+    columns->addWidget(status_, 0);
+}
+
+// Tab follows the window top to bottom: title, connection, profile, the tabs
+// with their keys or custom buttons, the manual commands and the history.
+void MainForm::setReadingTabOrder()
+{
+    QStringList names{QStringLiteral("CommandHelp"), QStringLiteral("CommandDiagram"), QStringLiteral("Command9"),
+                      QStringLiteral("CommandEthConfig"), QStringLiteral("CommandFw"), QStringLiteral("Command6"),
+                      QStringLiteral("CommandOnPowerup"), QStringLiteral("Command7"), QStringLiteral("Command4"),
+                      QStringLiteral("Command8"), QStringLiteral("SSTab2")};
+    for (int key = 0; key < SwitchKeysFrame::KeyCount; ++key)
+        names << QStringLiteral("Command1_%1").arg(key);
+    for (int key = 0; key < SwitchKeysFrame::KeyCount; ++key)
+        names << QStringLiteral("CustomBtn_%1").arg(key);
+    names << QStringLiteral("ComboCommandsM") << QStringLiteral("CommandButton2") << QStringLiteral("ComboStates")
+          << QStringLiteral("ComboCounters") << QStringLiteral("ComboAdditionalCommands")
+          << QStringLiteral("CommandButton3") << QStringLiteral("ComplexCommandCombo") << QStringLiteral("CommandButton1")
+          << QStringLiteral("CommandManSend") << QStringLiteral("TextHistory") << QStringLiteral("CommandClearHistory");
+
+    QWidget* previous = nullptr;
+    for (const QString& name : std::as_const(names)) {
+        QWidget* widget = findChild<QWidget*>(name);
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void MainForm::connectSignals()
+{
+    connect(&core_.display, &DisplayState::captionChanged, this, [this] { setWindowTitle(core_.display.caption()); });
+    connect(session_, &MainSession::changed, this, &MainForm::render);
+    connect(deviceList_, &DeviceListBox::entryChosen, session_, &MainSession::selectDeviceEntry);
+    connect(custom_, &CustomButtonsPanel::pageBackgroundClicked, panels_, &SwitchPanelSet::onEmptyAreaClicked);
+
+    connect(poll_, &StatusPoll::buttonsUpdated, this, &MainForm::onPollButtons);
+    connect(poll_, &StatusPoll::alarmVisibilityChanged, status_, &StatusColumn::setAlarmVisible);
+    connect(poll_, &StatusPoll::temperatureLabelVisibilityChanged, status_, &StatusColumn::setTemperatureLabelVisible);
+    connect(poll_, &StatusPoll::gridHeightRequested, status_, &StatusColumn::setFanGridHeight);
+
+    connect(connection_, &ConnectionFrame::connectionOptionsClicked, this, &MainForm::connectionOptionsRequested);
+    connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, [this] { notAvailable(QStringLiteral("Ethernet Config")); });
+    connect(connection_, &ConnectionFrame::firmwareClicked, this, [this] { notAvailable(QStringLiteral("Firmware Upgrade")); });
+    connect(connection_, &ConnectionFrame::sequenceClicked, this, [this] { notAvailable(QStringLiteral("Sequence")); });
+    connect(connection_, &ConnectionFrame::powerUpClicked, this, [this] { notAvailable(QStringLiteral("On Power Up Config")); });
+    connect(title_, &MainTitleBar::helpClicked, this, [this] { notAvailable(QStringLiteral("Help")); });
+    connect(title_, &MainTitleBar::diagramClicked, this, [this] { notAvailable(QStringLiteral("Block Diagram")); });
+    connect(profile_, &ProfileBox::profileManagementClicked, this, [this] { notAvailable(QStringLiteral("Profile Management")); });
+    connect(profile_, &ProfileBox::buttonsConfigClicked, this, [this] { notAvailable(QStringLiteral("Custom Buttons - Config.")); });
+    connect(profile_, &ProfileBox::changeUserClicked, this, [this] {
+        if (session_->hooks().showLogin)
+            session_->hooks().showLogin();
+        else
+            notAvailable(QStringLiteral("Change User Profile"));
+    });
+}
+
+bool MainForm::load(const QString& publicFolder)
+{
+    place();
+    if (!session_->load(publicFolder))
+        return false;
+    poll_->start();
+    return true;
+}
+
+void MainForm::place()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    move(free.left() + (free.width() - frame.width()) / 2, free.top() + qMax(0, (free.height() - frame.height()) / 4));
+}
+
+void MainForm::activate()
+{
+    session_->activate();
+}
+
+void MainForm::prepareForNewChoice()
+{
+    poll_->stop();
+    core_.FirstSelectionDone = False;
+}
+
+void MainForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activate();
+}
+
+void MainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Without a window manager (a kiosk session, a virtual display) the window is
+    // never activated; it still has to connect the chosen chassis once shown.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            activate();
+    });
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    poll_->stop();
+    session_->unload();
+    event->accept();
+}
+
+void MainForm::render()
+{
+    connection_->setSerialNumber(session_->snLabel());
+    connection_->button("CommandOnPowerup")->setVisible(session_->powerUpVisible());
+    connection_->button("CommandEthConfig")->setEnabled(session_->ethConfigEnabled());
+    connection_->button("CommandFw")->setEnabled(session_->firmwareEnabled());
+    title_->setDiagramVisible(session_->diagramVisible());
+    profile_->setUserText(session_->userLabel());
+    custom_->tabStrip()->setEnabled(session_->tabsEnabled());
+    secondBox_->setChecked(session_->secondBoxChecked());
+}
+
+void MainForm::onPollButtons(bool notConnected, bool profileManagement)
+{
+    if (notConnected)
+        keys_->showNoSwitches();
+    connection_->button("Command6")->setEnabled(!notConnected);
+    profile_->setChassisButtonsEnabled(!notConnected, profileManagement);
+}
+
+void MainForm::notAvailable(const QString& what)
+{
+    core_.prompt.ask(what + QStringLiteral(": not available in this version"), PromptIcon::Information, PromptButtons::Ok);
+}

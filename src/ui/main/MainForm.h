@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/MainSession.h"
+
+#include <QWidget>
+
+class AppCore;
+class ConnectionFrame;
+class CustomButtonsPanel;
+class ManualCommandFrame;
+class DeviceListBox;
+class HistoryView;
+class MainTitleBar;
+class ProfileBox;
+class QCheckBox;
+class StatusColumn;
+class StatusPoll;
+class SwitchKeysFrame;
+class SwitchPanelSet;
+
+// The operator's main window: connection frame, profile box, switch keys or
+// custom buttons under a tab strip, manual command frame, history, and the
+// status and temperature grids. It shows state and hands what the operator
+// did to MainSession, SwitchPanelSet and StatusPoll.
+class MainForm : public QWidget {
+    Q_OBJECT
+public:
+    // 17595 x 10575 twips at 15 twips per pixel.
+    static constexpr int WidthPx = 17595 / 15;
+    static constexpr int HeightPx = 10575 / 15;
+    // The status column keeps one width, so the left side does not push it
+    // aside when a chassis shows its fifth connection button.
+    static constexpr int StatusColumnWidthPx = 400;
+
+    MainForm(AppCore& core, MainSessionHooks hooks = {}, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The load steps; false when the application cannot go on.
+    bool load(const QString& publicFolder);
+    // The steps of every activation (the window runs them when it becomes active).
+    void activate();
+    // Before the start window hands over a new choice: stop the poll, select anew on the next activation.
+    void prepareForNewChoice();
+
+    MainSession& session() { return *session_; }
+    StatusPoll& poll() { return *poll_; }
+    SwitchKeysFrame& keys() { return *keys_; }
+    SwitchPanelSet& panels() { return *panels_; }
+    StatusColumn& statusColumn() { return *status_; }
+    ManualCommandFrame& manualFrame() { return *manual_; }
+    CustomButtonsPanel& customButtons() { return *custom_; }
+
+signals:
+    // "Connection Options": the start window comes back for a new choice.
+    void connectionOptionsRequested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void setReadingTabOrder();
+    void connectSignals();
+    void render();
+    void place();
+    void onPollButtons(bool notConnected, bool profileManagement);
+    void notAvailable(const QString& what);
+
+    AppCore& core_;
+    MainSession* session_;
+    StatusPoll* poll_;
+    MainTitleBar* title_;
+    ConnectionFrame* connection_;
+    ProfileBox* profile_;
+    SwitchKeysFrame* keys_;
+    ManualCommandFrame* manual_;
+    CustomButtonsPanel* custom_;
+    HistoryView* history_;
+    StatusColumn* status_;
+    DeviceListBox* deviceList_;
+    QCheckBox* secondBox_;
+    SwitchPanelSet* panels_;
+};

@@ -1,0 +1,64 @@
+#include "ui/main/StatePanel.h"
+
+#include "engine/SwitchPanelRules.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+const QColor StatePanel::HighlightColor{0xC0, 0xFF, 0xC0};
+
+StatePanel::StatePanel(const StatePanelLayout& shape, QWidget* parent) : QFrame(parent), shape_(shape)
+{
+    setObjectName(QString::fromLatin1(shape.frameName));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setAutoFillBackground(true);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    for (int state = shape.lowestState; state <= shape.highestState; ++state) {
+        const int element = SwitchPanelRules::elementOfState(shape, state);
+        auto* button = new QPushButton(QString::number(state), this);
+        button->setObjectName(QStringLiteral("SCommand_%1").arg(element));
+        button->setFixedSize(30, 24);
+        button->setAutoFillBackground(true);
+        connect(button, &QPushButton::clicked, this, [this, element] { emit stateClicked(element); });
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(shape.labelArray)).arg(state));
+        label->setMinimumWidth(110);
+        const int row = state - shape.lowestState;
+        grid->addWidget(button, row, 0);
+        grid->addWidget(label, row, 1);
+        buttons_.insert(element, button);
+        labels_.insert(state, label);
+    }
+    hide();
+}
+
+void StatePanel::setPortLabel(int state, const QString& text)
+{
+    if (QLabel* label = labels_.value(state))
+        label->setText(text);
+}
+
+void StatePanel::highlight(std::optional<int> element)
+{
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
+        QPushButton* button = it.value();
+        QPalette palette = button->palette();
+        const bool current = element && *element == it.key();
+        palette.setColor(QPalette::Button, current ? HighlightColor : this->palette().color(QPalette::Button));
+        button->setPalette(palette);
+        // Some styles paint the face from a style sheet only; the property keeps the state testable.
+        button->setProperty("highlighted", current);
+        button->setStyleSheet(current ? QStringLiteral("background-color: #C0FFC0;") : QString());
+    }
+}
+
+void StatePanel::focusFirstButton()
+{
+    if (QPushButton* button = buttons_.value(shape_.focusElement))
+        button->setFocus();
+}

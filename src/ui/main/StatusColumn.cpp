@@ -1,0 +1,74 @@
+#include "ui/main/StatusColumn.h"
+
+#include "engine/AppCore.h"
+#include "ui/main/FanGridView.h"
+#include "ui/main/StatusGridView.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+
+QLabel* heading(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+}
+
+StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
+    : QWidget(parent), statusGrid_(new StatusGridView(core.statusGrid, this)), fanGrid_(new FanGridView(core.fanGrid, this))
+{
+    setObjectName(QStringLiteral("StatusColumn"));
+    temperatureLabel_ = heading(QStringLiteral("Temperature / Fans Status"), "Label21", this);
+    fanGrid_->setFixedHeight(4 * fanGrid_->verticalHeader()->defaultSectionSize() + 2 * fanGrid_->frameWidth());
+
+    alarm_ = new QLabel(QString::fromLatin1(AlarmText), this);
+    alarm_->setObjectName(QStringLiteral("LabelAlarm"));
+    alarm_->setWordWrap(true);
+    alarm_->setStyleSheet(QStringLiteral("QLabel { background-color: #FF0000; color: #FFFFFF; font-weight: bold; padding: 4px; }"));
+    QSizePolicy keepPlace = alarm_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);  // blinking must not make the grids above jump
+    alarm_->setSizePolicy(keepPlace);
+    alarm_->hide();
+
+    // The PELLAN status grid and its label are kept hidden: every slot shows in the status grid.
+    auto* pellanLabel = new QLabel(QStringLiteral("PELLAN Status"), this);
+    pellanLabel->setObjectName(QStringLiteral("PellanStatusLabel"));
+    pellanLabel->hide();
+    auto* pellanGrid = new QTableWidget(this);
+    pellanGrid->setObjectName(QStringLiteral("MSFlexGrid2"));
+    pellanGrid->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(heading(QStringLiteral("Switch Status"), "Label20", this));
+    column->addWidget(statusGrid_, 1);
+    column->addWidget(temperatureLabel_);
+    column->addWidget(fanGrid_);
+    column->addWidget(alarm_);
+}
+
+void StatusColumn::setAlarmVisible(bool visible)
+{
+    alarm_->setVisible(visible);
+}
+
+void StatusColumn::setTemperatureLabelVisible(bool visible)
+{
+    temperatureLabel_->setVisible(visible);
+}
+
+void StatusColumn::setFanGridHeight(int gridTwips, int firstRowTwips)
+{
+    fanGrid_->setFixedHeight(gridTwips / TwipsPerPixel + 2 * fanGrid_->frameWidth());
+    fanGrid_->verticalHeader()->setDefaultSectionSize(firstRowTwips / TwipsPerPixel);
+}

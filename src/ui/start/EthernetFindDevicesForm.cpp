@@ -1,0 +1,152 @@
+#include "ui/start/EthernetFindDevicesForm.h"
+
+#include "engine/AppCore.h"
+#include "link/discovery/DiscoveryReply.h"
+#include "link/discovery/NetworkDiscovery.h"
+#include "ui/common/WindowPlacement.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+EthernetFindDevicesForm::EthernetFindDevicesForm(AppCore& core, NetworkDiscovery& discovery, QWidget* parent)
+    : QDialog(parent), core_(core), discovery_(discovery)
+{
+    setObjectName(QStringLiteral("EthernetFindDevicesForm"));
+    setWindowTitle(QStringLiteral("Search Models on the Local Network"));
+    setModal(true);
+    buildLayout();
+
+    connect(&discovery_, &NetworkDiscovery::searchStarted, this, &EthernetFindDevicesForm::clearListings);
+    connect(&discovery_, &NetworkDiscovery::replyAccepted, this, &EthernetFindDevicesForm::addReply);
+    discovery_.bindReceiver();
+}
+
+void EthernetFindDevicesForm::buildLayout()
+{
+    auto* note1 = new QLabel(
+        QStringLiteral("Search for Models (that support Ethernet Communication) on the Entire Local Network"), this);
+    note1->setObjectName(QStringLiteral("LabelNote"));
+    note1->setWordWrap(true);
+    // "&&" of the original caption shows as one ampersand; a QLabel shows "&" as it is.
+    auto* note2 = new QLabel(QStringLiteral("Please note to allow UDP Ports 4950 & 4951 on your Windows Firwall !"), this);
+    note2->setObjectName(QStringLiteral("LabelFirewall"));
+    note2->setWordWrap(true);
+
+    auto* searchButton = new QPushButton(QStringLiteral("Search..."), this);
+    searchButton->setObjectName(QStringLiteral("CommandSearch"));
+    searchButton->setAutoDefault(false);
+
+    auto* ipLabel = new QLabel(QStringLiteral("IP List:"), this);
+    ipLabel->setObjectName(QStringLiteral("LabelIPList"));
+    ipList_ = new QListWidget(this);
+    ipList_->setObjectName(QStringLiteral("ListIP"));
+    ipLabel->setBuddy(ipList_);
+    ipList_->setAccessibleName(QStringLiteral("IP List"));  // item views do not take their name from a buddy label
+
+    auto* resultsLabel = new QLabel(QStringLiteral("Search Results:"), this);
+    resultsLabel->setObjectName(QStringLiteral("LabelResults"));
+    results_ = new QPlainTextEdit(this);
+    results_->setObjectName(QStringLiteral("TextResults"));
+    results_->setReadOnly(true);
+    resultsLabel->setBuddy(results_);
+
+    auto* selectButton = new QPushButton(QStringLiteral("Select"), this);
+    selectButton->setObjectName(QStringLiteral("CommandSelect"));
+    selectButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("CommandCancel"));
+    cancelButton->setAutoDefault(false);
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(ipLabel, 0, 0);
+    lists->addWidget(resultsLabel, 0, 1);
+    lists->addWidget(ipList_, 1, 0);
+    lists->addWidget(results_, 1, 1);
+    lists->setColumnStretch(0, 2);
+    lists->setColumnStretch(1, 3);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(searchButton);
+    buttons->addStretch(1);
+    buttons->addWidget(selectButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note1);
+    layout->addWidget(note2);
+    layout->addLayout(lists, 1);
+    layout->addLayout(buttons);
+    resize(720, 420);
+
+    // Reading order: the lists the search fills on opening, then the buttons beneath them.
+    setTabOrder(ipList_, results_);
+    setTabOrder(results_, searchButton);
+    setTabOrder(searchButton, selectButton);
+    setTabOrder(selectButton, cancelButton);
+
+    connect(searchButton, &QPushButton::clicked, this, &EthernetFindDevicesForm::search);
+    connect(selectButton, &QPushButton::clicked, this, &EthernetFindDevicesForm::select);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ipList_, &QListWidget::itemDoubleClicked, this, &EthernetFindDevicesForm::select);
+}
+
+void EthernetFindDevicesForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    WindowPlacement::centreWithThirdAbove(*this);
+    // Each opening searches afresh, once the window is up (a failure message then
+    // stands over it). Regaining focus from this window's own messages does not
+    // search, or the operator's list would vanish under them.
+    QTimer::singleShot(0, this, &EthernetFindDevicesForm::search);
+}
+
+void EthernetFindDevicesForm::search()
+{
+    if (!discovery_.receiverBound())
+        discovery_.bindReceiver();
+    discovery_.search();
+}
+
+void EthernetFindDevicesForm::clearListings()
+{
+    ipList_->clear();
+    results_->clear();
+}
+
+void EthernetFindDevicesForm::addReply(const QString& reply, const QString& entry)
+{
+    // Shown with plain line breaks: a CR LF pair would otherwise show as two.
+    QString shown = reply + QStringLiteral("\r\n");
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    results_->moveCursor(QTextCursor::End);
+    results_->insertPlainText(shown);
+    if (entry.isEmpty())
+        return;
+    ipList_->addItem(entry);
+    ipList_->setCurrentRow(0);
+}
+
+void EthernetFindDevicesForm::select()
+{
+    const QListWidgetItem* item = ipList_->currentItem();
+    if (!item || !item->isSelected()) {
+        core_.prompt.ask(QStringLiteral("Please select IP from the List"), PromptIcon::None, PromptButtons::Ok);
+        return;
+    }
+    const DiscoveryReply::Selection chosen = DiscoveryReply::parseSearchListEntry(item->text());
+    ConnectionState& conn = core_.conn;
+    conn.EthIP = chosen.ip;
+    conn.EthHttpPort = chosen.httpPort;
+    conn.EthTelnetPort = chosen.telnetPort;
+    if (chosen.sshPort)
+        conn.EthSSHPort = *chosen.sshPort;
+    entrySelected_ = true;
+    discovery_.closeReceiver();
+    accept();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/LogInDecision.h"
+
+#include <QDialog>
+
+class AppCore;
+class ProfileSource;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The log-in window: the operator picks the profile that works with the
+// chassis and, when the permission database controls profiles, gives its
+// password. Create one for each log-in and show it modally.
+class StartForm : public QDialog {
+    Q_OBJECT
+public:
+    // CheckLogIn results.
+    static constexpr int LogInDone = 0;
+    static constexpr int TryAgain = 6;
+
+    StartForm(AppCore& core, ProfileSource& profiles, QWidget* parent = nullptr);
+
+    // The per-model folder that holds the pointer file to the permission database.
+    const QString& modelSettingsFolder() const { return modelSettingsFolder_; }
+
+    // LogInDone when the window may close; TryAgain when the log-in was refused and the operator retries.
+    int CheckLogIn();
+    // The "Start" button.
+    void start();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void fillProfiles();
+
+    AppCore& core_;
+    LogInDecision decision_;
+    QString modelSettingsFolder_;
+    QComboBox* users_ = nullptr;
+    QLabel* passwordLabel_ = nullptr;
+    QLineEdit* password_ = nullptr;
+};

@@ -1,0 +1,293 @@
+#include "ui/start/StartForm1.h"
+
+#include "base/AppPaths.h"
+#include "base/PublicFolders.h"
+#include "engine/AppCore.h"
+#include "engine/StartChecks.h"
+#include "link/discovery/NetworkDiscovery.h"
+#include "ui/common/WindowPlacement.h"
+#include "ui/start/EthernetFindDevicesForm.h"
+#include "ui/start/StartOptions.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const StartCaption = "Halvorn KVX2      ( Ver. A3X11 )";
+
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QToolButton* searchButton(QWidget* parent, const char* name, const QString& tip)
+{
+    auto* button = named(new QToolButton(parent), name);
+    button->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                     parent->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+QLineEdit* portBox(QWidget* parent, const char* name, const QString& accessibleName)
+{
+    auto* box = named(new QLineEdit(parent), name);
+    box->setAccessibleName(accessibleName);
+    box->setMaximumWidth(80);
+    return box;
+}
+
+}
+
+StartForm1::StartForm1(AppCore& core, NetworkDiscovery& discovery, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      core_(core), discovery_(discovery)
+{
+    setObjectName(QStringLiteral("StartForm1"));
+    core_.conn.StartWindowOpen = True;
+    setWindowTitle(QString::fromLatin1(StartCaption));
+    setFixedSize(WindowPlacement::pixelsFromTwips(WidthTwips), WindowPlacement::pixelsFromTwips(HeightTwips));
+    buildLayout();
+    publicDataFolder_ = PublicFolders::preparePublicDataFolder(resolvePublicFolder());
+    searchUsb();
+}
+
+void StartForm1::buildLayout()
+{
+    auto* heading = named(new QLabel(QStringLiteral("Run Program:"), this), "LabelRunProgram");
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
+    heading->setFont(headingFont);
+
+    // USB
+    auto* usbFrame = named(new QGroupBox(QStringLiteral("USB"), this), "FrameUSB");
+    auto* usbSearch = searchButton(usbFrame, "CommandSearchUSB", QStringLiteral("Search Models on USB Connection"));
+    auto* snLabel = named(new QLabel(QStringLiteral("Select SN:"), usbFrame), "LabelSelectSN");
+    serials_ = named(new QComboBox(usbFrame), "ComboSN");
+    serials_->setEditable(false);
+    serials_->setMinimumWidth(150);
+    snLabel->setBuddy(serials_);
+    auto* usbButton = named(new QPushButton(QStringLiteral("USB"), usbFrame), "CommandUSB");
+    auto* usbLayout = new QGridLayout(usbFrame);
+    usbLayout->addWidget(usbSearch, 0, 0, Qt::AlignLeft);
+    usbLayout->addWidget(snLabel, 1, 0);
+    usbLayout->addWidget(serials_, 2, 0);
+    usbLayout->setRowStretch(3, 1);
+    usbLayout->addWidget(usbButton, 4, 0);
+
+    // Ethernet
+    auto* ethFrame = named(new QGroupBox(QStringLiteral("Ethernet"), this), "FrameEthernet");
+    auto* ipLabel = named(new QLabel(QStringLiteral("IP Address:"), ethFrame), "LabelIPAddress");
+    ipAddress_ = named(new QLineEdit(ethFrame), "TextIPAddress");
+    ipLabel->setBuddy(ipAddress_);
+    auto* netSearch = searchButton(ethFrame, "CommandSearchNetwork", QStringLiteral("Search Models on the Local Network"));
+    auto* passwordLabel = named(new QLabel(QStringLiteral("Password:"), ethFrame), "LabelPassword");
+    password_ = named(new QLineEdit(ethFrame), "TextPassword");
+    password_->setEchoMode(QLineEdit::Password);
+    passwordLabel->setBuddy(password_);
+    useHttp_ = named(new QRadioButton(QStringLiteral("Use HTTP, Port:"), ethFrame), "OptionHttp");
+    useTelnet_ = named(new QRadioButton(QStringLiteral("Use Telnet, Port:"), ethFrame), "OptionTelnet");
+    useSsh_ = named(new QRadioButton(QStringLiteral("Use SSH, Port:"), ethFrame), "OptionSsh");
+    useTelnet_->setChecked(true);
+    httpPort_ = portBox(ethFrame, "TextHttpPort", QStringLiteral("HTTP port"));
+    telnetPort_ = portBox(ethFrame, "TextTelnetPort", QStringLiteral("Telnet port"));
+    sshPort_ = portBox(ethFrame, "TextSshPort", QStringLiteral("SSH port"));
+    auto* userLabel = named(new QLabel(QStringLiteral("SSH login Name:"), ethFrame), "LabelSshUser");
+    sshUser_ = named(new QLineEdit(QStringLiteral("ssh_user"), ethFrame), "TextSshUser");
+    userLabel->setBuddy(sshUser_);
+    auto* ethButton = named(new QPushButton(QStringLiteral("Ethernet"), ethFrame), "CommandEthernet");
+
+    auto* ethLayout = new QGridLayout(ethFrame);
+    ethLayout->addWidget(ipLabel, 0, 0);
+    ethLayout->addWidget(ipAddress_, 0, 1);
+    ethLayout->addWidget(netSearch, 0, 2);
+    ethLayout->addWidget(passwordLabel, 1, 0);
+    ethLayout->addWidget(password_, 1, 1);
+    ethLayout->addWidget(useHttp_, 2, 0);
+    ethLayout->addWidget(httpPort_, 2, 1, Qt::AlignLeft);
+    ethLayout->addWidget(useTelnet_, 3, 0);
+    ethLayout->addWidget(telnetPort_, 3, 1, Qt::AlignLeft);
+    ethLayout->addWidget(useSsh_, 4, 0);
+    ethLayout->addWidget(sshPort_, 4, 1, Qt::AlignLeft);
+    ethLayout->addWidget(userLabel, 5, 0);
+    ethLayout->addWidget(sshUser_, 5, 1);
+    ethLayout->setRowStretch(6, 1);
+    ethLayout->addWidget(ethButton, 7, 0, 1, 3);
+    ethLayout->setColumnStretch(1, 1);
+
+    // Demo
+    auto* demoFrame = named(new QGroupBox(QStringLiteral("Demo Mode"), this), "FrameDemo");
+    auto* demoButton = named(new QPushButton(QStringLiteral("Demo"), demoFrame), "CommandDemo");
+    auto* demoLayout = new QVBoxLayout(demoFrame);
+    demoLayout->addStretch(1);
+    demoLayout->addWidget(demoButton);
+
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(usbFrame, 3);
+    frames->addWidget(ethFrame, 6);
+    frames->addWidget(demoFrame, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(frames, 1);
+
+    const QList<QWidget*> tabOrder{usbSearch, serials_, usbButton, ipAddress_, netSearch, password_,
+                                   useHttp_, httpPort_, useTelnet_, telnetPort_, useSsh_, sshPort_,
+                                   sshUser_, ethButton, demoButton};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    for (QLineEdit* box : {httpPort_, telnetPort_, sshPort_})
+        box->installEventFilter(this);
+
+    connect(usbSearch, &QToolButton::clicked, this, &StartForm1::searchUsb);
+    connect(usbButton, &QPushButton::clicked, this, &StartForm1::chooseUsb);
+    connect(netSearch, &QToolButton::clicked, this, &StartForm1::searchNetwork);
+    connect(ethButton, &QPushButton::clicked, this, &StartForm1::chooseEthernet);
+    connect(demoButton, &QPushButton::clicked, this, &StartForm1::chooseDemo);
+}
+
+bool StartForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == httpPort_)
+            useHttp_->setChecked(true);
+        else if (watched == telnetPort_)
+            useTelnet_->setChecked(true);
+        else if (watched == sshPort_)
+            useSsh_->setChecked(true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StartForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    WindowPlacement::centreWithThirdAbove(*this);
+}
+
+void StartForm1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (isSet(core_.conn.StartWindowOpen))
+        core_.exit.endApplication(0);
+}
+
+void StartForm1::searchUsb()
+{
+    serials_->clear();
+    serials_->addItems(StartChecks::availableUsbSerials(core_));
+    if (serials_->count() > 0)
+        serials_->setCurrentIndex(0);
+}
+
+void StartForm1::commonReset()
+{
+    emit commonResetRequested();
+    StartChecks::commonReset(core_);
+}
+
+void StartForm1::handOver()
+{
+    core_.conn.StartWindowOpen = False;
+    hide();
+    emit choiceAccepted();
+    close();
+}
+
+void StartForm1::chooseUsb()
+{
+    commonReset();
+    if (StartChecks::acceptUsb(core_, serials_->currentText()))
+        handOver();
+}
+
+void StartForm1::chooseDemo()
+{
+    commonReset();
+    StartChecks::acceptDemo(core_);
+    handOver();
+}
+
+void StartForm1::chooseEthernet()
+{
+    commonReset();
+    EthernetChoiceInput input;
+    input.ipText = ipAddress_->text();
+    input.password = password_->text();
+    input.sshUser = sshUser_->text();
+    input.protocol = useHttp_->isChecked() ? ProtocolHttp : useSsh_->isChecked() ? ProtocolSsh : ProtocolTelnet;
+    input.httpPort = httpPort_->text();
+    input.telnetPort = telnetPort_->text();
+    input.sshPort = sshPort_->text();
+    const bool accepted = StartChecks::acceptEthernet(core_, input);
+    // A default port written into an empty box stays visible.
+    httpPort_->setText(input.httpPort);
+    telnetPort_->setText(input.telnetPort);
+    sshPort_->setText(input.sshPort);
+    if (accepted)
+        handOver();
+}
+
+void StartForm1::searchNetwork()
+{
+    EthernetFindDevicesForm search(core_, discovery_, this);
+    search.exec();
+    if (!search.entrySelected())
+        return;
+    const ConnectionState& conn = core_.conn;
+    ipAddress_->setText(conn.EthIP);
+    telnetPort_->setText(conn.EthTelnetPort);
+    httpPort_->setText(conn.EthHttpPort);
+    sshPort_->setText(conn.EthSSHPort);
+}
+
+bool StartForm1::applyChoice(const StartChoice& choice)
+{
+    bool accepted = false;
+    switch (choice.kind) {
+    case StartChoice::Kind::None:
+        break;
+    case StartChoice::Kind::Demo:
+        chooseDemo();
+        accepted = true;
+        break;
+    case StartChoice::Kind::Usb:
+        // Only a chassis that is attached can be chosen, as in the drop-down list.
+        serials_->setCurrentIndex(serials_->findText(choice.usbSerial));
+        chooseUsb();
+        accepted = !isSet(core_.conn.StartWindowOpen);
+        break;
+    case StartChoice::Kind::Ethernet:
+        ipAddress_->setText(choice.host);
+        password_->setText(choice.password);
+        sshUser_->setText(choice.sshUser);
+        httpPort_->setText(choice.httpPort);
+        telnetPort_->setText(choice.telnetPort);
+        sshPort_->setText(choice.sshPort);
+        (choice.protocol == ProtocolHttp ? useHttp_ : choice.protocol == ProtocolSsh ? useSsh_ : useTelnet_)
+            ->setChecked(true);
+        chooseEthernet();
+        accepted = !isSet(core_.conn.StartWindowOpen);
+        break;
+    }
+    if (!accepted)
+        show();
+    return accepted;
+}
