@@ -1,7 +1,7 @@
 #include "ui/start/EthernetFindDevicesForm.h"
 
 #include "engine/AppCore.h"
-#include "link/discovery/DiscoveryReply.h"
+#include "engine/SearchListChoice.h"
 #include "link/discovery/NetworkDiscovery.h"
 #include "ui/common/WindowPlacement.h"
 
@@ -139,13 +139,7 @@ void EthernetFindDevicesForm::select()
         core_.prompt.ask(QStringLiteral("Please select IP from the List"), PromptIcon::None, PromptButtons::Ok);
         return;
     }
-    const DiscoveryReply::Selection chosen = DiscoveryReply::parseSearchListEntry(item->text());
-    ConnectionState& conn = core_.conn;
-    conn.EthIP = chosen.ip;
-    conn.EthHttpPort = chosen.httpPort;
-    conn.EthTelnetPort = chosen.telnetPort;
-    if (chosen.sshPort)
-        conn.EthSSHPort = *chosen.sshPort;
+    ApplySearchListEntry(core_.conn, item->text());
     entrySelected_ = true;
     discovery_.closeReceiver();
     accept();
