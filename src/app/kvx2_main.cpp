@@ -1,8 +1,8 @@
 #include "engine/AppCore.h"
+#include "engine/ConnectionOptions.h"
 #include "engine/Startup.h"
 #include "ui/ApplicationWindows.h"
 #include "ui/common/MessageBoxPrompt.h"
-#include "ui/start/StartOptions.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -15,9 +15,11 @@ int main(int argc, char** argv)
     // the start window decide (a firmware update outlives the main window).
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const StartOptionsResult options = StartOptions::parse(QApplication::arguments());
-    if (!options.ok) {
-        std::fprintf(stderr, "kvx2: %s\n%s\n", qPrintable(options.error), qPrintable(StartOptions::usage()));
+    // The checks of the values themselves are the start window's: it shows their message.
+    const ConnectionOptions::Result options = ConnectionOptions::parse(QApplication::arguments().mid(1));
+    if (!options.error.isEmpty()) {
+        const QString usage = ConnectionOptions::synopsis(QStringLiteral("kvx2")) + ConnectionOptions::optionLines();
+        std::fprintf(stderr, "kvx2: %s\n%s", qPrintable(options.error), qPrintable(usage));
         return 2;
     }
 

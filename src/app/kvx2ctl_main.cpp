@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     if (options.action == QLatin1String("discover"))
         return printDiscoveredChassis(core, prompt);
 
-    if (!connectChassis(core, manager, options))
+    if (!connectChassis(core, manager, options.chassis))
         return 1;
     if (options.action == QLatin1String("send"))
         return sendCommands(core, options.commands);

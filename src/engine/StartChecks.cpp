@@ -1,7 +1,7 @@
 #include "engine/StartChecks.h"
 
 #include "base/EventYield.h"
-#include "base/NumericText.h"
+#include "base/PortNumber.h"
 #include "base/TextTrim.h"
 #include "engine/AppCore.h"
 
@@ -16,27 +16,40 @@ void tell(AppCore& core, const QString& text)
     core.prompt.ask(text, PromptIcon::None, PromptButtons::Ok);
 }
 
-bool validPort(const QString& box)
+const QLatin1String IllegalIpAddress("Illegal IP Address");
+
+bool addressAccepted(const QString& ipText)
 {
-    const double port = NumericText::leadingNumber(box);
-    return port >= 1 && port <= 65535;
+    return ipText.size() > 4;
 }
 
-// An empty box takes the protocol's default; the number in it must be a port.
-bool checkPortBox(AppCore& core, QString& box, const char* defaultPort, const char* message)
+// The chosen protocol's port box, its default and the message when it holds no port.
+struct PortBox {
+    QString EthernetChoiceInput::*box;
+    const char* defaultPort;
+    const char* message;
+};
+
+PortBox portBoxOf(qint16 protocol)
 {
+    switch (protocol) {
+    case ProtocolTelnet:
+        return {&EthernetChoiceInput::telnetPort, "23", "Illegal Telnet Port"};
+    case ProtocolSsh:
+        return {&EthernetChoiceInput::sshPort, "22", "Illegal SSH Port"};
+    default:
+        return {&EthernetChoiceInput::httpPort, "80", "Illegal Http Port"};
+    }
+}
+
+// An empty box takes the protocol's default; what it then holds must be a port.
+QString portBoxProblem(EthernetChoiceInput& input)
+{
+    const PortBox port = portBoxOf(input.protocol);
+    QString& box = input.*port.box;
     if (box.isEmpty())
-        box = QString::fromLatin1(defaultPort);
-    if (validPort(box))
-        return true;
-    tell(core, QString::fromLatin1(message));
-    return false;
-}
-
-int portNumber(const QString& text)
-{
-    const double port = NumericText::leadingNumber(text);
-    return port >= 0 && port <= 65535 ? static_cast<int>(port) : 0;
+        box = QString::fromLatin1(port.defaultPort);
+    return PortNumber::read(box) ? QString() : QString::fromLatin1(port.message);
 }
 
 }
@@ -77,10 +90,23 @@ void commonReset(AppCore& core)
     EventYield::once();
 }
 
+QString usbProblem(const QString& serialShown)
+{
+    return serialShown.isEmpty() ? QStringLiteral("Please select legal Serial Number") : QString();
+}
+
+QString ethernetInputProblem(EthernetChoiceInput& input)
+{
+    if (!addressAccepted(input.ipText))
+        return QString(IllegalIpAddress);
+    return portBoxProblem(input);
+}
+
 bool acceptUsb(AppCore& core, const QString& serialShown)
 {
-    if (serialShown.isEmpty()) {
-        tell(core, QStringLiteral("Please select legal Serial Number"));
+    const QString problem = usbProblem(serialShown);
+    if (!problem.isEmpty()) {
+        tell(core, problem);
         return false;
     }
     core.conn.DemoMode = False;
@@ -107,8 +133,8 @@ QString manualDeviceRecord(const ConnectionState& conn, const QString& model, co
 bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
 {
     ConnectionState& conn = core.conn;
-    if (input.ipText.size() <= 4) {
-        tell(core, QStringLiteral("Illegal IP Address"));
+    if (!addressAccepted(input.ipText)) {
+        tell(core, QString(IllegalIpAddress));
         return false;
     }
     conn.DemoMode = False;
@@ -119,20 +145,20 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
     case ProtocolTelnet:
         eth.TelNetIsOpen = False;
         conn.EthProtocol = ProtocolTelnet;
-        if (!checkPortBox(core, input.telnetPort, "23", "Illegal Telnet Port"))
-            return false;
         break;
     case ProtocolSsh:
         eth.SshIsOpen = False;
         conn.EthProtocol = ProtocolSsh;
-        if (!checkPortBox(core, input.sshPort, "22", "Illegal SSH Port"))
-            return false;
         break;
     default:
         conn.EthProtocol = ProtocolHttp;
-        if (!checkPortBox(core, input.httpPort, "80", "Illegal Http Port"))
-            return false;
         break;
+    }
+    // The mode and protocol above stay set when the port is refused, as they always have.
+    const QString portProblem = portBoxProblem(input);
+    if (!portProblem.isEmpty()) {
+        tell(core, portProblem);
+        return false;
     }
 
     // A port written after the address gives way to the HTTP port box.
@@ -146,7 +172,7 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
     eth.DeviceHttpPort = conn.EthHttpPort;
     eth.PreferedProtocol = conn.EthProtocol;
     eth.DeviceTelnetPort = conn.EthTelnetPort;
-    eth.DeviceSSHPort = portNumber(conn.EthSSHPort);
+    eth.DeviceSSHPort = PortNumber::read(conn.EthSSHPort).value_or(0);
     eth.TelNetIsOpen = False;
     core.links.eth2().TelNetIsOpen = False;
 

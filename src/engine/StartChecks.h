@@ -30,6 +30,14 @@ QStringList availableUsbSerials(AppCore& core);
 // profile rights and the previous choice are cleared, the USB link closed.
 void commonReset(AppCore& core);
 
+// The checks of what was chosen or typed that need no chassis, for a caller that
+// has no window to show them in: the start window's message, empty when there is
+// nothing to refuse. acceptUsb() and acceptEthernet() make the same checks.
+QString usbProblem(const QString& serialShown);
+// The address and the chosen protocol's port box; an empty box of that protocol
+// gets its default written in.
+QString ethernetInputProblem(EthernetChoiceInput& input);
+
 // "USB": accepted when a serial number is shown.
 bool acceptUsb(AppCore& core, const QString& serialShown);
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ConnectionManager.h"
+#include "engine/ConnectionOptions.h"
 #include "link/discovery/NetworkDiscovery.h"
 #include "ui/main/MainForm.h"
-#include "ui/start/StartOptions.h"
 #include "users/ProfileSource.h"
 
 #include <QObject>

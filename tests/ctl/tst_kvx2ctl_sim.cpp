@@ -109,13 +109,20 @@ private slots:
         QCOMPARE(fromInput.outLines(), QStringList({"SN=11912290007"}));
     }
 
+    void passwordLeavesTheProcessListing_data()
+    {
+        QTest::addColumn<QStringList>("password");
+        QTest::newRow("value after the option") << QStringList{"--password", "right"};
+        QTest::newRow("value joined with =") << QStringList{"--password=right"};
+    }
     void passwordLeavesTheProcessListing()
     {
+        QFETCH(QStringList, password);
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments({"--password", "right", "--delay-ms", "300"})));
         CtlProcess ctl;
         QProcess process;
-        ctl.start(process, {"--host", "127.0.0.1", "--http", httpHost(sim), "--password", "right", "send", ":SN?"});
+        ctl.start(process, QStringList{"--host", "127.0.0.1", "--http", httpHost(sim)} + password + QStringList{"send", ":SN?"});
         QVERIFY(process.waitForStarted());
         // Once the chassis is being asked, the arguments have long been read.
         QTRY_VERIFY_WITH_TIMEOUT(sim.recordedCommands().join(QLatin1Char('\n')).contains(QStringLiteral(":SN?")), 10000);

@@ -1,9 +1,9 @@
 #include "StartWindowLinks.h"
+#include "engine/ConnectionOptions.h"
 #include "fixtures/CoreFixture.h"
 #include "link/discovery/DiscoveryReply.h"
 #include "link/discovery/NetworkDiscovery.h"
 #include "ui/start/StartForm1.h"
-#include "ui/start/StartOptions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -321,10 +321,10 @@ void TestStartForm1::commandLineChoice()
     }
     {
         StartWindowFixture w;
-        const StartOptionsResult parsed = StartOptions::parse(
-            {QStringLiteral("kvx2"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--ssh"),
-             QStringLiteral("2222"), QStringLiteral("--ssh-user"), QStringLiteral("op")});
-        QVERIFY(parsed.ok);
+        const ConnectionOptions::Result parsed = ConnectionOptions::parse(
+            {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--ssh"), QStringLiteral("2222"),
+             QStringLiteral("--ssh-user"), QStringLiteral("op")});
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
         QVERIFY(!w.form->applyChoice(parsed.choice));   // the fake chassis is silent
         QCOMPARE(w.f.prompt.texts(), QStringList{QStringLiteral("Device is not found!")});
         QVERIFY(w.form->isVisible());

@@ -29,17 +29,10 @@ bool connectUsb(AppCore& core, ConnectionManager& manager, const QString& serial
     return isSet(core.conn.IsConnected);
 }
 
-bool connectEthernet(AppCore& core, ConnectionManager& manager, const CtlOptions& o)
+bool connectEthernet(AppCore& core, ConnectionManager& manager, const StartChoice& choice)
 {
     StartChecks::commonReset(core);
-    EthernetChoiceInput input;
-    input.ipText = o.host;
-    input.password = o.password;
-    input.sshUser = o.sshUser;
-    input.protocol = o.protocol;
-    input.httpPort = o.httpPort;
-    input.telnetPort = o.telnetPort;
-    input.sshPort = o.sshPort;
+    EthernetChoiceInput input = ConnectionOptions::ethernetInput(choice);
     if (!StartChecks::acceptEthernet(core, input))
         return false;
     // As the main window does on its first showing after an Ethernet start.
@@ -50,16 +43,16 @@ bool connectEthernet(AppCore& core, ConnectionManager& manager, const CtlOptions
 
 }
 
-bool connectChassis(AppCore& core, ConnectionManager& manager, const CtlOptions& o)
+bool connectChassis(AppCore& core, ConnectionManager& manager, const StartChoice& choice)
 {
-    switch (o.link) {
-    case CtlOptions::Link::Demo:
+    switch (choice.kind) {
+    case StartChoice::Kind::Demo:
         return connectDemo(core);
-    case CtlOptions::Link::Usb:
-        return connectUsb(core, manager, o.usbSerial);
-    case CtlOptions::Link::Ethernet:
-        return connectEthernet(core, manager, o);
-    case CtlOptions::Link::None:
+    case StartChoice::Kind::Usb:
+        return connectUsb(core, manager, choice.usbSerial);
+    case StartChoice::Kind::Ethernet:
+        return connectEthernet(core, manager, choice);
+    case StartChoice::Kind::None:
         break;
     }
     return true;

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "engine/ConnectionOptions.h"
+
 #include <QString>
 #include <QStringList>
 
 // What kvx2ctl was asked to do: which chassis to reach and the action.
 struct CtlOptions {
-    enum class Link { None, Demo, Usb, Ethernet };
-    Link link = Link::None;
-    QString usbSerial;
-
-    // Ethernet: as the start window takes them.
-    QString host;
-    qint16 protocol = 0;  // 0 HTTP, 1 Telnet, 5 SSH
-    QString httpPort = QStringLiteral("80");
-    QString telnetPort;
-    QString sshPort;
-    QString password;  // "-": read from standard input
-    QString sshUser = QStringLiteral("ssh_user");
-
+    StartChoice chassis;   // its password "-": read from standard input
     QString action;        // send, status, discover, usb-list
     QStringList commands;  // the commands of "send"
 };

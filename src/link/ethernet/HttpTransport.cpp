@@ -1,5 +1,6 @@
 #include "link/ethernet/HttpTransport.h"
 
+#include "base/PortNumber.h"
 #include "link/ethernet/HttpRequestTarget.h"
 
 #include <QTcpSocket>
@@ -7,14 +8,13 @@
 HttpTry::HttpTry(const QString& host, const QString& port, const QByteArray& command, int timeoutMs)
     : socket_(std::make_unique<QTcpSocket>()), host_(host.trimmed()), timeoutMs_(timeoutMs)
 {
-    bool portOk = false;
-    const uint portNumber = port.trimmed().toUInt(&portOk);
-    if (host_.isEmpty() || !portOk || portNumber == 0 || portNumber > 65535) {
+    const std::optional<quint16> portNumber = PortNumber::read(port);
+    if (host_.isEmpty() || !portNumber) {
         fail(QStringLiteral("bad address or port"));
         return;
     }
-    port_ = static_cast<quint16>(portNumber);
-    request_ = HttpRequestTarget::getRequest(host_.toLatin1(), QByteArray::number(portNumber), command);
+    port_ = *portNumber;
+    request_ = HttpRequestTarget::getRequest(host_.toLatin1(), QByteArray::number(port_), command);
 }
 
 void HttpTry::begin()

@@ -1,5 +1,7 @@
 #include "link/ethernet/TelnetTransport.h"
 
+#include "base/PortNumber.h"
+
 #include <QTcpSocket>
 
 TelnetTransport::TelnetTransport() = default;
@@ -41,16 +43,15 @@ void TelnetTransport::OpenStep::begin()
         return;
     }
     t_.close();
-    bool ok = false;
-    const uint port = portText_.toUInt(&ok);
-    if (!ok || port == 0 || port > 65535 || host_.isEmpty()) {
+    const std::optional<quint16> port = PortNumber::read(portText_);
+    if (!port || host_.isEmpty()) {
         phase_ = Phase::Failed;
         return;
     }
     deadline_ = QDeadlineTimer(connectMs_);
     t_.socket_ = std::make_unique<QTcpSocket>();
     t_.socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    t_.socket_->connectToHost(host_, static_cast<quint16>(port));
+    t_.socket_->connectToHost(host_, *port);
 }
 
 bool TelnetTransport::OpenStep::advance()

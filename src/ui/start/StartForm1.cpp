@@ -3,11 +3,11 @@
 #include "base/AppPaths.h"
 #include "base/PublicFolders.h"
 #include "engine/AppCore.h"
+#include "engine/ConnectionOptions.h"
 #include "engine/StartChecks.h"
 #include "link/discovery/NetworkDiscovery.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/start/EthernetFindDevicesForm.h"
-#include "ui/start/StartOptions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

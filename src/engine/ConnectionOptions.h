@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/StartChecks.h"
+#include "link/ConnectionState.h"
+
+#include <QString>
+#include <QStringList>
+
+// A connection chosen on the command line (kvx2 and kvx2ctl) instead of in the start window.
+struct StartChoice {
+    enum class Kind { None, Demo, Usb, Ethernet };
+    Kind kind = Kind::None;
+    QString usbSerial;
+    // Ethernet: the address, the protocol and the text of each port box.
+    QString host;
+    qint16 protocol = ProtocolTelnet;
+    QString httpPort;
+    QString telnetPort;
+    QString sshPort;
+    QString password;
+    QString sshUser = QStringLiteral("ssh_user");
+};
+
+// The connection options that kvx2 and kvx2ctl share, read by one parser so that
+// both accept the same command lines and refuse the same mistakes with the same words:
+//   --demo | --usb SN | --host ADDR (--http PORT | --telnet PORT | --ssh PORT)
+//   [--http-port PORT] [--password PW] [--ssh-user NAME]
+// An option's value follows it ("--host ADDR") or is joined to it ("--host=ADDR").
+namespace ConnectionOptions {
+
+// Whether words may follow the options (kvx2ctl's action and its arguments).
+enum class Words { Refused, Allowed };
+
+struct Result {
+    QString error;      // what is wrong with the command line; empty when it was read
+    StartChoice choice;
+    QStringList words;  // the first word that is no option and everything after it, or after "--"
+};
+
+// Reads `arguments` (without the program name). No options: Kind::None.
+Result parse(const QStringList& arguments, Words words = Words::Refused);
+
+// The "Usage:" lines of `program`, with `trailer` after the options (" ACTION").
+QString synopsis(const QString& program, const QString& trailer = {});
+
+// One line per option, saying what it does.
+QString optionLines();
+
+// The start window's checks of a choice that need no chassis, for a program that
+// shows no window: its message, empty when there is nothing to refuse.
+QString checkChoice(const StartChoice& choice);
+
+// An Ethernet choice as the start window's boxes would hold it.
+EthernetChoiceInput ethernetInput(const StartChoice& choice);
+
+}
