@@ -1,4 +1,3 @@
-#include "StartWindowLinks.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
 #include "link/discovery/NetworkDiscovery.h"
