@@ -1,3 +1,4 @@
+#include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
 #include "link/discovery/DiscoveryReply.h"
@@ -27,15 +28,18 @@ struct StartWindowFixture {
     }
     int disconnects() const { return static_cast<int>(chassis.usbCalls.count(QStringLiteral("Disconnect"))); }
     template <typename W>
-    W* child(const char* name) const
+    W* child(const char* name, const std::source_location& where = std::source_location::current()) const
     {
-        W* w = form->findChild<W*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return control<W>(form.get(), QString::fromLatin1(name), where);
     }
-    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
-    void click(const char* button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    QLineEdit* box(const char* name, const std::source_location& where = std::source_location::current()) const
+    {
+        return child<QLineEdit>(name, where);
+    }
+    void click(const char* button, const std::source_location& where = std::source_location::current()) const
+    {
+        QTest::mouseClick(child<QPushButton>(button, where), Qt::LeftButton);
+    }
 
     QTemporaryDir publicDir;
     CoreFixture f;
