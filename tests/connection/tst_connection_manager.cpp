@@ -1,10 +1,12 @@
-#include "BenchLinks.h"
+#include "ScriptedDiscovery.h"
 #include "fixtures/CoreFixture.h"
+#include "fixtures/FakeChassis.h"
 
 #include "engine/ConnectionManager.h"
 #include "model/Palette.h"
 
 #include <QtTest>
+#include <stdexcept>
 
 namespace {
 const QString DemoEntry = QStringLiteral("Demo Mode");
@@ -18,12 +20,25 @@ class ConnectionManagerTest : public QObject {
 private:
     struct Rig {
         CoreFixture fx;
-        UsbBench usb;
-        EthernetBench eth;
+        FakeChassis chassis;
         ConnectionManager manager{fx.core};
-        Rig() { installBenchLinks(fx.core.links, usb, eth); }
+        Rig() { chassis.attachTo(fx.core.links); }
         AppCore& core() { return fx.core; }
         QStringList list() { return fx.core.display.deviceList(); }
+        // Puts `unit` (this rig's chassis or another one) on the USB bus; an empty
+        // product ID is a chassis that does not answer "ProductID?".
+        void attachUsb(FakeChassis& unit, const QString& serial, const QString& model, const QString& productId,
+                       qint16 modelId = 0)
+        {
+            unit.serial = serial;
+            unit.model = model;
+            if (!productId.isEmpty())
+                unit.replies.insert(QStringLiteral("ProductID?"), productId);
+            unit.firmware.modelId = modelId;
+            chassis.usbSerials.append(serial);
+            if (&unit != &chassis)
+                chassis.otherUsbChassis.append(&unit);
+        }
     };
 
 private slots:
@@ -66,22 +81,22 @@ private slots:
         QFETCH(int, modelId);
         QFETCH(bool, listed);
         Rig rig;
-        rig.usb.devices = {{QStringLiteral("11901010001"), QStringLiteral("KV-X8"), productId, static_cast<qint16>(modelId)}};
+        rig.attachUsb(rig.chassis, QStringLiteral("11901010001"), QStringLiteral("KV-X8"), productId, static_cast<qint16>(modelId));
 
         rig.manager.FindSNList();
 
         QCOMPARE(rig.list().contains(QStringLiteral("11901010001 - USB")), listed);
         QCOMPARE(rig.core().conn.USBSNList, QStringList({QStringLiteral("11901010001")}));
         // Each chassis is opened only while it is asked.
-        QCOMPARE(rig.usb.calls, QStringList({QStringLiteral("Disconnect"), QStringLiteral("Connect 11901010001"),
-                                             QStringLiteral("Disconnect")}));
+        QCOMPARE(rig.chassis.usbCalls, QStringList({QStringLiteral("Disconnect"), QStringLiteral("Connect 11901010001"),
+                                                    QStringLiteral("Disconnect")}));
     }
 
     void sameSerialListedOnce()
     {
         Rig rig;
-        rig.usb.devices = {{QStringLiteral("S1"), QStringLiteral("KV-X8"), QStringLiteral("KVX2-SERIES")}};
-        rig.usb.snListOverride = QStringLiteral("S1 S1");
+        rig.attachUsb(rig.chassis, QStringLiteral("S1"), QStringLiteral("KV-X8"), QStringLiteral("KVX2-SERIES"));
+        rig.chassis.usbSerials = {QStringLiteral("S1"), QStringLiteral("S1")};
         ScriptedDiscovery discovery(rig.core().conn.DiscoveryText);
         const QString reply = discoveryReply(QStringLiteral("KV-X4"), QStringLiteral("N1"),
                                              QStringLiteral("IP Address=127.0.0.1  HTTP: 80 Telnet: 23 SSH: 22"));
@@ -122,8 +137,8 @@ private slots:
         conn.EthTelnetPort = QStringLiteral("2323");
         conn.EthPassword = QStringLiteral("secret");
         conn.EthProtocol = static_cast<qint16>(protocol);
-        rig.eth.snReply = snReply;
-        rig.eth.mnReply = QStringLiteral("KV-X8");
+        rig.chassis.replies.insert(QStringLiteral(":SN?"), snReply);
+        rig.chassis.model = QStringLiteral("KV-X8");
 
         QString serial;
         rig.manager.Connect_Ethernet(serial);
@@ -134,11 +149,13 @@ private slots:
         if (connected)
             QCOMPARE(conn.CurrentSN, snReply.mid(3));
         QCOMPARE(rig.core().display.modelName(), QStringLiteral("KV-X8"));
-        QCOMPARE(rig.eth.seenIp, QStringLiteral("127.0.0.1"));
-        QCOMPARE(rig.eth.seenHttpPort, QStringLiteral("8080"));
-        QCOMPARE(rig.eth.seenTelnetPort, QStringLiteral("2323"));
-        QCOMPARE(rig.eth.seenPassword, QStringLiteral("secret"));
-        QCOMPARE(rig.eth.seenProtocol, static_cast<qint16>(protocol));
+        QVERIFY(rig.chassis.lastEthernetSettings);
+        const FakeChassis::EthernetSettings& seen = *rig.chassis.lastEthernetSettings;
+        QCOMPARE(seen.ip, QStringLiteral("127.0.0.1"));
+        QCOMPARE(seen.httpPort, QStringLiteral("8080"));
+        QCOMPARE(seen.telnetPort, QStringLiteral("2323"));
+        QCOMPARE(seen.password, QStringLiteral("secret"));
+        QCOMPARE(seen.protocol, static_cast<qint16>(protocol));
         QCOMPARE(rig.fx.prompt.texts(), connected ? QStringList() : QStringList({message}));
         QCOMPARE(isSet(conn.IsConnected), connected);
         QCOMPARE(isSet(conn.EthernetMode), connected);
@@ -155,11 +172,12 @@ private slots:
     {
         Rig rig;
         rig.core().conn.EthIP = QStringLiteral("127.0.0.1");
-        rig.eth.snReply = QStringLiteral("N1");
+        rig.chassis.replies.insert(QStringLiteral(":SN?"), QStringLiteral("N1"));
         QString serial;
         rig.manager.Connect_Ethernet(serial);
         QCOMPARE(rig.core().conn.EthHttpPort, QStringLiteral("80"));
-        QCOMPARE(rig.eth.seenHttpPort, QStringLiteral("80"));
+        QVERIFY(rig.chassis.lastEthernetSettings);
+        QCOMPARE(rig.chassis.lastEthernetSettings->httpPort, QStringLiteral("80"));
     }
 
     void telnetFallbackShowsTheProtocolInUse()
@@ -167,8 +185,8 @@ private slots:
         Rig rig;
         rig.core().conn.EthIP = QStringLiteral("127.0.0.1");
         rig.core().conn.EthProtocol = ProtocolTelnet;
-        rig.eth.snReply = QStringLiteral("N1");
-        rig.eth.fallBackTo = ProtocolHttp;
+        rig.chassis.replies.insert(QStringLiteral(":SN?"), QStringLiteral("N1"));
+        rig.chassis.telnetFails = true;
         QString serial;
         rig.manager.Connect_Ethernet(serial);
         QCOMPARE(rig.core().display.protocol(), QStringLiteral("HTTP"));
@@ -206,10 +224,9 @@ private slots:
         QFETCH(char, code1);
         QFETCH(bool, universal);
         Rig rig;
-        UsbBench::Device device{QStringLiteral("S1"), QStringLiteral("KV-X8"), QStringLiteral("KVX2-SERIES")};
-        device.code0 = code0;
-        device.code1 = code1;
-        rig.usb.devices = {device};
+        rig.attachUsb(rig.chassis, QStringLiteral("S1"), QStringLiteral("KV-X8"), QStringLiteral("KVX2-SERIES"));
+        rig.chassis.firmware.code0 = code0;
+        rig.chassis.firmware.code1 = code1;
         rig.core().display.setDeviceList({QStringLiteral("S1 - USB"), DemoEntry});
         rig.core().conn.SelectedListIndex = QStringLiteral("0");
         rig.core().conn.UniversalFirmware = True;  // left from an earlier chassis
@@ -246,8 +263,9 @@ private slots:
     void modelLabelFollowsOnlyTheChassisInUse()
     {
         Rig rig;
-        rig.usb.devices = {{QStringLiteral("S1"), QStringLiteral("KV-22SP6T-90"), QStringLiteral("KVX2-SERIES")},
-                           {QStringLiteral("S2"), QStringLiteral("KV-X8"), QStringLiteral("KVX2-SERIES")}};
+        FakeChassis second;
+        rig.attachUsb(rig.chassis, QStringLiteral("S1"), QStringLiteral("KV-22SP6T-90"), QStringLiteral("KVX2-SERIES"));
+        rig.attachUsb(second, QStringLiteral("S2"), QStringLiteral("KV-X8"), QStringLiteral("KVX2-SERIES"));
         rig.core().conn.CurrentSN = QStringLiteral("S1");
         rig.core().conn.IsConnected = True;
         rig.core().display.setModelName(QStringLiteral("stale"));
@@ -262,7 +280,7 @@ private slots:
     void errorWhileListingTellsTheOperator()
     {
         Rig rig;
-        rig.usb.throwOnList = true;
+        rig.chassis.whileListing = [] { throw std::runtime_error("enumeration failed"); };
         ScriptedDiscovery discovery(rig.core().conn.DiscoveryText);
         rig.manager.setDiscovery(&discovery);
         rig.manager.FindSNList();
@@ -284,7 +302,7 @@ private slots:
     {
         Rig rig;
         int nested = 0;
-        rig.usb.duringList = [&] {
+        rig.chassis.whileListing = [&] {
             ++nested;
             rig.core().showDisconnect();  // a command failing while events run
         };
@@ -296,15 +314,15 @@ private slots:
     void silentUsbLinkRunsShowDisconnect()
     {
         Rig rig;
-        rig.usb.devices = {{QStringLiteral("S1"), QStringLiteral("KV-X8"), QStringLiteral("KVX2-SERIES"), 39}};
-        rig.usb.silent = true;
+        // Listed by its model ID alone: it answers no command, "ProductID?" included.
+        rig.attachUsb(rig.chassis, QStringLiteral("S1"), QStringLiteral("KV-X8"), QString(), 39);
         rig.core().conn.CurrentSN = QStringLiteral("S1");
         rig.core().conn.IsConnected = True;
         rig.core().display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
 
         QCOMPARE(rig.core().RunCommand(1, QStringLiteral(":sp4t:1:state?"), true), QString());
 
-        QCOMPARE(rig.usb.sent.first(), QStringLiteral(":SP4T:1:STATE?"));
+        QCOMPARE(rig.chassis.sent.value(0), QStringLiteral(":SP4T:1:STATE?"));
         QCOMPARE(rig.core().conn.IsConnected, False);
         QCOMPARE(rig.core().display.connectionStatus(), QStringLiteral("Not Connected"));
         QCOMPARE(rig.list(), QStringList({QStringLiteral("S1 - USB"), DemoEntry, PromptEntry}));

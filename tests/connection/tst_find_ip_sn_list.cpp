@@ -1,4 +1,4 @@
-#include "BenchLinks.h"
+#include "ScriptedDiscovery.h"
 #include "fixtures/CoreFixture.h"
 
 #include "engine/ConnectionManager.h"

@@ -1,7 +1,7 @@
 // Decoding the slot configuration, the key-name file, and the display labels.
 #include "engine/ChassisConfigReader.h"
 #include "fixtures/CoreFixture.h"
-#include "fixtures/FakeLinks.h"
+#include "fixtures/FakeChassis.h"
 
 #include <QFile>
 #include <QtTest>
@@ -12,16 +12,20 @@ const QString SwitchTypesMessage =
     QStringLiteral("Error: Switch Types File not found or empty.\r\nPlease run Setup Package and try again");
 
 struct ConfiguredCore : CoreFixture {
-    FakeChassisScript script;
+    FakeChassis chassis;
     ConfiguredCore()
     {
-        core.links.setEthernetFactory([this] { return std::make_unique<FakeEthernetLink>(script); });
+        chassis.attachTo(core.links);
         core.conn.EthernetMode = True;
         core.conn.IsConnected = True;
     }
+    // An empty `reply` stands for a chassis that does not answer.
     bool readWithReply(const QString& reply)
     {
-        script.replies.insert(QStringLiteral(":Config:App?"), reply);
+        if (reply.isEmpty())
+            chassis.replies.remove(QStringLiteral(":Config:App?"));
+        else
+            chassis.replies.insert(QStringLiteral(":Config:App?"), reply);
         return ReadChassisConfig(core);
     }
 };
@@ -123,7 +127,7 @@ void ChassisConfigTest::missingOrEmptySwitchTypesEndsStartUp()
     QCOMPARE(f.prompt.texts(), QStringList{SwitchTypesMessage});
     QCOMPARE(f.prompt.shown.first().buttons, PromptButtons::Ok);
     QVERIFY(f.logText().contains(QStringLiteral("] ") + SwitchTypesMessage + QStringLiteral("\r\n")));
-    QVERIFY(f.script.sent.isEmpty());  // the chassis is not asked
+    QVERIFY(f.chassis.sent.isEmpty());  // the chassis is not asked
 }
 
 void ChassisConfigTest::demoConfiguration()
@@ -141,10 +145,10 @@ void ChassisConfigTest::demoConfiguration()
 void ChassisConfigTest::chassisWithoutFans()
 {
     ConfiguredCore f;
-    f.script.replies.insert(QStringLiteral("FanState?"), QStringLiteral("N"));
+    f.chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("N"));
     QVERIFY(f.readWithReply(QStringLiteral("APP=1")));
     QCOMPARE(f.core.chassis.NoFans, True);
-    f.script.replies.insert(QStringLiteral("FanState?"), QStringLiteral("1"));
+    f.chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("1"));
     QVERIFY(f.readWithReply(QStringLiteral("APP=1")));
     QCOMPARE(f.core.chassis.NoFans, False);
 }

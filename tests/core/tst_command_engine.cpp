@@ -1,7 +1,7 @@
 // The command path: demo simulation, link choice, recording and failure paths.
 #include "engine/ChassisConfigReader.h"
 #include "fixtures/CoreFixture.h"
-#include "fixtures/FakeLinks.h"
+#include "fixtures/FakeChassis.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -10,24 +10,25 @@ namespace {
 
 const QString Stamp = QStringLiteral(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] )");
 
-// A core whose links are fakes sharing one script.
+// A core whose links reach one fake chassis; the poll's own Telnet link reaches a second one.
 struct LinkedCore : CoreFixture {
-    FakeChassisScript script;
-    FakeChassisScript pollScript;
-    FakeUsbLink* usb = nullptr;
-    FakeEthernetLink* eth = nullptr;
-    FakeEthernetLink* eth2 = nullptr;
+    FakeChassis chassis;
+    FakeChassis pollChassis;
     int disconnects = 0;
 
     LinkedCore()
     {
-        core.links.setUsbFactory([this] { auto l = std::make_unique<FakeUsbLink>(script); usb = l.get(); return l; });
-        core.links.setEthernetFactory([this] { auto l = std::make_unique<FakeEthernetLink>(script); eth = l.get(); return l; });
-        core.links.setPollEthernetFactory([this] { auto l = std::make_unique<FakeEthernetLink>(pollScript); eth2 = l.get(); return l; });
+        chassis.attachTo(core.links);
+        core.links.setPollEthernetFactory([this] { return pollChassis.ethernetLink(); });
         core.showDisconnect = [this] { ++disconnects; };
     }
+    // A chassis attached over USB under `sn` and chosen as the current one; the link starts closed.
     void useUsb(const QString& sn = QStringLiteral("11912290001"))
     {
+        if (!sn.isEmpty()) {
+            chassis.serial = sn;
+            chassis.usbSerials = {sn};
+        }
         core.conn.CurrentSN = sn;
         core.links.usb();
     }
@@ -160,7 +161,7 @@ void CommandEngineTest::historyLineFormats()
     QFETCH(bool, ethernet);
     QFETCH(QString, pattern);
     LinkedCore f;
-    f.script.replies.insert(QStringLiteral(":SN?"), QStringLiteral("11912290001"));
+    f.chassis.replies.insert(QStringLiteral(":SN?"), QStringLiteral("11912290001"));
     ethernet ? f.useEthernet(ProtocolHttp) : f.useUsb();
     f.core.engine.CommandSource = static_cast<qint16>(source);
 
@@ -174,9 +175,9 @@ void CommandEngineTest::passwordMarkerIsNotRecorded()
 {
     LinkedCore f;
     f.useEthernet(ProtocolHttp);
-    f.script.fallback = [](const QString&) { return QStringLiteral("1"); };
+    f.chassis.otherwise = QStringLiteral("1");
     f.core.RunCommand(1, QStringLiteral(":SP4T:1:STATE:2;PWD=;"), true);
-    QCOMPARE(f.script.sent, QStringList{QStringLiteral(":SP4T:1:STATE:2;PWD=;")});
+    QCOMPARE(f.chassis.sent, QStringList{QStringLiteral(":SP4T:1:STATE:2;PWD=;")});
     QVERIFY(f.core.history.text().contains(QLatin1String("SCPI: :SP4T:1:STATE:2          Result: 1")));
     QVERIFY(!f.logText().contains(QLatin1String("PWD=")));
 }
@@ -185,15 +186,15 @@ void CommandEngineTest::usbUpperCasesAndEthernetKeepsCase()
 {
     LinkedCore usb;
     usb.useUsb();
-    usb.script.fallback = [](const QString&) { return QStringLiteral("1"); };
+    usb.chassis.otherwise = QStringLiteral("1");
     usb.core.RunCommand(1, QStringLiteral(" :sp4t:1:state:2 "), false);
-    QCOMPARE(usb.script.sent, QStringList{QStringLiteral(":SP4T:1:STATE:2")});
+    QCOMPARE(usb.chassis.sent, QStringList{QStringLiteral(":SP4T:1:STATE:2")});
 
     LinkedCore eth;
     eth.useEthernet(ProtocolTelnet);
-    eth.script.fallback = [](const QString&) { return QStringLiteral("1"); };
+    eth.chassis.otherwise = QStringLiteral("1");
     eth.core.RunCommand(1, QStringLiteral(" :sp4t:1:State:2 "), false);
-    QCOMPARE(eth.script.sent, QStringList{QStringLiteral(":sp4t:1:State:2")});
+    QCOMPARE(eth.chassis.sent, QStringList{QStringLiteral(":sp4t:1:State:2")});
 }
 
 void CommandEngineTest::usbWithoutSerialSendsNothing()
@@ -201,7 +202,7 @@ void CommandEngineTest::usbWithoutSerialSendsNothing()
     LinkedCore f;
     f.useUsb(QString());
     QCOMPARE(f.core.RunCommand(1, QStringLiteral(":SN?"), true), QString());
-    QVERIFY(f.script.sent.isEmpty());
+    QVERIFY(f.chassis.sent.isEmpty());
     QVERIFY(f.core.history.text().isEmpty());
     QCOMPARE(f.disconnects, 0);
 }
@@ -210,17 +211,17 @@ void CommandEngineTest::usbReopensClosedLinkFirst()
 {
     LinkedCore f;
     f.useUsb(QStringLiteral("SN42"));
-    f.usb->connectionStatus = 0;
-    f.script.replies.insert(QStringLiteral(":MN?"), QStringLiteral("KV-X2-24"));
+    QCOMPARE(f.core.links.usb().GetConnectionStatus(), 0);
+    f.chassis.replies.insert(QStringLiteral(":MN?"), QStringLiteral("KV-X2-24"));
     QCOMPARE(f.core.RunCommand(1, QStringLiteral(":MN?"), false), QStringLiteral("KV-X2-24"));
-    QCOMPARE(f.usb->connects, QStringList{QStringLiteral("SN42")});
+    QCOMPARE(f.chassis.usbCalls, QStringList{QStringLiteral("Connect SN42")});
 }
 
 void CommandEngineTest::silentUsbChassisIsALostLink()
 {
     LinkedCore f;
     f.useUsb();
-    f.usb->replyStatus = 0;
+    f.chassis.lost = true;
     QCOMPARE(f.core.RunCommand(1, QStringLiteral(":SN?"), true), QString());
     QCOMPARE(f.disconnects, 1);
     QVERIFY(f.core.history.text().isEmpty());
@@ -229,8 +230,7 @@ void CommandEngineTest::silentUsbChassisIsALostLink()
 void CommandEngineTest::universalFirmwareTurnsSilenceIntoSuccess()
 {
     LinkedCore f;
-    f.useUsb();
-    f.usb->replyStatus = 0;
+    f.useUsb();  // the chassis has no reply to the command
     f.core.conn.UniversalFirmware = True;
     QCOMPARE(f.core.RunCommand(1, QStringLiteral(":SPDT:1:STATE:1"), true), QStringLiteral("0"));
     QCOMPARE(f.disconnects, 0);
@@ -249,7 +249,7 @@ void CommandEngineTest::unrecognizedCommand()
     QFETCH(bool, show);
     LinkedCore f;
     f.useEthernet(ProtocolHttp);
-    f.script.fallback = [](const QString&) { return QStringLiteral("Unrecognized Command"); };
+    f.chassis.otherwise = QStringLiteral("Unrecognized Command");
     QCOMPARE(f.core.RunCommand(1, QStringLiteral(":FOO?"), show), QString());
     const QString text = QStringLiteral("Error: The command: :FOO? is incorrect for this KV model");
     QVERIFY(QRegularExpression(Stamp + QRegularExpression::escape(text)).match(f.logText()).hasMatch());
@@ -301,17 +301,17 @@ void CommandEngineTest::pollChannelRouting()
     QFETCH(bool, viaPollLink);
     LinkedCore f;
     f.useEthernet(static_cast<qint16>(protocol));
-    f.script.fallback = [](const QString&) { return QStringLiteral("main"); };
-    f.pollScript.fallback = [](const QString&) { return QStringLiteral("poll"); };
+    f.chassis.otherwise = QStringLiteral("main");
+    f.pollChassis.otherwise = QStringLiteral("poll");
 
     QCOMPARE(f.core.RunCommand(static_cast<qint16>(channel), QStringLiteral("TS0?"), false),
              viaPollLink ? QStringLiteral("poll") : QStringLiteral("main"));
     QCOMPARE(f.core.links.hasEth2(), viaPollLink);
     if (viaPollLink) {
-        QCOMPARE(f.eth2->PreferedProtocol, qint16(ProtocolTelnet));
-        QCOMPARE(f.eth2->DeviceIPAddress, QStringLiteral("127.0.0.1"));
-        QCOMPARE(f.eth2->DeviceTelnetPort, QStringLiteral("23"));
-        QCOMPARE(f.eth2->DevicePWD, QStringLiteral("secret"));
+        QCOMPARE(f.core.links.eth2().PreferedProtocol, qint16(ProtocolTelnet));
+        QCOMPARE(f.core.links.eth2().DeviceIPAddress, QStringLiteral("127.0.0.1"));
+        QCOMPARE(f.core.links.eth2().DeviceTelnetPort, QStringLiteral("23"));
+        QCOMPARE(f.core.links.eth2().DevicePWD, QStringLiteral("secret"));
     }
 }
 

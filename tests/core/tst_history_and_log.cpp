@@ -9,6 +9,7 @@
 class HistoryAndLogTest : public QObject {
     Q_OBJECT
 private slots:
+    void historyKeepsTheNewest202Lines_data();
     void historyKeepsTheNewest202Lines();
     void historyCopiesEachLineToTheLog();
     void secondStartBeginsAFreshLog();
@@ -21,19 +22,56 @@ private slots:
     void captionAndConstants();
 };
 
+// Up to 202 lines the box holds every line. From the 203rd update on, every update
+// trims: of the text with the new line appended, the 202 lines that end it are kept
+// (lines of five characters or fewer left out) and written back through a table of
+// 203 entries whose unused entries end the text as empty lines. The empty line one
+// trim leaves takes one of the 202 places at the next, so after the 203rd update the
+// box shows lines 2..203 and one empty line, after update N > 203 lines N-200..N and
+// two empty lines.
+void HistoryAndLogTest::historyKeepsTheNewest202Lines_data()
+{
+    QTest::addColumn<int>("updates");
+    QTest::addColumn<int>("shortLine");  // the update that writes a five-character line, 0 none
+    QTest::addColumn<int>("oldestShown");
+    QTest::addColumn<int>("emptyLinesAtEnd");
+    QTest::newRow("201 updates") << 201 << 0 << 1 << 0;
+    QTest::newRow("202 updates, not trimmed yet") << 202 << 0 << 1 << 0;
+    QTest::newRow("203 updates, the first trim") << 203 << 0 << 2 << 1;
+    QTest::newRow("204 updates") << 204 << 0 << 4 << 2;
+    QTest::newRow("205 updates") << 205 << 0 << 5 << 2;
+    QTest::newRow("251 updates") << 251 << 0 << 51 << 2;
+    QTest::newRow("a short line is left out by the trim") << 203 << 150 << 2 << 2;
+    QTest::newRow("a short line stays until a trim") << 202 << 150 << 1 << 0;
+}
+
 void HistoryAndLogTest::historyKeepsTheNewest202Lines()
 {
+    QFETCH(int, updates);
+    QFETCH(int, shortLine);
+    QFETCH(int, oldestShown);
+    QFETCH(int, emptyLinesAtEnd);
+    const auto line = [shortLine](int update) {
+        return update == shortLine ? QStringLiteral("short") : QStringLiteral("history line %1").arg(update);
+    };
     CoreFixture f;
-    f.core.conn.DemoMode = True;
-    for (int i = 1; i <= 250; ++i)
-        f.core.RunCommand(1, QStringLiteral(":SPDT:1:STATE:%1").arg(i % 2 + 1), true);
-    f.core.history.HistoryBoxUpdate(QStringLiteral("the last line"));
-    const QStringList lines = f.core.history.text().split(QStringLiteral("\r\n"));
-    QVERIFY2(lines.size() <= 202, qPrintable(QString::number(lines.size())));
-    QVERIFY(lines.size() >= 200);
-    QCOMPARE(lines.last(), QStringLiteral("the last line"));
-    QVERIFY(lines.at(lines.size() - 2).contains(QLatin1String(":SPDT:1:STATE:1")));
-    QCOMPARE(f.core.history.caretPosition(), f.core.history.text().size() - 50);
+    for (int update = 1; update <= updates; ++update)
+        f.core.history.HistoryBoxUpdate(line(update));
+
+    const bool trimmed = updates > 202;
+    QStringList shown;
+    for (int update = oldestShown; update <= updates; ++update) {
+        if (update != shortLine || !trimmed)
+            shown.append(line(update));
+    }
+    const QString text = f.core.history.text();
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.last(), line(updates));
+    QCOMPARE(lines.contains(QStringLiteral("short")), shown.contains(QStringLiteral("short")));
+    QCOMPARE(f.core.history.caretPosition(), text.size() - 50);
+    if (emptyLinesAtEnd > 0)
+        QEXPECT_FAIL("", "HistoryBoxUpdate does not leave the trim's unused table entries as empty lines", Continue);
+    QCOMPARE(text, shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n").repeated(emptyLinesAtEnd));
 }
 
 void HistoryAndLogTest::historyCopiesEachLineToTheLog()

@@ -2,7 +2,7 @@
 #include "engine/ChassisConfigReader.h"
 #include "engine/StatusRefresh.h"
 #include "fixtures/CoreFixture.h"
-#include "fixtures/FakeLinks.h"
+#include "fixtures/FakeChassis.h"
 #include "model/Palette.h"
 
 #include <QtTest>
@@ -11,18 +11,17 @@ namespace {
 
 // A chassis over Ethernet with the given slot codes and scripted replies.
 struct RefreshCore : CoreFixture {
-    FakeChassisScript script;
-    FakeEthernetLink* eth = nullptr;
+    FakeChassis chassis;
 
     explicit RefreshCore(const QString& codes, qint16 protocol = ProtocolHttp)
     {
-        core.links.setEthernetFactory([this] { auto l = std::make_unique<FakeEthernetLink>(script); eth = l.get(); return l; });
+        chassis.attachTo(core.links);
         core.conn.EthernetMode = True;
         core.conn.IsConnected = True;
-        script.replies.insert(QStringLiteral(":Config:App?"), QStringLiteral("APP=") + codes);
+        chassis.replies.insert(QStringLiteral(":Config:App?"), QStringLiteral("APP=") + codes);
         ReadChassisConfig(core);
         core.links.eth().PreferedProtocol = protocol;
-        script.sent.clear();
+        chassis.sent.clear();
     }
     QStringList row(int slot) const { return core.statusGrid.rows().at(slot - 1); }
 };
@@ -73,56 +72,56 @@ void StatusGridTest::parsesStateAndCounter()
     QFETCH(QStringList, row);
     RefreshCore f(code);
     const QString type = f.core.chassis.typeOf(1);
-    f.script.replies.insert(QLatin1Char(':') + type + QStringLiteral(":1:STATE?"), stateReply);
-    f.script.replies.insert(QStringLiteral(":PELLAN:1:ATT?"), stateReply);
-    f.script.replies.insert(QLatin1Char(':') + type + QStringLiteral(":1:SCOUNTER?"), counterReply);
+    f.chassis.replies.insert(QLatin1Char(':') + type + QStringLiteral(":1:STATE?"), stateReply);
+    f.chassis.replies.insert(QStringLiteral(":PELLAN:1:ATT?"), stateReply);
+    f.chassis.replies.insert(QLatin1Char(':') + type + QStringLiteral(":1:SCOUNTER?"), counterReply);
 
     UpdateStatusGrid(f.core);
     QCOMPARE(f.row(1), row);
     QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(qRound(row.at(3).toDouble())));
     if (type == QLatin1String("PELLAN"))
-        QCOMPARE(f.script.sent, QStringList{":PELLAN:1:ATT?"});
+        QCOMPARE(f.chassis.sent, QStringList{":PELLAN:1:ATT?"});
 }
 
 void StatusGridTest::stateZeroAsksNoCounter()
 {
     RefreshCore f(QStringLiteral("4"));
-    f.script.replies.insert(QStringLiteral(":SP4T:1:STATE?"), QStringLiteral("0"));
+    f.chassis.replies.insert(QStringLiteral(":SP4T:1:STATE?"), QStringLiteral("0"));
     UpdateStatusGrid(f.core);
-    QCOMPARE(f.script.sent, QStringList{":SP4T:1:STATE?"});
+    QCOMPARE(f.chassis.sent, QStringList{":SP4T:1:STATE?"});
     QCOMPARE(f.row(1), (QStringList{"01", "SP4T : 1", "SP4T", "0", "Disconnected", "-"}));
 }
 
 void StatusGridTest::ampCounterIsAlwaysAsked()
 {
     RefreshCore f(QStringLiteral("20"));
-    f.script.replies.insert(QStringLiteral(":AMP:1:STATE?"), QStringLiteral("0"));
-    f.script.replies.insert(QStringLiteral(":AMP:1:SCOUNTER?"), QStringLiteral("9"));
+    f.chassis.replies.insert(QStringLiteral(":AMP:1:STATE?"), QStringLiteral("0"));
+    f.chassis.replies.insert(QStringLiteral(":AMP:1:SCOUNTER?"), QStringLiteral("9"));
     UpdateStatusGrid(f.core);
-    QCOMPARE(f.script.sent, (QStringList{":AMP:1:STATE?", ":AMP:1:SCOUNTER?"}));
+    QCOMPARE(f.chassis.sent, (QStringList{":AMP:1:STATE?", ":AMP:1:SCOUNTER?"}));
     QCOMPARE(f.row(1), (QStringList{"01", "AMP : 1", "AMP", "0", "OFF", "9"}));
 }
 
 void StatusGridTest::shortCounterReplyKeepsThePreviousGrid()
 {
     RefreshCore f(QStringLiteral("11;1"));
-    f.script.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("2"));
-    f.script.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1;2;3;4;5;6"));
-    f.script.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("1"));
-    f.script.replies.insert(QStringLiteral(":SPDT:2:SCOUNTER?"), QStringLiteral("4"));
+    f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("2"));
+    f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1;2;3;4;5;6"));
+    f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("1"));
+    f.chassis.replies.insert(QStringLiteral(":SPDT:2:SCOUNTER?"), QStringLiteral("4"));
     UpdateStatusGrid(f.core);
     const auto before = f.core.statusGrid.rows();
     QCOMPARE(before.at(0).at(5), QStringLiteral("2"));
 
-    f.script.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("6"));
-    f.script.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1;2"));
+    f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("6"));
+    f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1;2"));
     QSignalSpy redrawn(&f.core.statusGrid, &StatusGridModel::redrawn);
     UpdateStatusGrid(f.core);
     QCOMPARE(redrawn.count(), 0);
     QCOMPARE(f.core.statusGrid.rows(), before);
 
-    // A lost link gives an empty state: the counter field computes to -1 and the refresh ends too.
-    f.script.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QString());
+    // A silent chassis gives no state: the counter field computes to -1 and the refresh ends too.
+    f.chassis.replies.remove(QStringLiteral(":SP6T:1:STATE?"));
     UpdateStatusGrid(f.core);
     QCOMPARE(redrawn.count(), 0);
 }
@@ -141,11 +140,11 @@ void StatusGridTest::telnetRefreshTravelsOverHttp()
     QFETCH(int, protocol);
     QFETCH(int, usedDuringRefresh);
     RefreshCore f(QStringLiteral("11"), static_cast<qint16>(protocol));
-    f.script.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("3"));
-    f.script.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1"));  // too short: the refresh fails
-    f.eth->protocolsUsed.clear();
+    f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("3"));
+    f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1"));  // too short: the refresh fails
+    f.chassis.ethernetProtocols.clear();
     UpdateStatusGrid(f.core);
-    QCOMPARE(f.eth->protocolsUsed, (QList<qint16>{qint16(usedDuringRefresh), qint16(usedDuringRefresh)}));
+    QCOMPARE(f.chassis.ethernetProtocols, (QList<qint16>{qint16(usedDuringRefresh), qint16(usedDuringRefresh)}));
     QCOMPARE(f.core.links.eth().PreferedProtocol, qint16(protocol));
 }
 
@@ -153,10 +152,10 @@ void StatusGridTest::twoGroupModelAddressing()
 {
     RefreshCore f(QStringLiteral("1;1;1;1;1;1;1;1"));
     f.core.display.setModelName(QStringLiteral("KV-22SP6T-90"));
-    f.script.fallback = [](const QString&) { return QStringLiteral("1"); };
+    f.chassis.otherwise = QStringLiteral("1");
     UpdateStatusGrid(f.core);
-    QVERIFY(f.script.sent.contains(QStringLiteral(":SPDT:A7:STATE?")));
-    QVERIFY(f.script.sent.contains(QStringLiteral(":SPDT:B1:SCOUNTER?")));
+    QVERIFY(f.chassis.sent.contains(QStringLiteral(":SPDT:A7:STATE?")));
+    QVERIFY(f.chassis.sent.contains(QStringLiteral(":SPDT:B1:SCOUNTER?")));
     QCOMPARE(f.row(8).at(1), QStringLiteral("Switch B1"));
     QCOMPARE(f.row(8).at(0), QStringLiteral("08"));
 }
@@ -167,7 +166,7 @@ void StatusGridTest::nothingWithoutAChassis()
     f.core.conn.IsConnected = False;
     QSignalSpy redrawn(&f.core.statusGrid, &StatusGridModel::redrawn);
     UpdateStatusGrid(f.core);
-    QVERIFY(f.script.sent.isEmpty());
+    QVERIFY(f.chassis.sent.isEmpty());
     QCOMPARE(redrawn.count(), 0);
     QCOMPARE(f.core.statusGrid.StatusTable.size(), 1);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FakeChassisLinks.h"
 #include "MainWindowControls.h"
 #include "fixtures/CoreFixture.h"
+#include "fixtures/FakeChassis.h"
 #include "model/Palette.h"
 #include "ui/main/MainForm.h"
 
@@ -11,15 +11,20 @@
 #include <memory>
 
 // A main window on a fresh core, started in demo mode or over a scripted
-// Ethernet chassis the way the start window hands over.
+// Ethernet chassis (one that answers "Unrecognized" to what it was not
+// scripted for) the way the start window hands over.
 struct MainFormBench : MainWindowControls {
     CoreFixture fx;
-    ScriptedChassis chassis;
+    FakeChassis chassis;
     int logins = 0;
     std::function<void()> onLogin;
     std::unique_ptr<MainForm> form;
 
-    MainFormBench() { attachScriptedChassis(fx.core, chassis); }
+    MainFormBench()
+    {
+        chassis.otherwise = QStringLiteral("Unrecognized");
+        chassis.attachTo(fx.core.links);
+    }
 
     MainSessionHooks hooks()
     {
@@ -33,7 +38,7 @@ struct MainFormBench : MainWindowControls {
         };
         h.connectEthernet = [this](QString& serial) {
             serial = chassis.serial;
-            fx.core.display.setModelName(QStringLiteral("KV-8SPX"));
+            fx.core.display.setModelName(chassis.model);
             fx.core.conn.EthernetMode = True;
             fx.core.conn.IsConnected = True;
             fx.core.display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
@@ -41,7 +46,7 @@ struct MainFormBench : MainWindowControls {
         };
         h.findSNList = [this] {
             if (isSet(fx.core.conn.EthernetMode))
-                fx.core.display.addDeviceListEntry(chassis.serial + QStringLiteral("   KV-8SPX    - IP"));
+                fx.core.display.addDeviceListEntry(chassis.serial + QStringLiteral("   ") + chassis.model + QStringLiteral("    - IP"));
         };
         return h;
     }

@@ -2,6 +2,7 @@
 
 #include "MainWindowControls.h"
 #include "engine/Startup.h"
+#include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/SimulatorProcess.h"
 #include "ui/ApplicationWindows.h"
@@ -29,10 +30,13 @@ struct SimulatedChassisSession : MainWindowControls {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal->objectName() != QLatin1String("StartForm") || !modal->isVisible())
                 return;
-            if (auto* start = modal->findChild<QPushButton*>(QStringLiteral("Command2"))) {
-                ++logins;
-                start->click();
+            QPushButton* start = control<QPushButton>(modal, QStringLiteral("Command2"));
+            if (QTest::currentTestFailed()) {  // this lookup (or an earlier check) failed: stop answering
+                loginAnswerer.stop();
+                return;
             }
+            ++logins;
+            start->click();
         });
         loginAnswerer.start();
     }
@@ -45,7 +49,9 @@ struct SimulatedChassisSession : MainWindowControls {
         initialize(fx.core);
         windows = std::make_unique<ApplicationWindows>(fx.core, publicFolder);
         windows->showStartWindow(choice);
-        return QTest::qWaitFor([this] { return form() && isSet(fx.core.FirstSelectionDone) && logins > 0; }, 20000);
+        const auto started = [this] { return form() && isSet(fx.core.FirstSelectionDone) && logins > 0; };
+        QTest::qWaitFor([&] { return started() || QTest::currentTestFailed(); }, 20000);
+        return started();
     }
 
     // Telnet and SSH chassis are read over HTTP as well: `httpPort` fills that box too.

@@ -1,5 +1,6 @@
 #include "engine/ButtonFileLoading.h"
 #include "engine/ChassisConfigReader.h"
+#include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "model/ButtonConfigFile.h"
 #include "ui/main/CustomButtonsPanel.h"
@@ -25,10 +26,23 @@ private:
     CustomButtonsPanel* panel = nullptr;
 
     AppCore& core() { return fixture->core; }
-    QTabBar* tabs() { return window->findChild<QTabBar*>(QStringLiteral("SSTab2")); }
-    QPushButton* button(int key) { return window->findChild<QPushButton*>(QStringLiteral("CustomBtn_%1").arg(key)); }
-    QWidget* customPage() { return window->findChild<QWidget*>(QStringLiteral("Frame8")); }
-    void selectTab(int index) { QTest::mouseClick(tabs(), Qt::LeftButton, {}, tabs()->tabRect(index).center()); }
+    QTabBar* tabs(const std::source_location& where = std::source_location::current())
+    {
+        return control<QTabBar>(window.get(), QStringLiteral("SSTab2"), where);
+    }
+    QPushButton* button(int key, const std::source_location& where = std::source_location::current())
+    {
+        return control<QPushButton>(window.get(), QStringLiteral("CustomBtn_%1").arg(key), where);
+    }
+    QWidget* customPage(const std::source_location& where = std::source_location::current())
+    {
+        return control<QWidget>(window.get(), QStringLiteral("Frame8"), where);
+    }
+    void selectTab(int index, const std::source_location& where = std::source_location::current())
+    {
+        QTabBar* bar = tabs(where);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
     QStringList historyLines() { return core().history.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 
     void loadButtons(const QStringList& buttonLines)
@@ -84,7 +98,7 @@ private slots:
         lines[0] = QStringLiteral("First,:SPDT:1:STATE:1");
         lines << QStringLiteral("Second tab,:SPDT:1:STATE:2");
         loadButtons(lines);
-        QWidget* switchPage = window->findChild<QWidget*>(QStringLiteral("Frame7"));
+        QWidget* switchPage = control<QWidget>(window.get(), QStringLiteral("Frame7"));
 
         QVERIFY(switchPage->isVisible());
         QVERIFY(!customPage()->isVisible());

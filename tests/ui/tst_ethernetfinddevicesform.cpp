@@ -1,4 +1,4 @@
-#include "StartWindowLinks.h"
+#include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
 #include "link/discovery/NetworkDiscovery.h"
@@ -51,12 +51,9 @@ void closeModalLater()
 }
 
 template <typename W>
-W* child(QWidget* parent, const char* name)
+W* child(QWidget* parent, const char* name, const std::source_location& where = std::source_location::current())
 {
-    W* w = parent->findChild<W*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
+    return control<W>(parent, QString::fromLatin1(name), where);
 }
 
 }
@@ -142,7 +139,7 @@ void TestEthernetFindDevicesForm::startWindowTakesTheSelection()
     QTimer::singleShot(0, [&] {
         auto* search = qobject_cast<EthernetFindDevicesForm*>(QApplication::activeModalWidget());
         QVERIFY(search);
-        auto* list = search->findChild<QListWidget*>(QStringLiteral("ListIP"));
+        auto* list = child<QListWidget>(search, "ListIP");
         QTRY_COMPARE(list->count(), 2);
         listed = true;
         const QPoint first = list->visualItemRect(list->item(0)).center();
@@ -172,7 +169,7 @@ void TestEthernetFindDevicesForm::cancelKeepsTheStartWindowFields()
     QTimer::singleShot(0, [&] {
         auto* search = qobject_cast<EthernetFindDevicesForm*>(QApplication::activeModalWidget());
         QVERIFY(search);
-        search->findChild<QPushButton*>(QStringLiteral("CommandCancel"))->click();
+        child<QPushButton>(search, "CommandCancel")->click();
         cancelled = true;
     });
     start.searchNetwork();

@@ -267,7 +267,7 @@ private slots:
         bench.startEthernet();
         bench.form->poll().stop();
         QVERIFY(bench.key(0)->isEnabled());
-        bench.chassis.serial.clear();
+        bench.chassis.lost = true;
         bench.form->poll().tick();
         bench.form->poll().tick();
         QCOMPARE(bench.fx.prompt.texts().count(QStringLiteral("Device is not found!")), 1);

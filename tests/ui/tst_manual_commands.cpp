@@ -1,5 +1,6 @@
 #include "engine/ChassisConfigReader.h"
 #include "engine/CommandLists.h"
+#include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "model/Palette.h"
 #include "ui/main/ManualCommandFrame.h"
@@ -23,12 +24,9 @@ private:
 
     AppCore& core() { return fixture->core; }
     template <typename T>
-    T* control(const char* name)
+    T* control(const char* name, const std::source_location& where = std::source_location::current())
     {
-        T* found = frame->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return ::control<T>(frame.get(), QString::fromLatin1(name), where);
     }
     QComboBox* list(const char* name) { return control<QComboBox>(name); }
     QComboBox* commandBox() { return list("ComplexCommandCombo"); }

@@ -1,3 +1,4 @@
+#include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "ui/start/StartForm.h"
 #include "users/ProfileSource.h"
@@ -63,15 +64,14 @@ void TestStartForm::withoutDatabaseAdminLogsIn()
     QCOMPARE(form.windowTitle(), QStringLiteral("Halvorn KVX2    ( Ver. A3X11 )"));
     form.show();
 
-    auto* users = form.findChild<QComboBox*>(QStringLiteral("UsersCombo"));
-    QVERIFY(users);
+    auto* users = control<QComboBox>(&form, QStringLiteral("UsersCombo"));
     QCOMPARE(users->count(), 1);
     QCOMPARE(users->currentText(), QStringLiteral("Admin"));
-    QVERIFY(!form.findChild<QLineEdit*>(QStringLiteral("Text3"))->isVisible());
+    QVERIFY(!control<QLineEdit>(&form, QStringLiteral("Text3"))->isVisible());
     QVERIFY(!isSet(l.f.core.login.ProfilesExist));
     QVERIFY(l.f.core.login.PermissionFilePath.isEmpty());
 
-    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&form, QStringLiteral("Command2")), Qt::LeftButton);
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("Admin"));
     QVERIFY(isSet(l.f.core.login.ManualCommandsAllowed));
@@ -97,16 +97,16 @@ void TestStartForm::profilesFromTheDatabase()
     ScriptedProfiles profiles(QStringLiteral("\nAdmin\nBench"));
     StartForm form(l.f.core, profiles);
     form.show();
-    auto* users = form.findChild<QComboBox*>(QStringLiteral("UsersCombo"));
+    auto* users = control<QComboBox>(&form, QStringLiteral("UsersCombo"));
     QCOMPARE(users->count(), 2);
     QCOMPARE(users->itemText(1), QStringLiteral("Bench"));
     QCOMPARE(users->currentIndex(), 0);
-    QVERIFY(form.findChild<QLineEdit*>(QStringLiteral("Text3"))->isVisible());
+    QVERIFY(control<QLineEdit>(&form, QStringLiteral("Text3"))->isVisible());
     QCOMPARE(profiles.folderAsked, form.modelSettingsFolder());
     QCOMPARE(l.f.core.login.PermissionFilePath, QStringLiteral("/somewhere/perm.mdb"));
 
     users->setCurrentIndex(1);
-    form.findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QStringLiteral("pw"));
+    control<QLineEdit>(&form, QStringLiteral("Text3"))->setText(QStringLiteral("pw"));
     form.start();
     QCOMPARE(profiles.loaded, QStringList{QStringLiteral("Bench")});
     QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("Bench"));
@@ -120,7 +120,7 @@ void TestStartForm::wrongPasswordThenCancelEndsTheApplication()
     ScriptedProfiles profiles(QStringLiteral("\nAdmin\nBench"));
     StartForm form(l.f.core, profiles);
     form.show();
-    auto* password = form.findChild<QLineEdit*>(QStringLiteral("Text3"));
+    auto* password = control<QLineEdit>(&form, QStringLiteral("Text3"));
 
     password->setText(QStringLiteral("wrong"));
     l.f.prompt.answers = {PromptAnswer::Ok};

@@ -1,6 +1,7 @@
-#include "StartWindowLinks.h"
 #include "engine/ConnectionOptions.h"
+#include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
+#include "fixtures/FakeChassis.h"
 #include "link/discovery/DiscoveryReply.h"
 #include "link/discovery/NetworkDiscovery.h"
 #include "ui/start/StartForm1.h"
@@ -16,32 +17,33 @@
 
 namespace {
 
-// A core whose links are fakes, a public folder of its own, and a start window on it.
+// A core whose links reach a fake chassis, a public folder of its own, and a start window on it.
 struct StartWindowFixture {
     explicit StartWindowFixture(const QString& usbSerials = {})
     {
         qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
-        f.core.links.setUsbFactory([usbSerials, this] { return std::make_unique<ListingUsbLink>(usbSerials, &disconnects); });
-        f.core.links.setEthernetFactory([this] { return std::make_unique<RecordingEthernetLink>(eth); });
-        f.core.links.setPollEthernetFactory([this] { return std::make_unique<RecordingEthernetLink>(eth2); });
+        chassis.usbSerials = usbSerials.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        chassis.attachTo(f.core.links);
         form = std::make_unique<StartForm1>(f.core, discovery);
     }
+    int disconnects() const { return static_cast<int>(chassis.usbCalls.count(QStringLiteral("Disconnect"))); }
     template <typename W>
-    W* child(const char* name) const
+    W* child(const char* name, const std::source_location& where = std::source_location::current()) const
     {
-        W* w = form->findChild<W*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return control<W>(form.get(), QString::fromLatin1(name), where);
     }
-    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
-    void click(const char* button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    QLineEdit* box(const char* name, const std::source_location& where = std::source_location::current()) const
+    {
+        return child<QLineEdit>(name, where);
+    }
+    void click(const char* button, const std::source_location& where = std::source_location::current()) const
+    {
+        QTest::mouseClick(child<QPushButton>(button, where), Qt::LeftButton);
+    }
 
     QTemporaryDir publicDir;
     CoreFixture f;
-    EthernetAnswers eth;
-    EthernetAnswers eth2;
-    int disconnects = 0;
+    FakeChassis chassis;
     NetworkDiscovery discovery{f.core.conn, f.core.prompt};
     std::unique_ptr<StartForm1> form;
 };
@@ -114,7 +116,7 @@ void TestStartForm1::usbChoiceHandsOver()
     QVERIFY(!isSet(w.f.core.conn.StartWindowOpen));
     QVERIFY(!w.form->isVisible());
     QVERIFY(!w.f.exit.requested());
-    QCOMPARE(w.disconnects, 1);
+    QCOMPARE(w.disconnects(), 1);
     QVERIFY(w.f.prompt.shown.isEmpty());
 }
 
@@ -171,8 +173,8 @@ void TestStartForm1::ethernetChecks()
     QFETCH(QString, portAfter);
 
     StartWindowFixture w;
-    w.eth.snReply = snReply;
-    w.eth.mnReply = mnReply;
+    w.chassis.replies.insert(QStringLiteral(":SN?"), snReply);
+    w.chassis.model = mnReply;
     w.box("TextIPAddress")->setText(ip);
     w.child<QRadioButton>(option.toLatin1().constData())->setChecked(true);
     w.box(portBox.toLatin1().constData())->setText(port);
@@ -199,8 +201,8 @@ void TestStartForm1::ethernetChecks()
 void TestStartForm1::ethernetConfiguresLinkAndRecord()
 {
     StartWindowFixture w;
-    w.eth.snReply = QStringLiteral("SN=12345678");
-    w.eth.mnReply = QStringLiteral("KV-X24");
+    w.chassis.replies.insert(QStringLiteral(":SN?"), QStringLiteral("SN=12345678"));
+    w.chassis.model = QStringLiteral("KV-X24");
     w.box("TextIPAddress")->setText(QStringLiteral("10.0.0.5:8080"));
     w.child<QRadioButton>("OptionHttp")->setChecked(true);
     w.box("TextHttpPort")->setText(QStringLiteral("80"));
@@ -212,14 +214,16 @@ void TestStartForm1::ethernetConfiguresLinkAndRecord()
     w.form->show();
     w.click("CommandEthernet");
 
-    QCOMPARE(w.eth.ipSeen, QStringLiteral("10.0.0.5"));
-    QCOMPARE(w.eth.httpPortSeen, QStringLiteral("80"));
-    QCOMPARE(w.eth.telnetPortSeen, QStringLiteral("2323"));
-    QCOMPARE(w.eth.sshPortSeen, 2222);
-    QCOMPARE(w.eth.protocolSeen, qint16(ProtocolHttp));
-    QCOMPARE(w.eth.pwdSeen, QStringLiteral("secret"));
-    QCOMPARE(w.eth.sshPwdSeen, QStringLiteral("secret"));
-    QCOMPARE(w.eth.sshUserSeen, QStringLiteral("operator"));
+    QVERIFY(w.chassis.lastEthernetSettings);
+    const FakeChassis::EthernetSettings& seen = *w.chassis.lastEthernetSettings;
+    QCOMPARE(seen.ip, QStringLiteral("10.0.0.5"));
+    QCOMPARE(seen.httpPort, QStringLiteral("80"));
+    QCOMPARE(seen.telnetPort, QStringLiteral("2323"));
+    QCOMPARE(seen.sshPort, 2222);
+    QCOMPARE(seen.protocol, qint16(ProtocolHttp));
+    QCOMPARE(seen.password, QStringLiteral("secret"));
+    QCOMPARE(seen.sshPassword, QStringLiteral("secret"));
+    QCOMPARE(seen.sshUser, QStringLiteral("operator"));
     QCOMPARE(w.f.core.links.eth2().TelNetIsOpen, False);
 
     const ConnectionState& conn = w.f.core.conn;
@@ -321,6 +325,7 @@ void TestStartForm1::commandLineChoice()
     }
     {
         StartWindowFixture w;
+        w.chassis.lost = true;
         const ConnectionOptions::Result parsed = ConnectionOptions::parse(
             {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--ssh"), QStringLiteral("2222"),
              QStringLiteral("--ssh-user"), QStringLiteral("op")});
@@ -331,8 +336,9 @@ void TestStartForm1::commandLineChoice()
         QVERIFY(w.child<QRadioButton>("OptionSsh")->isChecked());
         QCOMPARE(w.box("TextIPAddress")->text(), QStringLiteral("127.0.0.1"));
         QCOMPARE(w.box("TextSshPort")->text(), QStringLiteral("2222"));
-        QCOMPARE(w.eth.sshUserSeen, QStringLiteral("op"));
-        QCOMPARE(w.eth.protocolSeen, qint16(ProtocolSsh));
+        QVERIFY(w.chassis.lastEthernetSettings);
+        QCOMPARE(w.chassis.lastEthernetSettings->sshUser, QStringLiteral("op"));
+        QCOMPARE(w.chassis.lastEthernetSettings->protocol, qint16(ProtocolSsh));
     }
     {
         StartWindowFixture w;

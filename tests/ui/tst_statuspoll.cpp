@@ -1,6 +1,6 @@
-#include "FakeChassisLinks.h"
 #include "engine/StatusPoll.h"
 #include "fixtures/CoreFixture.h"
+#include "fixtures/FakeChassis.h"
 #include "model/Palette.h"
 
 #include <QSignalSpy>
@@ -14,13 +14,17 @@ const QColor Black{0, 0, 0};
 // A core connected over HTTP to a chassis that answers every poll query.
 struct PollBench {
     CoreFixture fx;
-    ScriptedChassis chassis;
+    FakeChassis chassis;
     StatusPoll poll{fx.core};
 
     PollBench()
     {
-        attachScriptedChassis(fx.core, chassis);
-        connectOverEthernet(fx.core);
+        chassis.otherwise = QStringLiteral("Unrecognized");
+        chassis.attachTo(fx.core.links);
+        // Connected over HTTP, as the connection manager leaves it.
+        fx.core.conn.EthernetMode = True;
+        fx.core.conn.IsConnected = True;
+        fx.core.display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
         answerSensors({"30", "30", "30", "30", "30", "30"});
         chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("0"));
         chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("1"));
@@ -230,7 +234,7 @@ private slots:
     void lostEthernetChassisIsReportedOnce()
     {
         PollBench bench;
-        bench.chassis.serial.clear();
+        bench.chassis.lost = true;
         QSignalSpy buttons(&bench.poll, &StatusPoll::buttonsUpdated);
         bench.poll.tick();
         bench.poll.tick();
@@ -261,9 +265,12 @@ private slots:
         QFETCH(bool, lost);
         PollBench bench;
         bench.fx.core.conn.EthernetMode = False;
-        bench.fx.core.conn.CurrentSN = QStringLiteral("SN12345");
+        bench.fx.core.conn.CurrentSN = bench.chassis.serial;
         bench.fx.core.conn.UniversalFirmware = toFlag(universal);
-        bench.chassis.usbAnswers = answers;
+        // Opened over USB as the connection manager leaves it, before the chassis may go silent.
+        bench.chassis.usbSerials = {bench.chassis.serial};
+        QCOMPARE(bench.fx.core.links.usb().Connect(bench.chassis.serial), 1);
+        bench.chassis.lost = !answers;
         bench.poll.tick();
         QCOMPARE(bench.chassis.count(QStringLiteral("HEATALARM?")) == 1, polled);
         QCOMPARE(bench.fx.prompt.texts().contains(QStringLiteral("Device is not found!")), lost);
