@@ -10,7 +10,7 @@ namespace {
 // Where the chassis keeps its address byte among the stored bytes.
 constexpr int kAddressByte = 40;
 
-bool sameSecret(const QByteArray &a, const QByteArray &b)
+bool sameSecret(const QByteArray& a, const QByteArray& b)
 {
     // Compares in time independent of where the texts differ.
     unsigned diff = unsigned(a.size() ^ b.size());
@@ -19,22 +19,17 @@ bool sameSecret(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
-} // namespace
+}  // namespace
 
-Chassis::Chassis(const SimOptions &o, const QString &serial)
-    : m_serial(serial.toLatin1()),
-      m_model(o.model.toLatin1()),
-      m_firmware(o.firmwareText().toLatin1()),
-      m_productId(o.productId.toLatin1()),
-      m_universalFirmware(o.universalFirmware),
-      m_switches(o.slotCodes, o.model),
-      m_network(o),
-      m_climate(o)
+Chassis::Chassis(const SimOptions& o, const QString& serial)
+    : m_serial(serial.toLatin1()), m_model(o.model.toLatin1()), m_firmware(o.firmwareText().toLatin1()),
+      m_productId(o.productId.toLatin1()), m_universalFirmware(o.universalFirmware), m_switches(o.slotCodes, o.model),
+      m_network(o), m_climate(o)
 {
     m_storedBytes[kAddressByte] = 1;
 }
 
-QByteArray Chassis::execute(const QByteArray &line, bool passwordSuffixRequired)
+QByteArray Chassis::execute(const QByteArray& line, bool passwordSuffixRequired)
 {
     QByteArray command = line.trimmed();
     // A trailing ";PWD=<password>;" belongs to the transport, not to the command.
@@ -54,7 +49,7 @@ QByteArray Chassis::execute(const QByteArray &line, bool passwordSuffixRequired)
     return interpret(command);
 }
 
-QByteArray Chassis::interpret(const QByteArray &command)
+QByteArray Chassis::interpret(const QByteArray& command)
 {
     if (command.isEmpty())
         return Replies::unrecognized();
@@ -73,7 +68,7 @@ QByteArray Chassis::interpret(const QByteArray &command)
     if (auto r = m_network.handle(upper, command))
         return *r;
     // A stored step never reaches the sequence commands themselves, so a run cannot start itself.
-    const auto runStep = [this](const QByteArray &step) {
+    const auto runStep = [this](const QByteArray& step) {
         const QByteArray u = step.trimmed().toUpper();
         if (!u.startsWith("SEQ:") && !u.startsWith(":SEQ:"))
             interpret(step.trimmed());
@@ -85,7 +80,7 @@ QByteArray Chassis::interpret(const QByteArray &command)
     return Replies::unrecognized();
 }
 
-std::optional<QByteArray> Chassis::identity(const QByteArray &bare) const
+std::optional<QByteArray> Chassis::identity(const QByteArray& bare) const
 {
     if (bare == "SN?")
         return "SN=" + m_serial;
@@ -100,7 +95,7 @@ std::optional<QByteArray> Chassis::identity(const QByteArray &bare) const
     return std::nullopt;
 }
 
-std::optional<QByteArray> Chassis::led(const QByteArray &upper)
+std::optional<QByteArray> Chassis::led(const QByteArray& upper)
 {
     // LED commands are NAME=0 and NAME=1.
     static const QRegularExpression form(QStringLiteral("^([A-Z][A-Z0-9_ ]*)=([01])$"));

@@ -16,11 +16,11 @@ struct SimOptions;
 // (command text in, reply text out).
 class Chassis {
 public:
-    Chassis(const SimOptions &options, const QString &serial);
+    Chassis(const SimOptions& options, const QString& serial);
 
     // Runs one command line. When passwordSuffixRequired is set (HTTP and Telnet), a chassis with a
     // password in use accepts only commands that end with ";PWD=<password>;".
-    QByteArray execute(const QByteArray &line, bool passwordSuffixRequired);
+    QByteArray execute(const QByteArray& line, bool passwordSuffixRequired);
 
     QByteArray serial() const { return m_serial; }
     // The line a chassis sends when a Telnet or SSH session opens.
@@ -40,17 +40,17 @@ public:
     void setStoredByte(int address, quint8 value) { m_storedBytes[address] = value; }
     void reset();
 
-    NetworkSettings &network() { return m_network; }
-    const NetworkSettings &network() const { return m_network; }
-    StoredSequence &sequence() { return m_sequence; }
-    SwitchBank &switches() { return m_switches; }
-    Climate &climate() { return m_climate; }
-    bool ledOn(const QByteArray &name) const { return m_leds.value(name.toUpper(), false); }
+    NetworkSettings& network() { return m_network; }
+    const NetworkSettings& network() const { return m_network; }
+    StoredSequence& sequence() { return m_sequence; }
+    SwitchBank& switches() { return m_switches; }
+    Climate& climate() { return m_climate; }
+    bool ledOn(const QByteArray& name) const { return m_leds.value(name.toUpper(), false); }
 
 private:
-    QByteArray interpret(const QByteArray &command);
-    std::optional<QByteArray> identity(const QByteArray &bare) const;
-    std::optional<QByteArray> led(const QByteArray &upper);
+    QByteArray interpret(const QByteArray& command);
+    std::optional<QByteArray> identity(const QByteArray& bare) const;
+    std::optional<QByteArray> led(const QByteArray& upper);
 
     QByteArray m_serial;
     QByteArray m_model;

@@ -2,7 +2,7 @@
 
 #include "Options.h"
 
-Climate::Climate(const SimOptions &o)
+Climate::Climate(const SimOptions& o)
     : m_temperatures(o.temperatures), m_heatAlarm(o.heatAlarm), m_noFans(o.noFans), m_fanAlarm(o.fanAlarm.toLatin1())
 {
     m_fanFitted[0] = o.fanFitted[0];
@@ -17,7 +17,7 @@ bool Climate::setTemperature(int sensor, double value)
     return true;
 }
 
-std::optional<QByteArray> Climate::handle(const QByteArray &upper) const
+std::optional<QByteArray> Climate::handle(const QByteArray& upper) const
 {
     const QByteArray bare = upper.startsWith(':') ? upper.mid(1) : upper;
     if (bare == "HEATALARM?")

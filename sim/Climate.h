@@ -11,13 +11,13 @@ struct SimOptions;
 // Temperature sensors, heat alarm and fans of the chassis, with their queries.
 class Climate {
 public:
-    explicit Climate(const SimOptions &options);
+    explicit Climate(const SimOptions& options);
 
     // Answers a temperature, alarm or fan query (given upper-cased), or nothing for other commands.
-    std::optional<QByteArray> handle(const QByteArray &upper) const;
+    std::optional<QByteArray> handle(const QByteArray& upper) const;
 
     void setHeatAlarm(bool on) { m_heatAlarm = on; }
-    void setFanAlarm(const QString &code) { m_fanAlarm = code.toLatin1(); }
+    void setFanAlarm(const QString& code) { m_fanAlarm = code.toLatin1(); }
     bool setTemperature(int sensor, double value);
     void setFansRunning(bool on) { m_fansRunning = on; }
 

@@ -1,6 +1,6 @@
 #include "CommandRecord.h"
 
-bool CommandRecord::open(const QString &path, QString &error)
+bool CommandRecord::open(const QString& path, QString& error)
 {
     m_file.setFileName(path);
     // The record may hold device passwords as sent: readable by the owner only.
@@ -11,7 +11,7 @@ bool CommandRecord::open(const QString &path, QString &error)
     return true;
 }
 
-void CommandRecord::add(const char *transport, const QByteArray &command)
+void CommandRecord::add(const char* transport, const QByteArray& command)
 {
     if (!m_file.isOpen())
         return;

@@ -8,8 +8,8 @@
 // can see what crossed the wire.
 class CommandRecord {
 public:
-    bool open(const QString &path, QString &error);
-    void add(const char *transport, const QByteArray &command);
+    bool open(const QString& path, QString& error);
+    void add(const char* transport, const QByteArray& command);
 
 private:
     QFile m_file;

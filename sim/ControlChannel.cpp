@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-ControlChannel::ControlChannel(SimulatorCore &core, bool exitOnEof, QObject *parent)
+ControlChannel::ControlChannel(SimulatorCore& core, bool exitOnEof, QObject* parent)
     : QObject(parent), m_core(core), m_exitOnEof(exitOnEof), m_notifier(STDIN_FILENO, QSocketNotifier::Read)
 {
     connect(&m_notifier, &QSocketNotifier::activated, this, &ControlChannel::readable);
@@ -22,7 +22,7 @@ void ControlChannel::readable()
             emit endOfInput();
         return;
     }
-    for (const QByteArray &line : m_lines.feed(QByteArray(buffer, int(n)))) {
+    for (const QByteArray& line : m_lines.feed(QByteArray(buffer, int(n)))) {
         if (line.trimmed().isEmpty())
             continue;
         const QString error = m_core.applyControl(line);

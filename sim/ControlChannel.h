@@ -11,7 +11,7 @@ class SimulatorCore;
 class ControlChannel : public QObject {
     Q_OBJECT
 public:
-    ControlChannel(SimulatorCore &core, bool exitOnEof, QObject *parent = nullptr);
+    ControlChannel(SimulatorCore& core, bool exitOnEof, QObject* parent = nullptr);
 
 signals:
     void endOfInput();
@@ -19,7 +19,7 @@ signals:
 private:
     void readable();
 
-    SimulatorCore &m_core;
+    SimulatorCore& m_core;
     bool m_exitOnEof;
     QSocketNotifier m_notifier;
     LineAssembler m_lines;

@@ -10,16 +10,16 @@ class SimulatorCore;
 class DiscoveryResponder : public QObject {
     Q_OBJECT
 public:
-    explicit DiscoveryResponder(SimulatorCore &core, QObject *parent = nullptr);
-    bool listen(int port, QString &error);
+    explicit DiscoveryResponder(SimulatorCore& core, QObject* parent = nullptr);
+    bool listen(int port, QString& error);
     int port() const { return m_socket.localPort(); }
 
     // The reply record: six lines, each ended by CR LF.
-    static QByteArray replyRecord(SimulatorCore &core);
+    static QByteArray replyRecord(SimulatorCore& core);
 
 private:
     void receive();
 
-    SimulatorCore &m_core;
+    SimulatorCore& m_core;
     QUdpSocket m_socket;
 };

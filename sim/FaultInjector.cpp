@@ -8,7 +8,7 @@ namespace {
 constexpr int kOversizedLength = 1024 * 1024;
 }
 
-FaultInjector::FaultInjector(const SimOptions &o)
+FaultInjector::FaultInjector(const SimOptions& o)
     : m_delayMs(o.delayMs), m_silentAfter(o.silentAfter), m_garbage(o.garbage), m_dropMidReply(o.dropMidReply),
       m_resetBeforeReply(o.resetBeforeReply), m_oneByteChunks(o.oneByteChunks), m_oversized(o.oversizedReply),
       m_hidNoise(o.hidNoise), m_hidNoEcho(o.hidNoEcho)
@@ -27,7 +27,7 @@ QByteArray FaultInjector::garbageBytes(int length)
 {
     QByteArray out;
     out.reserve(length);
-    auto *rng = QRandomGenerator::global();
+    auto* rng = QRandomGenerator::global();
     while (out.size() < length) {
         const quint8 b = quint8(rng->bounded(256));
         const bool text = (b >= 0x20 && b < 0x7F) || b == '\n' || b == '\r' || b == '\t' || b == 0;
@@ -37,7 +37,7 @@ QByteArray FaultInjector::garbageBytes(int length)
     return out;
 }
 
-QByteArray FaultInjector::distort(const QByteArray &reply) const
+QByteArray FaultInjector::distort(const QByteArray& reply) const
 {
     QByteArray out = m_garbage ? garbageBytes(8 + QRandomGenerator::global()->bounded(57)) : reply;
     if (m_oversized && out.size() < kOversizedLength)

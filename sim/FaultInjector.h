@@ -7,14 +7,14 @@ struct SimOptions;
 // The faults chosen on the command line, plus the silence switched on by a control line.
 class FaultInjector {
 public:
-    explicit FaultInjector(const SimOptions &options);
+    explicit FaultInjector(const SimOptions& options);
 
     // Counts one received command; false when the chassis must stay silent for it.
     bool admitCommand();
     void setSilent(bool on) { m_silent = on; }
 
     // The reply text as the faulty chassis sends it (random bytes, padded to about 1 MB), before framing.
-    QByteArray distort(const QByteArray &reply) const;
+    QByteArray distort(const QByteArray& reply) const;
     // Random bytes that are never printable text nor line ends.
     static QByteArray garbageBytes(int length);
 

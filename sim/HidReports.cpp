@@ -1,5 +1,5 @@
-#include "Bytes.h"
 #include "HidReports.h"
+#include "Bytes.h"
 
 #include "SimulatorCore.h"
 
@@ -12,7 +12,7 @@ enum Opcode : quint8 {
     ReadModelName = 40,
     ReadSerial = 41,
     TextCommand = 42,
-    FirmwareRecordStart = ':', // boot-loader records are sent as text starting in byte 1
+    FirmwareRecordStart = ':',  // boot-loader records are sent as text starting in byte 1
     ReadFirmware = 99,
     ResetCpu = 100,
     ResetDevice = 101,
@@ -24,17 +24,17 @@ enum Opcode : quint8 {
 };
 
 constexpr quint8 kStoreMarker = 122;
-constexpr int kMaxReplyText = 62; // bytes 2 to 63
-constexpr int kMaxIdentityText = 20; // bytes 2 to 21
+constexpr int kMaxReplyText = 62;     // bytes 2 to 63
+constexpr int kMaxIdentityText = 20;  // bytes 2 to 21
 
-QByteArray textUpTo(const QByteArray &bytes, int from, int maxLength)
+QByteArray textUpTo(const QByteArray& bytes, int from, int maxLength)
 {
     QByteArray t = bytes.mid(from, maxLength);
     const int zero = t.indexOf('\0');
     return zero < 0 ? t : t.left(zero);
 }
 
-QByteArray describe(const QByteArray &request)
+QByteArray describe(const QByteArray& request)
 {
     // Binary reports are recorded as "#<opcode>" and their argument bytes up to the last non-zero one.
     int last = HidReports::kReportSize - 1;
@@ -46,9 +46,9 @@ QByteArray describe(const QByteArray &request)
     return d;
 }
 
-} // namespace
+}  // namespace
 
-QList<QByteArray> HidReports::answer(SimulatorCore &core, Chassis &chassis, const QByteArray &request)
+QList<QByteArray> HidReports::answer(SimulatorCore& core, Chassis& chassis, const QByteArray& request)
 {
     QMutexLocker locker(&core.lock());
     const quint8 opcode = quint8(request[1]);
@@ -56,9 +56,9 @@ QList<QByteArray> HidReports::answer(SimulatorCore &core, Chassis &chassis, cons
     QByteArray body = payload(core, chassis, request, answered);
     if (!answered)
         return {};
-    const FaultInjector &faults = core.faults();
+    const FaultInjector& faults = core.faults();
     QList<QByteArray> reports;
-    const auto report = [](quint8 op, const QByteArray &data) {
+    const auto report = [](quint8 op, const QByteArray& data) {
         QByteArray r(kReportSize, '\0');
         r[1] = char(op);
         for (int i = 0; i < data.size() && 2 + i < kReportSize; ++i)
@@ -74,7 +74,7 @@ QList<QByteArray> HidReports::answer(SimulatorCore &core, Chassis &chassis, cons
     return reports;
 }
 
-QByteArray HidReports::payload(SimulatorCore &core, Chassis &chassis, const QByteArray &request, bool &answered)
+QByteArray HidReports::payload(SimulatorCore& core, Chassis& chassis, const QByteArray& request, bool& answered)
 {
     const quint8 opcode = quint8(request[1]);
     if (opcode == TextCommand)
@@ -90,14 +90,10 @@ QByteArray HidReports::payload(SimulatorCore &core, Chassis &chassis, const QByt
             return QByteArray(1, '\0');
         chassis.setStoredByte(u(3), u(5));
         return QByteArray(1, char(u(5)));
-    case ReadStoredByte:
-        return QByteArray(1, char(chassis.storedByte(u(2))));
-    case ReadModelName:
-        return chassis.model().left(kMaxIdentityText);
-    case ReadSerial:
-        return chassis.serial().left(kMaxIdentityText);
-    case FirmwareRecordStart:
-        return firmwareRecord(request);
+    case ReadStoredByte: return QByteArray(1, char(chassis.storedByte(u(2))));
+    case ReadModelName: return chassis.model().left(kMaxIdentityText);
+    case ReadSerial: return chassis.serial().left(kMaxIdentityText);
+    case FirmwareRecordStart: return firmwareRecord(request);
     case ReadFirmware: {
         const Chassis::FirmwareRecord f = chassis.firmwareRecord();
         return bytesOf({f.number, f.modelId}) + f.code + f.version;
@@ -107,22 +103,16 @@ QByteArray HidReports::payload(SimulatorCore &core, Chassis &chassis, const QByt
         if (u(2) == 101 && u(3) == 102 && u(4) == 103)
             chassis.reset();
         return QByteArray();
-    case ReadSequenceDwell:
-        return chassis.sequence().dwellReport(u(3));
-    case WriteSetting:
-        return QByteArray(1, char(chassis.network().writeSetting(u(2), request.mid(3)) ? 1 : 0));
-    case ReadSetting:
-        return chassis.network().readSetting(u(2));
-    case ReadMac:
-        return chassis.network().macBytes();
-    case ReadConfigInUse:
-        return chassis.network().configInUseBytes();
-    default:
-        return QByteArray();
+    case ReadSequenceDwell: return chassis.sequence().dwellReport(u(3));
+    case WriteSetting: return QByteArray(1, char(chassis.network().writeSetting(u(2), request.mid(3)) ? 1 : 0));
+    case ReadSetting: return chassis.network().readSetting(u(2));
+    case ReadMac: return chassis.network().macBytes();
+    case ReadConfigInUse: return chassis.network().configInUseBytes();
+    default: return QByteArray();
     }
 }
 
-QByteArray HidReports::textCommand(SimulatorCore &core, Chassis &chassis, const QByteArray &request, bool &answered)
+QByteArray HidReports::textCommand(SimulatorCore& core, Chassis& chassis, const QByteArray& request, bool& answered)
 {
     const QByteArray command = textUpTo(request, 2, kReportSize - 2);
     const auto reply = core.runTextCommand("usb", chassis, command, false);
@@ -130,7 +120,7 @@ QByteArray HidReports::textCommand(SimulatorCore &core, Chassis &chassis, const 
     return reply.value_or(QByteArray()).left(kMaxReplyText);
 }
 
-QByteArray HidReports::firmwareRecord(const QByteArray &request)
+QByteArray HidReports::firmwareRecord(const QByteArray& request)
 {
     // Byte 1 of the reply repeats the record's ":"; byte 2 says "O" (go on) or "F" (finished, after
     // the end-of-file record, type 01).

@@ -14,10 +14,10 @@ public:
 
     // The input reports the chassis sends back, in order (noise reports first when the faults ask
     // for them); empty when the chassis stays silent.
-    static QList<QByteArray> answer(SimulatorCore &core, Chassis &chassis, const QByteArray &request);
+    static QList<QByteArray> answer(SimulatorCore& core, Chassis& chassis, const QByteArray& request);
 
 private:
-    static QByteArray payload(SimulatorCore &core, Chassis &chassis, const QByteArray &request, bool &answered);
-    static QByteArray textCommand(SimulatorCore &core, Chassis &chassis, const QByteArray &request, bool &answered);
-    static QByteArray firmwareRecord(const QByteArray &request);
+    static QByteArray payload(SimulatorCore& core, Chassis& chassis, const QByteArray& request, bool& answered);
+    static QByteArray textCommand(SimulatorCore& core, Chassis& chassis, const QByteArray& request, bool& answered);
+    static QByteArray firmwareRecord(const QByteArray& request);
 };

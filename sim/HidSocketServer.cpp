@@ -16,7 +16,7 @@ constexpr int kMaxHandshakeLine = 256;
 // One client of the simulated USB bus: a handshake line, then reports answered one at a time.
 class HidSession : public QObject {
 public:
-    HidSession(SimulatorCore &core, QLocalSocket *socket) : QObject(socket), m_core(core), m_socket(socket)
+    HidSession(SimulatorCore& core, QLocalSocket* socket) : QObject(socket), m_core(core), m_socket(socket)
     {
         connect(socket, &QLocalSocket::readyRead, this, &HidSession::receive);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -44,7 +44,7 @@ private:
         m_buffer.remove(0, end + 1);
         if (line == "LIST") {
             QByteArray list;
-            for (const QString &sn : m_core.usbSerials())
+            for (const QString& sn : m_core.usbSerials())
                 list += sn.toLatin1() + '\n';
             m_socket->write(list + ".\n");
             m_socket->flush();
@@ -85,21 +85,21 @@ private:
         }
     }
 
-    SimulatorCore &m_core;
-    QLocalSocket *m_socket;
-    Chassis *m_chassis = nullptr;
+    SimulatorCore& m_core;
+    QLocalSocket* m_socket;
+    Chassis* m_chassis = nullptr;
     QByteArray m_buffer;
     bool m_busy = false;
 };
 
-} // namespace
+}  // namespace
 
-HidSocketServer::HidSocketServer(SimulatorCore &core, QObject *parent) : QObject(parent), m_core(core)
+HidSocketServer::HidSocketServer(SimulatorCore& core, QObject* parent) : QObject(parent), m_core(core)
 {
     connect(&m_server, &QLocalServer::newConnection, this, &HidSocketServer::accept);
 }
 
-bool HidSocketServer::listen(const QString &path, QString &error)
+bool HidSocketServer::listen(const QString& path, QString& error)
 {
     // A socket left behind by an earlier run is replaced; any other file at the path is kept.
     struct stat st {};
@@ -120,6 +120,6 @@ bool HidSocketServer::listen(const QString &path, QString &error)
 
 void HidSocketServer::accept()
 {
-    while (QLocalSocket *socket = m_server.nextPendingConnection())
+    while (QLocalSocket* socket = m_server.nextPendingConnection())
         new HidSession(m_core, socket);
 }

@@ -11,12 +11,12 @@ class SimulatorCore;
 class HidSocketServer : public QObject {
     Q_OBJECT
 public:
-    explicit HidSocketServer(SimulatorCore &core, QObject *parent = nullptr);
-    bool listen(const QString &path, QString &error);
+    explicit HidSocketServer(SimulatorCore& core, QObject* parent = nullptr);
+    bool listen(const QString& path, QString& error);
 
 private:
     void accept();
 
-    SimulatorCore &m_core;
+    SimulatorCore& m_core;
     QLocalServer m_server;
 };

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kMaxHeaderBytes = 64 * 1024;
 
-QByteArray response(int status, const char *reason, const QByteArray &body, bool keepAlive)
+QByteArray response(int status, const char* reason, const QByteArray& body, bool keepAlive)
 {
     QByteArray r = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     r += "Content-Type: text/plain; charset=ISO-8859-1\r\n";
@@ -22,7 +22,7 @@ QByteArray response(int status, const char *reason, const QByteArray &body, bool
 // One HTTP connection; requests on it are answered one after the other.
 class HttpSession : public QObject {
 public:
-    HttpSession(SimulatorCore &core, QTcpSocket *socket) : QObject(socket), m_core(core), m_socket(socket)
+    HttpSession(SimulatorCore& core, QTcpSocket* socket) : QObject(socket), m_core(core), m_socket(socket)
     {
         connect(socket, &QTcpSocket::readyRead, this, &HttpSession::receive);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -49,7 +49,7 @@ private:
             const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
             qsizetype bodyLength = 0;
             bool keepAlive = requestLine.value(2) != "HTTP/1.0";
-            for (const QByteArray &l : lines.mid(1)) {
+            for (const QByteArray& l : lines.mid(1)) {
                 const int colon = l.indexOf(':');
                 const QByteArray name = l.left(colon).trimmed().toLower();
                 const QByteArray value = l.mid(colon + 1).trimmed().toLower();
@@ -72,12 +72,12 @@ private:
             }
             const auto reply = m_core.runTextCommand("http", m_core.networkChassis(), command, true);
             if (!reply)
-                continue; // silent: the request stays unanswered
+                continue;  // silent: the request stays unanswered
             finish(response(200, "OK", m_core.faults().distort(*reply), keepAlive), keepAlive);
         }
     }
 
-    void finish(const QByteArray &bytes, bool keepAlive)
+    void finish(const QByteArray& bytes, bool keepAlive)
     {
         m_busy = true;
         const ReplyWriter::Connection c{m_socket, [s = m_socket] { s->flush(); }, [s = m_socket] { s->abort(); }};
@@ -94,21 +94,21 @@ private:
         });
     }
 
-    SimulatorCore &m_core;
-    QTcpSocket *m_socket;
+    SimulatorCore& m_core;
+    QTcpSocket* m_socket;
     QByteArray m_buffer;
     bool m_busy = false;
     bool m_closing = false;
 };
 
-} // namespace
+}  // namespace
 
-HttpServer::HttpServer(SimulatorCore &core, QObject *parent) : QObject(parent), m_core(core)
+HttpServer::HttpServer(SimulatorCore& core, QObject* parent) : QObject(parent), m_core(core)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::accept);
 }
 
-bool HttpServer::listen(int port, QString &error)
+bool HttpServer::listen(int port, QString& error)
 {
     if (!m_server.listen(QHostAddress::LocalHost, quint16(port))) {
         error = m_server.errorString();
@@ -119,11 +119,11 @@ bool HttpServer::listen(int port, QString &error)
 
 void HttpServer::accept()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection())
+    while (QTcpSocket* socket = m_server.nextPendingConnection())
         new HttpSession(m_core, socket);
 }
 
-QByteArray HttpServer::commandFromTarget(const QByteArray &target)
+QByteArray HttpServer::commandFromTarget(const QByteArray& target)
 {
     QByteArray path = target;
     // An absolute-form target carries scheme and host before the path.

@@ -8,9 +8,9 @@ constexpr unsigned char WILL = 251;
 constexpr unsigned char DONT = 254;
 // A line longer than this is cut, so that a peer that never ends its line cannot grow memory.
 constexpr int kMaxLine = 64 * 1024;
-} // namespace
+}  // namespace
 
-QList<QByteArray> LineAssembler::feed(const QByteArray &bytes)
+QList<QByteArray> LineAssembler::feed(const QByteArray& bytes)
 {
     QList<QByteArray> lines;
     for (char ch : bytes) {
@@ -38,22 +38,18 @@ QList<QByteArray> LineAssembler::feed(const QByteArray &bytes)
                 m_state = Telnet::Data;
             }
             break;
-        case Telnet::Option:
-            m_state = Telnet::Data;
-            break;
+        case Telnet::Option: m_state = Telnet::Data; break;
         case Telnet::Sub:
             if (c == IAC)
                 m_state = Telnet::SubIac;
             break;
-        case Telnet::SubIac:
-            m_state = c == SE ? Telnet::Data : Telnet::Sub;
-            break;
+        case Telnet::SubIac: m_state = c == SE ? Telnet::Data : Telnet::Sub; break;
         }
     }
     return lines;
 }
 
-void LineAssembler::takeByte(char c, QList<QByteArray> &lines)
+void LineAssembler::takeByte(char c, QList<QByteArray>& lines)
 {
     if (m_afterCr) {
         m_afterCr = false;

@@ -10,14 +10,14 @@ public:
     explicit LineAssembler(bool telnetFiltering = false) : m_telnet(telnetFiltering) {}
 
     // Adds received bytes and returns the lines they complete (without line ends).
-    QList<QByteArray> feed(const QByteArray &bytes);
+    QList<QByteArray> feed(const QByteArray& bytes);
     // Bytes of a line not yet ended.
-    const QByteArray &pending() const { return m_line; }
+    const QByteArray& pending() const { return m_line; }
 
 private:
     enum class Telnet { Data, Iac, Option, Sub, SubIac };
 
-    void takeByte(char c, QList<QByteArray> &lines);
+    void takeByte(char c, QList<QByteArray>& lines);
 
     bool m_telnet;
     Telnet m_state = Telnet::Data;

@@ -14,15 +14,15 @@ class NetworkSettings {
 public:
     using Address = std::array<quint8, 4>;
 
-    explicit NetworkSettings(const SimOptions &options);
+    explicit NetworkSettings(const SimOptions& options);
 
     // Answers an ":ETHERNET:CONFIG:..." or ":SYSTEM:RESET_CPU" command, or nothing for other commands.
     // "upper" is the command upper-cased, "text" as received (values keep their case).
-    std::optional<QByteArray> handle(const QByteArray &upper, const QByteArray &text);
+    std::optional<QByteArray> handle(const QByteArray& upper, const QByteArray& text);
 
     // USB settings reports: the reply bytes from byte 2 on for a read, and a write from byte 3 on.
     QByteArray readSetting(int subCode) const;
-    bool writeSetting(int subCode, const QByteArray &values);
+    bool writeSetting(int subCode, const QByteArray& values);
     QByteArray macBytes() const;
     QByteArray configInUseBytes() const;
 
@@ -35,8 +35,8 @@ public:
     QString gatewayInUse() const { return dotted(m_inUse.gateway); }
     QString macText() const;
 
-    static QString dotted(const Address &a);
-    static std::optional<Address> parseAddress(const QByteArray &text);
+    static QString dotted(const Address& a);
+    static std::optional<Address> parseAddress(const QByteArray& text);
 
 private:
     struct Stored {
@@ -49,8 +49,8 @@ private:
         Address ip{}, mask{}, gateway{};
     };
 
-    QByteArray query(const QByteArray &key) const;
-    std::optional<QByteArray> write(const QByteArray &key, const QByteArray &value);
+    QByteArray query(const QByteArray& key) const;
+    std::optional<QByteArray> write(const QByteArray& key, const QByteArray& value);
 
     Stored m_stored;
     Stored m_active;

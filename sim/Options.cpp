@@ -18,7 +18,7 @@ QString SimOptions::firmwareText() const
 
 namespace {
 
-bool toPort(const QString &text, bool allowZero, int &port)
+bool toPort(const QString& text, bool allowZero, int& port)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -28,7 +28,7 @@ bool toPort(const QString &text, bool allowZero, int &port)
     return true;
 }
 
-bool toCount(const QString &text, int &count)
+bool toCount(const QString& text, int& count)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -38,18 +38,18 @@ bool toCount(const QString &text, int &count)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool parseSimOptions(const QStringList &arguments, SimOptions &o, QString &error)
+bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error)
 {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("KVX2 chassis simulator"));
     p.addHelpOption();
-    const auto value = [&p](const char *name, const char *help, const char *valueName) {
+    const auto value = [&p](const char* name, const char* help, const char* valueName) {
         QCommandLineOption option(QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(valueName));
         p.addOption(option);
     };
-    const auto flag = [&p](const char *name, const char *help) {
+    const auto flag = [&p](const char* name, const char* help) {
         p.addOption(QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help)));
     };
     value("model", "model name", "NAME");
@@ -107,20 +107,24 @@ bool parseSimOptions(const QStringList &arguments, SimOptions &o, QString &error
         error = QStringLiteral("unexpected argument: ") + p.positionalArguments().first();
         return false;
     }
-    const auto str = [&p](const char *name) { return p.value(QString::fromLatin1(name)); };
-    const auto has = [&p](const char *name) { return p.isSet(QString::fromLatin1(name)); };
+    const auto str = [&p](const char* name) { return p.value(QString::fromLatin1(name)); };
+    const auto has = [&p](const char* name) { return p.isSet(QString::fromLatin1(name)); };
 
-    if (has("model")) o.model = str("model");
-    if (has("serial")) o.serial = str("serial");
-    if (has("firmware")) o.firmware = str("firmware");
+    if (has("model"))
+        o.model = str("model");
+    if (has("serial"))
+        o.serial = str("serial");
+    if (has("firmware"))
+        o.firmware = str("firmware");
     o.id101 = !has("no-id101");
     o.universalFirmware = has("universal-firmware");
-    if (has("product-id")) o.productId = str("product-id");
+    if (has("product-id"))
+        o.productId = str("product-id");
     o.slotCodes = defaultSlotCodes();
     if (has("config")) {
         o.slotCodes.clear();
         const QStringList fields = str("config").split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (const QString &f : fields) {
+        for (const QString& f : fields) {
             bool ok = false;
             const int code = f.trimmed().toInt(&ok);
             if (!ok || code < 0 || code > 255) {
@@ -151,7 +155,8 @@ bool parseSimOptions(const QStringList &arguments, SimOptions &o, QString &error
         }
     }
     o.noFans = has("no-fans");
-    if (has("fan-alarm")) o.fanAlarm = str("fan-alarm");
+    if (has("fan-alarm"))
+        o.fanAlarm = str("fan-alarm");
     if (has("fan-exist")) {
         const QStringList fields = str("fan-exist").split(QLatin1Char(','));
         if (fields.size() != 2) {
@@ -162,36 +167,54 @@ bool parseSimOptions(const QStringList &arguments, SimOptions &o, QString &error
         o.fanFitted[1] = fields[1].trimmed() != QLatin1String("0");
     }
     o.heatAlarm = has("heat-alarm");
-    if (has("password")) o.password = str("password");
-    if (has("ip")) o.ipAddress = str("ip");
-    if (has("mask")) o.subnetMask = str("mask");
-    if (has("gateway")) o.gateway = str("gateway");
-    if (has("mac")) o.mac = str("mac");
+    if (has("password"))
+        o.password = str("password");
+    if (has("ip"))
+        o.ipAddress = str("ip");
+    if (has("mask"))
+        o.subnetMask = str("mask");
+    if (has("gateway"))
+        o.gateway = str("gateway");
+    if (has("mac"))
+        o.mac = str("mac");
     o.dhcp = has("dhcp");
 
-    struct PortOption { const char *name; int *target; bool allowZero; };
-    const PortOption ports[] = {
-        {"http", &o.httpPort, true}, {"telnet", &o.telnetPort, true}, {"ssh", &o.sshPort, true},
-        {"udp-port", &o.udpPort, true}, {"udp-reply-port", &o.udpReplyPort, false}};
-    for (const PortOption &po : ports) {
+    struct PortOption {
+        const char* name;
+        int* target;
+        bool allowZero;
+    };
+    const PortOption ports[] = {{"http", &o.httpPort, true},
+                                {"telnet", &o.telnetPort, true},
+                                {"ssh", &o.sshPort, true},
+                                {"udp-port", &o.udpPort, true},
+                                {"udp-reply-port", &o.udpReplyPort, false}};
+    for (const PortOption& po : ports) {
         if (has(po.name) && !toPort(str(po.name), po.allowZero, *po.target)) {
             error = QStringLiteral("bad port for --") + QString::fromLatin1(po.name);
             return false;
         }
     }
-    if (has("ssh-host-key")) o.sshHostKey = str("ssh-host-key");
-    if (has("ssh-user")) o.sshUser = str("ssh-user");
+    if (has("ssh-host-key"))
+        o.sshHostKey = str("ssh-host-key");
+    if (has("ssh-user"))
+        o.sshUser = str("ssh-user");
     o.sshPassword = has("ssh-password") ? str("ssh-password") : o.password;
     o.udp = has("udp");
-    if (has("hid-socket")) o.hidSocket = str("hid-socket");
-    o.usbSerials = has("usb-serials") ? str("usb-serials").split(QLatin1Char(','), Qt::SkipEmptyParts)
-                                      : QStringList{o.serial};
+    if (has("hid-socket"))
+        o.hidSocket = str("hid-socket");
+    o.usbSerials =
+        has("usb-serials") ? str("usb-serials").split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList{o.serial};
     o.stdio = has("stdio");
     o.greeting = !has("no-greeting");
 
-    struct CountOption { const char *name; int *target; };
-    const CountOption counts[] = {{"delay-ms", &o.delayMs}, {"silent-after", &o.silentAfter}, {"hid-noise", &o.hidNoise}};
-    for (const CountOption &co : counts) {
+    struct CountOption {
+        const char* name;
+        int* target;
+    };
+    const CountOption counts[] = {
+        {"delay-ms", &o.delayMs}, {"silent-after", &o.silentAfter}, {"hid-noise", &o.hidNoise}};
+    for (const CountOption& co : counts) {
         if (has(co.name) && !toCount(str(co.name), *co.target)) {
             error = QStringLiteral("bad number for --") + QString::fromLatin1(co.name);
             return false;
@@ -203,7 +226,8 @@ bool parseSimOptions(const QStringList &arguments, SimOptions &o, QString &error
     o.oneByteChunks = has("one-byte-chunks");
     o.oversizedReply = has("oversized-reply");
     o.hidNoEcho = has("hid-no-echo");
-    if (has("record")) o.recordFile = str("record");
+    if (has("record"))
+        o.recordFile = str("record");
     o.exitOnStdinEof = has("exit-on-stdin-eof");
 
     if (o.sshPort >= 0 && o.sshPassword.isEmpty()) {

@@ -9,8 +9,8 @@ struct SimOptions {
     // Chassis
     QString model = QStringLiteral("KV-X2-24");
     QString serial = QStringLiteral("11912290001");
-    QString firmware;            // empty: chosen from idFirmware
-    bool id101 = true;           // default firmware text carries "ID101"
+    QString firmware;   // empty: chosen from idFirmware
+    bool id101 = true;  // default firmware text carries "ID101"
     bool universalFirmware = false;
     QString productId = QStringLiteral("KVX2-SERIES");
     QList<int> slotCodes;
@@ -19,11 +19,11 @@ struct SimOptions {
     QString fanAlarm = QStringLiteral("0");
     bool fanFitted[2] = {true, true};
     bool heatAlarm = false;
-    QString password;            // device password for HTTP and Telnet; empty: none
+    QString password;  // device password for HTTP and Telnet; empty: none
     QString ipAddress = QStringLiteral("127.0.0.1");
     QString subnetMask = QStringLiteral("255.0.0.0");
     QString gateway = QStringLiteral("127.0.0.1");
-    QString mac;                 // empty: derived from the serial number
+    QString mac;  // empty: derived from the serial number
     bool dhcp = false;
 
     // Transports (-1: off)
@@ -60,7 +60,7 @@ struct SimOptions {
 };
 
 // Parses the arguments (argv[0] included); on failure returns false and fills error.
-bool parseSimOptions(const QStringList &arguments, SimOptions &options, QString &error);
+bool parseSimOptions(const QStringList& arguments, SimOptions& options, QString& error);
 
 // The slot codes of a chassis nobody configured: 24 slots using every type code.
 QList<int> defaultSlotCodes();

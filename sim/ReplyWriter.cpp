@@ -10,7 +10,7 @@ namespace {
 constexpr int kByteGapMs = 2;
 }
 
-void ReplyWriter::send(const Connection &c, const QByteArray &bytes, const FaultInjector &faults,
+void ReplyWriter::send(const Connection& c, const QByteArray& bytes, const FaultInjector& faults,
                        std::function<void(bool)> done)
 {
     if (faults.delayMs() <= 0) {
@@ -18,15 +18,15 @@ void ReplyWriter::send(const Connection &c, const QByteArray &bytes, const Fault
         return;
     }
     QPointer<QIODevice> guard(c.device);
-    const FaultInjector *f = &faults; // lives as long as the program
+    const FaultInjector* f = &faults;  // lives as long as the program
     QTimer::singleShot(faults.delayMs(), c.device, [c, bytes, guard, done, f]() {
         if (guard)
             writeNow(c, bytes, *f, done);
     });
 }
 
-void ReplyWriter::writeNow(const Connection &c, const QByteArray &bytes, const FaultInjector &faults,
-                           const std::function<void(bool)> &done)
+void ReplyWriter::writeNow(const Connection& c, const QByteArray& bytes, const FaultInjector& faults,
+                           const std::function<void(bool)>& done)
 {
     if (faults.resetBeforeReply()) {
         c.abort();
@@ -49,8 +49,8 @@ void ReplyWriter::writeNow(const Connection &c, const QByteArray &bytes, const F
     done(true);
 }
 
-void ReplyWriter::writeBytewise(const Connection &c, const QByteArray &bytes, int from,
-                                const std::function<void(bool)> &done)
+void ReplyWriter::writeBytewise(const Connection& c, const QByteArray& bytes, int from,
+                                const std::function<void(bool)>& done)
 {
     c.device->write(bytes.constData() + from, 1);
     c.flush();

@@ -14,17 +14,17 @@ class QIODevice;
 class ReplyWriter {
 public:
     struct Connection {
-        QIODevice *device;
+        QIODevice* device;
         std::function<void()> flush;
         std::function<void()> abort;
     };
 
-    static void send(const Connection &connection, const QByteArray &bytes, const FaultInjector &faults,
+    static void send(const Connection& connection, const QByteArray& bytes, const FaultInjector& faults,
                      std::function<void(bool open)> done);
 
 private:
-    static void writeNow(const Connection &connection, const QByteArray &bytes, const FaultInjector &faults,
-                         const std::function<void(bool)> &done);
-    static void writeBytewise(const Connection &connection, const QByteArray &bytes, int from,
-                              const std::function<void(bool)> &done);
+    static void writeNow(const Connection& connection, const QByteArray& bytes, const FaultInjector& faults,
+                         const std::function<void(bool)>& done);
+    static void writeBytewise(const Connection& connection, const QByteArray& bytes, int from,
+                              const std::function<void(bool)>& done);
 };

@@ -1,23 +1,23 @@
 #include "SimulatorCore.h"
 
-SimulatorCore::SimulatorCore(const SimOptions &options, QObject *parent)
+SimulatorCore::SimulatorCore(const SimOptions& options, QObject* parent)
     : QObject(parent), m_options(options), m_faults(options)
 {
     m_chassis[options.serial] = std::make_unique<Chassis>(options, options.serial);
-    for (const QString &sn : options.usbSerials)
+    for (const QString& sn : options.usbSerials)
         if (!m_chassis.count(sn))
             m_chassis[sn] = std::make_unique<Chassis>(options, sn);
 }
 
-Chassis *SimulatorCore::usbChassis(const QString &serial)
+Chassis* SimulatorCore::usbChassis(const QString& serial)
 {
     if (!m_options.usbSerials.contains(serial))
         return nullptr;
     return m_chassis.at(serial).get();
 }
 
-std::optional<QByteArray> SimulatorCore::runTextCommand(const char *transport, Chassis &chassis,
-                                                        const QByteArray &command, bool passwordSuffixRequired)
+std::optional<QByteArray> SimulatorCore::runTextCommand(const char* transport, Chassis& chassis,
+                                                        const QByteArray& command, bool passwordSuffixRequired)
 {
     QMutexLocker locker(&m_lock);
     m_record.add(transport, command);
@@ -29,7 +29,7 @@ std::optional<QByteArray> SimulatorCore::runTextCommand(const char *transport, C
     return chassis.execute(command, passwordSuffixRequired);
 }
 
-QString SimulatorCore::applyControl(const QByteArray &line)
+QString SimulatorCore::applyControl(const QByteArray& line)
 {
     QMutexLocker locker(&m_lock);
     const QList<QByteArray> words = line.simplified().split(' ');
@@ -39,14 +39,14 @@ QString SimulatorCore::applyControl(const QByteArray &line)
     }
     if (words.size() < 3 || words[0] != "set")
         return QStringLiteral("unknown control line");
-    const QByteArray &what = words[1];
+    const QByteArray& what = words[1];
     if (what == "silent" && words.size() == 3) {
         m_faults.setSilent(words[2] == "1");
         return QString();
     }
     bool ok = true;
-    for (auto &entry : m_chassis) {
-        Climate &climate = entry.second->climate();
+    for (auto& entry : m_chassis) {
+        Climate& climate = entry.second->climate();
         if (what == "heat-alarm" && words.size() == 3)
             climate.setHeatAlarm(words[2] == "1");
         else if (what == "fan-alarm" && words.size() == 3)

@@ -18,26 +18,26 @@
 class SimulatorCore : public QObject {
     Q_OBJECT
 public:
-    explicit SimulatorCore(const SimOptions &options, QObject *parent = nullptr);
+    explicit SimulatorCore(const SimOptions& options, QObject* parent = nullptr);
 
-    const SimOptions &options() const { return m_options; }
-    Chassis &networkChassis() { return *m_chassis.at(m_options.serial); }
-    Chassis *usbChassis(const QString &serial);
+    const SimOptions& options() const { return m_options; }
+    Chassis& networkChassis() { return *m_chassis.at(m_options.serial); }
+    Chassis* usbChassis(const QString& serial);
     QStringList usbSerials() const { return m_options.usbSerials; }
-    FaultInjector &faults() { return m_faults; }
-    CommandRecord &record() { return m_record; }
+    FaultInjector& faults() { return m_faults; }
+    CommandRecord& record() { return m_record; }
 
     // Records a text command and runs it on the chassis; nothing when the chassis stays silent.
     // Safe to call from any thread.
-    std::optional<QByteArray> runTextCommand(const char *transport, Chassis &chassis, const QByteArray &command,
+    std::optional<QByteArray> runTextCommand(const char* transport, Chassis& chassis, const QByteArray& command,
                                              bool passwordSuffixRequired);
 
     // Guards the chassis, the faults and the record: the SSH sessions run on threads of their own.
-    QRecursiveMutex &lock() { return m_lock; }
+    QRecursiveMutex& lock() { return m_lock; }
 
     // Control lines from stdin: "set heat-alarm 0|1", "set fan-alarm CODE", "set temperature N VALUE",
     // "set silent 0|1", "quit". Returns an error text, empty when applied.
-    QString applyControl(const QByteArray &line);
+    QString applyControl(const QByteArray& line);
 
     // Ports the transports listen on (0 when off), for the discovery reply.
     int httpPort = 0;

@@ -22,7 +22,7 @@ namespace {
 constexpr int kPollMs = 200;
 constexpr int kMaxAuthAttempts = 6;
 
-bool sameSecret(const QByteArray &a, const QByteArray &b)
+bool sameSecret(const QByteArray& a, const QByteArray& b)
 {
     unsigned diff = unsigned(a.size() ^ b.size());
     for (int i = 0; i < a.size(); ++i)
@@ -31,14 +31,14 @@ bool sameSecret(const QByteArray &a, const QByteArray &b)
 }
 
 // Writes a new ed25519 private key to path, readable by the owner only; fails when the file exists.
-bool createHostKey(const QString &path, QString &error)
+bool createHostKey(const QString& path, QString& error)
 {
     ssh_key key = nullptr;
     if (ssh_pki_generate(SSH_KEYTYPE_ED25519, 0, &key) != SSH_OK) {
         error = QStringLiteral("cannot generate a host key");
         return false;
     }
-    char *text = nullptr;
+    char* text = nullptr;
     const int rc = ssh_pki_export_privkey_base64(key, nullptr, nullptr, nullptr, &text);
     ssh_key_free(key);
     if (rc != SSH_OK) {
@@ -59,11 +59,9 @@ bool createHostKey(const QString &path, QString &error)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
-SshServer::SshServer(SimulatorCore &core) : m_core(core)
-{
-}
+SshServer::SshServer(SimulatorCore& core) : m_core(core) {}
 
 SshServer::~SshServer()
 {
@@ -76,7 +74,7 @@ SshServer::~SshServer()
         for (int fd : m_sessionFds)
             ::shutdown(fd, SHUT_RDWR);
     }
-    for (std::thread &t : m_sessionThreads)
+    for (std::thread& t : m_sessionThreads)
         if (t.joinable())
             t.join();
     if (m_listenFd >= 0)
@@ -85,7 +83,7 @@ SshServer::~SshServer()
         ssh_bind_free(m_bind);
 }
 
-bool SshServer::loadHostKey(QString &error)
+bool SshServer::loadHostKey(QString& error)
 {
     const QString path = m_core.options().sshHostKey;
     ssh_key key = nullptr;
@@ -97,7 +95,8 @@ bool SshServer::loadHostKey(QString &error)
     } else {
         if (!QFile::exists(path) && !createHostKey(path, error))
             return false;
-        if (ssh_pki_import_privkey_file(QFile::encodeName(path).constData(), nullptr, nullptr, nullptr, &key) != SSH_OK) {
+        if (ssh_pki_import_privkey_file(QFile::encodeName(path).constData(), nullptr, nullptr, nullptr, &key)
+            != SSH_OK) {
             error = QStringLiteral("cannot read the host key ") + path;
             return false;
         }
@@ -111,7 +110,7 @@ bool SshServer::loadHostKey(QString &error)
     return true;
 }
 
-bool SshServer::listen(int port, QString &error)
+bool SshServer::listen(int port, QString& error)
 {
     m_bind = ssh_bind_new();
     if (!m_bind || !loadHostKey(error))
@@ -124,8 +123,8 @@ bool SshServer::listen(int port, QString &error)
     address.sin_port = htons(quint16(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(m_listenFd, 16) != 0
-        || ::getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listenFd, 16) != 0
+        || ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         error = QStringLiteral("cannot listen on SSH port ") + QString::number(port);
         return false;
     }
@@ -165,7 +164,7 @@ void SshServer::serve(ssh_session session, int fd)
             bool open = true;
             LineAssembler lines;
             if (isExec) {
-                for (const QByteArray &line : lines.feed(exec + '\n'))
+                for (const QByteArray& line : lines.feed(exec + '\n'))
                     if (open && !line.trimmed().isEmpty())
                         open = answer(session, channel, line);
             } else if (m_core.options().greeting) {
@@ -176,7 +175,7 @@ void SshServer::serve(ssh_session session, int fd)
                 const int n = ssh_channel_read_timeout(channel, buffer, sizeof buffer, 0, kPollMs);
                 if (n < 0)
                     break;
-                for (const QByteArray &line : lines.feed(QByteArray(buffer, n)))
+                for (const QByteArray& line : lines.feed(QByteArray(buffer, n)))
                     if (open && !line.trimmed().isEmpty())
                         open = answer(session, channel, line);
             }
@@ -207,11 +206,11 @@ bool SshServer::authenticate(ssh_session session)
         bool accepted = false;
         if (ssh_message_type(message) == SSH_REQUEST_AUTH && ssh_message_subtype(message) == SSH_AUTH_METHOD_PASSWORD) {
             ++attempts;
-            const char *u = ssh_message_auth_user(message);
+            const char* u = ssh_message_auth_user(message);
             // The message API is the one that serves a password log-in on a blocking thread.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-            const char *p = ssh_message_auth_password(message);
+            const char* p = ssh_message_auth_password(message);
 #pragma GCC diagnostic pop
             accepted = u && p && sameSecret(QByteArray(u), user) && sameSecret(QByteArray(p), password);
         } else if (ssh_message_type(message) == SSH_REQUEST_AUTH) {
@@ -235,7 +234,8 @@ ssh_channel SshServer::openChannel(ssh_session session)
         ssh_message message = ssh_message_get(session);
         if (!message)
             return nullptr;
-        if (ssh_message_type(message) == SSH_REQUEST_CHANNEL_OPEN && ssh_message_subtype(message) == SSH_CHANNEL_SESSION) {
+        if (ssh_message_type(message) == SSH_REQUEST_CHANNEL_OPEN
+            && ssh_message_subtype(message) == SSH_CHANNEL_SESSION) {
             ssh_channel channel = ssh_message_channel_request_open_reply_accept(message);
             ssh_message_free(message);
             return channel;
@@ -245,7 +245,7 @@ ssh_channel SshServer::openChannel(ssh_session session)
     }
 }
 
-bool SshServer::waitForShellOrExec(ssh_session session, QByteArray &exec, bool &isExec)
+bool SshServer::waitForShellOrExec(ssh_session session, QByteArray& exec, bool& isExec)
 {
     for (;;) {
         ssh_message message = ssh_message_get(session);
@@ -253,7 +253,8 @@ bool SshServer::waitForShellOrExec(ssh_session session, QByteArray &exec, bool &
             return false;
         const int type = ssh_message_type(message);
         const int subtype = ssh_message_subtype(message);
-        if (type == SSH_REQUEST_CHANNEL && (subtype == SSH_CHANNEL_REQUEST_SHELL || subtype == SSH_CHANNEL_REQUEST_EXEC)) {
+        if (type == SSH_REQUEST_CHANNEL
+            && (subtype == SSH_CHANNEL_REQUEST_SHELL || subtype == SSH_CHANNEL_REQUEST_EXEC)) {
             isExec = subtype == SSH_CHANNEL_REQUEST_EXEC;
             if (isExec)
                 exec = QByteArray(ssh_message_channel_request_command(message));
@@ -269,14 +270,14 @@ bool SshServer::waitForShellOrExec(ssh_session session, QByteArray &exec, bool &
     }
 }
 
-bool SshServer::answer(ssh_session session, ssh_channel channel, const QByteArray &command)
+bool SshServer::answer(ssh_session session, ssh_channel channel, const QByteArray& command)
 {
-    const FaultInjector &faults = m_core.faults();
+    const FaultInjector& faults = m_core.faults();
     QByteArray bytes;
     {
         const auto reply = m_core.runTextCommand("ssh", m_core.networkChassis(), command, false);
         if (!reply)
-            return true; // silent
+            return true;  // silent
         QMutexLocker locker(&m_core.lock());
         bytes = faults.distort(*reply) + "\r\n";
     }
@@ -301,7 +302,7 @@ bool SshServer::answer(ssh_session session, ssh_channel channel, const QByteArra
     return write(channel, bytes);
 }
 
-bool SshServer::write(ssh_channel channel, const QByteArray &bytes)
+bool SshServer::write(ssh_channel channel, const QByteArray& bytes)
 {
     qsizetype sent = 0;
     while (sent < bytes.size()) {

@@ -19,26 +19,26 @@ struct ssh_channel_struct;
 // Each connection is served on a thread of its own.
 class SshServer {
 public:
-    explicit SshServer(SimulatorCore &core);
+    explicit SshServer(SimulatorCore& core);
     ~SshServer();
 
-    bool listen(int port, QString &error);
+    bool listen(int port, QString& error);
     int port() const { return m_port; }
 
 private:
-    bool loadHostKey(QString &error);
+    bool loadHostKey(QString& error);
     void acceptLoop();
-    void serve(ssh_session_struct *session, int fd);
-    bool authenticate(ssh_session_struct *session);
-    ssh_channel_struct *openChannel(ssh_session_struct *session);
-    bool waitForShellOrExec(ssh_session_struct *session, QByteArray &exec, bool &isExec);
+    void serve(ssh_session_struct* session, int fd);
+    bool authenticate(ssh_session_struct* session);
+    ssh_channel_struct* openChannel(ssh_session_struct* session);
+    bool waitForShellOrExec(ssh_session_struct* session, QByteArray& exec, bool& isExec);
     // Answers one command line; false when the session must end (a fault closed it).
-    bool answer(ssh_session_struct *session, ssh_channel_struct *channel, const QByteArray &command);
-    bool write(ssh_channel_struct *channel, const QByteArray &bytes);
+    bool answer(ssh_session_struct* session, ssh_channel_struct* channel, const QByteArray& command);
+    bool write(ssh_channel_struct* channel, const QByteArray& bytes);
     void sleepUnlessStopping(int ms) const;
 
-    SimulatorCore &m_core;
-    ssh_bind_struct *m_bind = nullptr;
+    SimulatorCore& m_core;
+    ssh_bind_struct* m_bind = nullptr;
     int m_listenFd = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool writeAll(const QByteArray &bytes)
+bool writeAll(const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -23,7 +23,7 @@ bool writeAll(const QByteArray &bytes)
 }
 
 // Sends one reply the way the faults say; false when the session must end.
-bool sendReply(const FaultInjector &faults, const QByteArray &bytes)
+bool sendReply(const FaultInjector& faults, const QByteArray& bytes)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs()));
     if (faults.resetBeforeReply())
@@ -43,9 +43,9 @@ bool sendReply(const FaultInjector &faults, const QByteArray &bytes)
     return writeAll(bytes);
 }
 
-} // namespace
+}  // namespace
 
-int runStdioSession(SimulatorCore &core)
+int runStdioSession(SimulatorCore& core)
 {
     if (core.options().greeting && !writeAll(core.networkChassis().greeting() + "\r\n"))
         return 1;
@@ -55,7 +55,7 @@ int runStdioSession(SimulatorCore &core)
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0)
             return 0;
-        for (const QByteArray &line : lines.feed(QByteArray(buffer, int(n)))) {
+        for (const QByteArray& line : lines.feed(QByteArray(buffer, int(n)))) {
             if (line.trimmed().isEmpty())
                 continue;
             const auto reply = core.runTextCommand("stdio", core.networkChassis(), line, false);

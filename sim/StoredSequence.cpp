@@ -1,11 +1,11 @@
-#include "Bytes.h"
 #include "StoredSequence.h"
+#include "Bytes.h"
 
 #include "Replies.h"
 
 namespace {
 
-std::optional<int> number(const QByteArray &text, int max)
+std::optional<int> number(const QByteArray& text, int max)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
@@ -19,9 +19,9 @@ constexpr char kMicrosecondsUnit = 0;
 // A sequence run in master mode repeats at most this often here, so that a command returns at once.
 constexpr int kMaxSimulatedCycles = 100;
 
-} // namespace
+}  // namespace
 
-std::optional<QByteArray> StoredSequence::handle(const QByteArray &upper, const QByteArray &text, const StepRunner &run)
+std::optional<QByteArray> StoredSequence::handle(const QByteArray& upper, const QByteArray& text, const StepRunner& run)
 {
     const QByteArray bare = upper.startsWith(':') ? upper.mid(1) : upper;
     const QByteArray bareText = text.startsWith(':') ? text.mid(1) : text;
@@ -39,7 +39,7 @@ std::optional<QByteArray> StoredSequence::handle(const QByteArray &upper, const 
         if (m_masterMode) {
             const int cycles = m_continuous ? 1 : qBound(1, m_cycles, kMaxSimulatedCycles);
             for (int c = 0; c < cycles; ++c)
-                for (const Step &s : std::as_const(m_steps))
+                for (const Step& s : std::as_const(m_steps))
                     if (!s.command.isEmpty())
                         run(s.command);
         }
@@ -51,16 +51,19 @@ std::optional<QByteArray> StoredSequence::handle(const QByteArray &upper, const 
         m_steps[m_currentStep].command = bareText.mid(4 + colon + 1);
         return Replies::ok();
     }
-    const auto set = [&](int &target, int max) -> QByteArray {
+    const auto set = [&](int& target, int max) -> QByteArray {
         const auto v = number(value, max);
         if (!v)
             return Replies::failed();
         target = *v;
         return Replies::ok();
     };
-    if (key == "CYCLES") return set(m_cycles, 1000000);
-    if (key == "TRIGGERIN") return set(m_triggerIn, 1);
-    if (key == "TRIGGEROUT") return set(m_triggerOut, 1);
+    if (key == "CYCLES")
+        return set(m_cycles, 1000000);
+    if (key == "TRIGGERIN")
+        return set(m_triggerIn, 1);
+    if (key == "TRIGGEROUT")
+        return set(m_triggerOut, 1);
     if (key == "CONT") {
         int cont = 0;
         const QByteArray r = set(cont, 1);

@@ -15,16 +15,16 @@ public:
     };
 
     // Runs one step command on the chassis (used when master mode starts).
-    using StepRunner = std::function<void(const QByteArray &command)>;
+    using StepRunner = std::function<void(const QByteArray& command)>;
 
     // Answers a "SEQ:" command ("upper" upper-cased, "text" as received), or nothing for others.
-    std::optional<QByteArray> handle(const QByteArray &upper, const QByteArray &text, const StepRunner &run);
+    std::optional<QByteArray> handle(const QByteArray& upper, const QByteArray& text, const StepRunner& run);
 
     // The USB dwell read: bytes 2 to 5 of the reply (byte 2 unused, dwell high, dwell low, unit code).
     QByteArray dwellReport(int step) const;
 
     bool running() const { return m_masterMode; }
-    const QList<Step> &steps() const { return m_steps; }
+    const QList<Step>& steps() const { return m_steps; }
 
 private:
     int m_cycles = 0;

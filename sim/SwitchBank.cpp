@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<int> strictInt(const QByteArray &text)
+std::optional<int> strictInt(const QByteArray& text)
 {
     if (text.isEmpty() || text.size() > 6)
         return std::nullopt;
@@ -16,7 +16,7 @@ std::optional<int> strictInt(const QByteArray &text)
     return text.toInt();
 }
 
-std::optional<double> attenuationValue(const QByteArray &text)
+std::optional<double> attenuationValue(const QByteArray& text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
@@ -25,9 +25,9 @@ std::optional<double> attenuationValue(const QByteArray &text)
     return v;
 }
 
-} // namespace
+}  // namespace
 
-SwitchBank::SwitchBank(const QList<int> &codes, const QString &model)
+SwitchBank::SwitchBank(const QList<int>& codes, const QString& model)
     : m_twoGroupAddressing(model == QLatin1String("KV-22SP6T-90"))
 {
     for (int i = 0; i < codes.size(); ++i) {
@@ -48,10 +48,13 @@ SwitchBank::Type SwitchBank::typeOfCode(int code)
 {
     switch (code) {
     case 1: return Type::SPDT;
-    case 4: case 44: return Type::SP4T;
-    case 5: case 55: return Type::MTS;
+    case 4:
+    case 44: return Type::SP4T;
+    case 5:
+    case 55: return Type::MTS;
     case 8: return Type::PELLAN;
-    case 11: case 13: return Type::SP6T;
+    case 11:
+    case 13: return Type::SP6T;
     case 12: return Type::SP8T;
     case 20: return Type::AMP;
     default: return Type::None;
@@ -81,7 +84,8 @@ int SwitchBank::minState(Type type)
 int SwitchBank::maxState(Type type)
 {
     switch (type) {
-    case Type::SPDT: case Type::MTS: return 2;
+    case Type::SPDT:
+    case Type::MTS: return 2;
     case Type::SP4T: return 4;
     case Type::SP6T: return 6;
     case Type::SP8T: return 8;
@@ -101,7 +105,7 @@ QByteArray SwitchBank::configReply() const
     return reply;
 }
 
-int SwitchBank::slotFromAddress(const QByteArray &address) const
+int SwitchBank::slotFromAddress(const QByteArray& address) const
 {
     int slot = 0;
     if (m_twoGroupAddressing && !address.isEmpty() && (address[0] == 'A' || address[0] == 'B')) {
@@ -115,7 +119,7 @@ int SwitchBank::slotFromAddress(const QByteArray &address) const
     return (slot >= 1 && slot <= m_slots.size()) ? slot : 0;
 }
 
-std::optional<QByteArray> SwitchBank::handle(const QByteArray &upper)
+std::optional<QByteArray> SwitchBank::handle(const QByteArray& upper)
 {
     if (upper == "CLEARALL" || upper == ":CLEARALL") {
         clearAll();
@@ -141,11 +145,11 @@ std::optional<QByteArray> SwitchBank::handle(const QByteArray &upper)
     return slotCommand(m_slots[slot - 1], fields);
 }
 
-QByteArray SwitchBank::slotCommand(Slot &slot, const QList<QByteArray> &fields)
+QByteArray SwitchBank::slotCommand(Slot& slot, const QList<QByteArray>& fields)
 {
     if (slot.type == Type::PELLAN)
         return pellanCommand(slot, fields);
-    const QByteArray &word = fields[2];
+    const QByteArray& word = fields[2];
     if (fields.size() == 3 && word == "STATE?")
         return QByteArray::number(slot.state);
     if (fields.size() == 3 && word == "SCOUNTER?")
@@ -155,9 +159,9 @@ QByteArray SwitchBank::slotCommand(Slot &slot, const QList<QByteArray> &fields)
     return Replies::unrecognized();
 }
 
-QByteArray SwitchBank::pellanCommand(Slot &slot, const QList<QByteArray> &fields)
+QByteArray SwitchBank::pellanCommand(Slot& slot, const QList<QByteArray>& fields)
 {
-    const QByteArray &word = fields[2];
+    const QByteArray& word = fields[2];
     if (fields.size() == 3 && word == "ATT?")
         return QByteArray::number(slot.attenuation, 'f', 2);
     if (fields.size() == 4 && word == "ATT") {
@@ -189,7 +193,7 @@ QByteArray SwitchBank::pellanCommand(Slot &slot, const QList<QByteArray> &fields
     return Replies::unrecognized();
 }
 
-QByteArray SwitchBank::setState(Slot &slot, const QByteArray &value)
+QByteArray SwitchBank::setState(Slot& slot, const QByteArray& value)
 {
     const auto n = strictInt(value);
     if (!n || *n < minState(slot.type) || *n > maxState(slot.type))
@@ -203,7 +207,7 @@ QByteArray SwitchBank::setState(Slot &slot, const QByteArray &value)
     return Replies::ok();
 }
 
-QByteArray SwitchBank::counterReply(const Slot &slot) const
+QByteArray SwitchBank::counterReply(const Slot& slot) const
 {
     if (slot.type != Type::SP4T && slot.type != Type::SP6T && slot.type != Type::SP8T)
         return QByteArray::number(slot.operations);
@@ -216,7 +220,7 @@ QByteArray SwitchBank::counterReply(const Slot &slot) const
     return reply;
 }
 
-std::optional<QByteArray> SwitchBank::shortcut(const QByteArray &upper)
+std::optional<QByteArray> SwitchBank::shortcut(const QByteArray& upper)
 {
     // ":C<slot>=<state>" sets a switch whatever its type.
     static const QRegularExpression form(QStringLiteral("^:?C([AB]?[0-9]+)=([0-9]+)$"));
@@ -229,7 +233,7 @@ std::optional<QByteArray> SwitchBank::shortcut(const QByteArray &upper)
     return setState(m_slots[slot - 1], match.captured(2).toLatin1());
 }
 
-QByteArray SwitchBank::startupSwitchCommand(const QList<QByteArray> &fields)
+QByteArray SwitchBank::startupSwitchCommand(const QList<QByteArray>& fields)
 {
     if (fields.size() == 2 && fields[1] == "INDICATOR?")
         return m_restoreLastStates ? "L" : "N";
@@ -242,7 +246,7 @@ QByteArray SwitchBank::startupSwitchCommand(const QList<QByteArray> &fields)
 
 void SwitchBank::clearAll()
 {
-    for (Slot &s : m_slots) {
+    for (Slot& s : m_slots) {
         if (maxState(s.type) < 0)
             continue;
         if (s.state != 1) {

@@ -12,10 +12,10 @@ class SwitchBank {
 public:
     enum class Type { None, SPDT, SP4T, SP6T, SP8T, MTS, AMP, PELLAN };
 
-    SwitchBank(const QList<int> &codes, const QString &model);
+    SwitchBank(const QList<int>& codes, const QString& model);
 
     // Answers a switch command (given upper-cased), or nothing when it is not one of the switch family.
-    std::optional<QByteArray> handle(const QByteArray &upper);
+    std::optional<QByteArray> handle(const QByteArray& upper);
 
     QByteArray configReply() const;
     int slotCount() const { return int(m_slots.size()); }
@@ -30,20 +30,20 @@ private:
         int code = 0;
         Type type = Type::None;
         int state = 0;
-        QList<quint32> portCounts; // index = state
+        QList<quint32> portCounts;  // index = state
         quint32 operations = 0;
         double attenuation = 0.0;
         char startupMode = 'L';
         double startupValue = 90.0;
     };
 
-    int slotFromAddress(const QByteArray &address) const;
-    QByteArray slotCommand(Slot &slot, const QList<QByteArray> &fields);
-    QByteArray pellanCommand(Slot &slot, const QList<QByteArray> &fields);
-    QByteArray setState(Slot &slot, const QByteArray &value);
-    QByteArray counterReply(const Slot &slot) const;
-    std::optional<QByteArray> shortcut(const QByteArray &upper);
-    QByteArray startupSwitchCommand(const QList<QByteArray> &fields);
+    int slotFromAddress(const QByteArray& address) const;
+    QByteArray slotCommand(Slot& slot, const QList<QByteArray>& fields);
+    QByteArray pellanCommand(Slot& slot, const QList<QByteArray>& fields);
+    QByteArray setState(Slot& slot, const QByteArray& value);
+    QByteArray counterReply(const Slot& slot) const;
+    std::optional<QByteArray> shortcut(const QByteArray& upper);
+    QByteArray startupSwitchCommand(const QList<QByteArray>& fields);
     static int maxState(Type type);
     static int minState(Type type);
 

@@ -12,7 +12,7 @@ namespace {
 // whatever delay the faults add.
 class TelnetSession : public QObject {
 public:
-    TelnetSession(SimulatorCore &core, QTcpSocket *socket)
+    TelnetSession(SimulatorCore& core, QTcpSocket* socket)
         : QObject(socket), m_core(core), m_socket(socket), m_lines(true)
     {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -25,7 +25,7 @@ public:
 private:
     void receive()
     {
-        for (const QByteArray &line : m_lines.feed(m_socket->readAll()))
+        for (const QByteArray& line : m_lines.feed(m_socket->readAll()))
             if (!line.trimmed().isEmpty())
                 m_queue << line;
         next();
@@ -48,21 +48,21 @@ private:
         }
     }
 
-    SimulatorCore &m_core;
-    QTcpSocket *m_socket;
+    SimulatorCore& m_core;
+    QTcpSocket* m_socket;
     LineAssembler m_lines;
     QList<QByteArray> m_queue;
     bool m_busy = false;
 };
 
-} // namespace
+}  // namespace
 
-TelnetServer::TelnetServer(SimulatorCore &core, QObject *parent) : QObject(parent), m_core(core)
+TelnetServer::TelnetServer(SimulatorCore& core, QObject* parent) : QObject(parent), m_core(core)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &TelnetServer::accept);
 }
 
-bool TelnetServer::listen(int port, QString &error)
+bool TelnetServer::listen(int port, QString& error)
 {
     if (!m_server.listen(QHostAddress::LocalHost, quint16(port))) {
         error = m_server.errorString();
@@ -73,6 +73,6 @@ bool TelnetServer::listen(int port, QString &error)
 
 void TelnetServer::accept()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection())
+    while (QTcpSocket* socket = m_server.nextPendingConnection())
         new TelnetSession(m_core, socket);
 }

@@ -9,13 +9,13 @@ class SimulatorCore;
 class TelnetServer : public QObject {
     Q_OBJECT
 public:
-    explicit TelnetServer(SimulatorCore &core, QObject *parent = nullptr);
-    bool listen(int port, QString &error);
+    explicit TelnetServer(SimulatorCore& core, QObject* parent = nullptr);
+    bool listen(int port, QString& error);
     int port() const { return m_server.serverPort(); }
 
 private:
     void accept();
 
-    SimulatorCore &m_core;
+    SimulatorCore& m_core;
     QTcpServer m_server;
 };

@@ -31,21 +31,21 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
-void announce(const char *transport, const QString &where)
+void announce(const char* transport, const QString& where)
 {
     std::printf("LISTENING %s %s\n", transport, qPrintable(where));
     std::fflush(stdout);
 }
 
-int fail(const QString &what)
+int fail(const QString& what)
 {
     std::fprintf(stderr, "kvx2-sim: %s\n", qPrintable(what));
     return 2;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     SimOptions options;
