@@ -33,6 +33,8 @@ OpenSshServer::OpenSshServer()
         reason_ = QStringLiteral("/usr/sbin/sshd is not installed (package openssh-server)");
     else if (!prepareAccount())
         reason_ = QStringLiteral("cannot prepare the test account ") + QLatin1String(User);
+    else if (!placeSimulator())
+        reason_ = QStringLiteral("cannot copy kvx2-sim where the test account can run it");
 }
 
 OpenSshServer::~OpenSshServer()
@@ -51,6 +53,16 @@ bool OpenSshServer::prepareAccount()
     return run(QStringLiteral("chpasswd"), {}, QByteArray(User) + ':' + password_.toLatin1() + '\n');
 }
 
+bool OpenSshServer::placeSimulator()
+{
+    const QFileDevice::Permissions everyoneRuns = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::ExeOther;
+    sim_ = simDir_.filePath(QStringLiteral("kvx2-sim"));
+    return simDir_.isValid() && QFile::setPermissions(simDir_.path(), everyoneRuns)
+        && QFile::copy(SimulatorProcess::binaryPath(), sim_) && QFile::setPermissions(sim_, everyoneRuns);
+}
+
 bool OpenSshServer::start(quint16 port)
 {
     if (!reason_.isEmpty())
@@ -62,7 +74,6 @@ bool OpenSshServer::start(quint16 port)
                                             QStringLiteral("-N"), QString(), QStringLiteral("-f"), key}))
         return false;
     port_ = port ? port : closedPort();
-    const QString sim = SimulatorProcess::binaryPath();
     const QString config = dir_.filePath(QStringLiteral("sshd_config"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
@@ -72,7 +83,7 @@ bool OpenSshServer::start(quint16 port)
                               "PermitRootLogin no\nAllowUsers %4\nStrictModes no\nAuthorizedKeysFile none\n"
                               "LogLevel VERBOSE\nForceCommand %5 --stdio\n")
                    .arg(port_)
-                   .arg(key, dir_.filePath(QStringLiteral("sshd.pid")), QLatin1String(User), sim)
+                   .arg(key, dir_.filePath(QStringLiteral("sshd.pid")), QLatin1String(User), sim_)
                    .toLatin1());
     file.close();
     sshd_.setProcessChannelMode(QProcess::MergedChannels);

@@ -26,7 +26,12 @@ public:
 
 private:
     bool prepareAccount();
+    bool placeSimulator();
     QTemporaryDir dir_;
+    // The simulator as the test account runs it: a copy in a folder that account may enter,
+    // wherever the build tree lies (a checkout in a private home folder is closed to it).
+    QTemporaryDir simDir_;
+    QString sim_;
     QProcess sshd_;
     QString reason_;
     QString password_;
