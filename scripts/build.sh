@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (two parallel jobs).
+# Configures and builds everything (two parallel jobs): into build/, or into
+# the folder given as the first argument with the CMake options that follow it
+# (scripts/test.sh: build-asan/ with the sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2
+dir=${1:-build}
+(($#)) && shift
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
+if command -v ccache >/dev/null; then
+  options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the checkout, so that several checkouts share one cache.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+fi
+cmake -S . -B "$dir" "${options[@]}" >/dev/null
+cmake --build "$dir" -j2

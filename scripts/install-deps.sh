@@ -3,7 +3,7 @@
 # asking apt only for what is missing.
 set -euo pipefail
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite
   libhidapi-dev libssh-dev libsodium-dev mdbtools-dev libbenchmark-dev
   openssh-server openssh-client iproute2 util-linux

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite inside a
-# private network namespace whose only interface is loopback.
+# Installs what is missing, builds the whole suite with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/ (build/ stays the plain build of
+# scripts/run.sh), and runs it inside a private network namespace whose only
+# interface is loopback. With CI set, every compiler warning is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
-run_suite='ip link set lo up && cd build && ctest --output-on-failure -j2 --timeout 600'
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+bash scripts/build.sh build-asan -DKVX2_SANITIZE=ON -DKVX2_WERROR="$werror"
+run_suite='ip link set lo up && cd build-asan && ctest --output-on-failure -j2 --timeout 600'
 if [ "$(id -u)" -eq 0 ]; then
   exec unshare -n bash -c "$run_suite"
 fi
