@@ -185,12 +185,13 @@ void SshServer::serve(ssh_session session, int fd)
                 ssh_channel_close(channel);
             }
         }
-        ssh_channel_free(channel);
     }
     {
         std::lock_guard<std::mutex> guard(m_sessionsMutex);
         m_sessionFds.erase(fd);
     }
+    // ssh_disconnect frees the session's channels: the channel is not freed on its own, since a fault
+    // in answer() may have disconnected the session (and freed the channel) already.
     ssh_disconnect(session);
     ssh_free(session);
 }

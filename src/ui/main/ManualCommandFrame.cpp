@@ -70,6 +70,14 @@ ManualCommandFrame::ManualCommandFrame(AppCore& core, QWidget* parent) : QGroupB
     refreshEnabling();
 }
 
+ManualCommandFrame::~ManualCommandFrame()
+{
+    // The children die after this body, when the frame is only a QWidget any more; the focus
+    // leaving the command box then still makes the lists emit (activated, editTextChanged).
+    for (QComboBox* list : {switchCommands_, stateQueries_, counterQueries_, systemQueries_, commandBox_})
+        list->disconnect(this);
+}
+
 void ManualCommandFrame::buildLists()
 {
     switchCommands_ = pickList(QStringLiteral("ComboCommandsM"), tr("Switch Commands"));

@@ -13,6 +13,7 @@ class ManualCommandFrame : public QGroupBox {
     Q_OBJECT
 public:
     explicit ManualCommandFrame(AppCore& core, QWidget* parent = nullptr);
+    ~ManualCommandFrame() override;
 
     // Puts `text` into the command box in place of what was there and runs SEND
     // (the custom buttons send their commands this way).
