@@ -3,6 +3,7 @@
 #include "base/NumericText.h"
 #include "base/SettingsFiles.h"
 #include "engine/AppCore.h"
+#include "model/SwitchTypes.h"
 
 #include <QFileInfo>
 #include <stdexcept>

@@ -2,6 +2,7 @@
 
 #include "base/SettingsFiles.h"
 #include "engine/AppCore.h"
+#include "model/SwitchTypes.h"
 
 #include <exception>
 #include <optional>
@@ -25,24 +26,21 @@ QStringList stateCommands(const QString& prefix, int first, int last)
     return commands;
 }
 
-SlotCommands commandsOfSlot(const QString& type, const QString& id)
+SlotCommands commandsOfSlot(const QString& typeName, const QString& id)
 {
-    const QString prefix = QLatin1Char(':') + type + QLatin1Char(':') + id;
-    const QString stateQuery = prefix + QStringLiteral(":STATE?");
-    const QString counterQuery = prefix + QStringLiteral(":SCOUNTER?");
-    if (type == QLatin1String("SP8T"))
-        return {stateQuery, counterQuery, stateCommands(prefix, 0, 8)};
-    if (type == QLatin1String("SP4T"))
-        return {stateQuery, counterQuery, stateCommands(prefix, 0, 4)};
-    if (type == QLatin1String("SP6T"))
-        return {stateQuery, counterQuery, stateCommands(prefix, 0, 6)};
-    if (type == QLatin1String("SPDT") || type == QLatin1String("MTS"))
-        return {stateQuery, counterQuery, stateCommands(prefix, 1, 2)};
-    if (type == QLatin1String("AMP"))
-        return {stateQuery, counterQuery, stateCommands(prefix, 0, 1)};
-    if (type == QLatin1String("PELLAN"))
-        return {prefix + QStringLiteral(":ATT?"), {}, {prefix + QStringLiteral(":Att:20")}};
-    return {};
+    const SwitchType* type = SwitchTypes::byName(typeName);
+    if (!type)
+        return {};
+    const QString prefix = CommandPrefix(typeName, id);
+    SlotCommands commands;
+    commands.stateQuery = prefix + tableText(type->stateQuery);
+    if (type->counter != CounterReply::None)
+        commands.counterQuery = prefix + tableText(CounterQuery);
+    if (type->hasStates)
+        commands.setState = stateCommands(prefix, type->lowestState, type->highestState);
+    else  // the attenuator: one sample setting the operator edits
+        commands.setState = QStringList{prefix + tableText(AttenuationSetting) + QStringLiteral("20")};
+    return commands;
 }
 
 // The lines of a settings file; no table at all when the file gave no text.

@@ -10,6 +10,7 @@
 #include "link/DeviceListEntry.h"
 #include "model/ButtonConfigFile.h"
 #include "model/Palette.h"
+#include "model/SwitchTypes.h"
 
 #include <exception>
 
@@ -209,7 +210,7 @@ void MainSession::sendInitialStates()
         const qint16 state = chassis.Switches(slot).InitialState;
         if (state == -1)
             continue;
-        const QString command = QLatin1Char(':') + chassis.typeOf(slot) + QLatin1Char(':') + SlotAddressText(slot, model)
+        const QString command = CommandPrefix(chassis.typeOf(slot), SlotAddressText(slot, model))
             + QStringLiteral(":State:") + QString::number(state);
         core_.RunCommand(CommandEngine::MainChannel, command, false);
     }

@@ -3,6 +3,7 @@
 #include "base/NumericText.h"
 #include "engine/AppCore.h"
 #include "model/Palette.h"
+#include "model/SwitchTypes.h"
 
 #include <QRandomGenerator>
 #include <stdexcept>
@@ -33,23 +34,15 @@ private:
     EthernetLink* link_ = nullptr;
 };
 
-qint16 demoStateOf(AppCore& core, int slot, const QString& type)
+qint16 demoStateOf(AppCore& core, int slot, const QString& typeName)
 {
+    const SwitchType* type = SwitchTypes::byName(typeName);
+    if (!type || !type->hasStates)
+        return -1;
     qint16& demoState = core.engine.demo.DemoStates[static_cast<size_t>(slot - 1)];
-    const auto orRandom = [&demoState](int highest) {
-        if (demoState == 0)
-            demoState = static_cast<qint16>(QRandomGenerator::global()->bounded(1, highest + 1));
-        return demoState;
-    };
-    if (type == QLatin1String("SP4T") || type == QLatin1String("SP6T"))
-        return demoState;
-    if (type == QLatin1String("SP8T"))
-        return orRandom(8);
-    if (type == QLatin1String("MTS") || type == QLatin1String("SPDT"))
-        return orRandom(2);
-    if (type == QLatin1String("AMP"))
-        return orRandom(1);
-    return -1;
+    if (demoState == 0 && type->demoStartsOnAPort)
+        demoState = static_cast<qint16>(QRandomGenerator::global()->bounded(1, type->highestState + 1));
+    return demoState;
 }
 
 // The state in a reply: the text after its last ":" (the whole text when it has none).
@@ -64,17 +57,20 @@ struct RawStatus {
     QString counter = QStringLiteral("-");
 };
 
-RawStatus queryChassis(AppCore& core, int slot, const QString& type)
+RawStatus queryChassis(AppCore& core, int slot, const QString& typeName)
 {
     RawStatus raw;
-    const QString prefix = QLatin1Char(':') + type + QLatin1Char(':') + SlotAddressText(slot, core.display.modelName());
-    const bool pellan = prefix.contains(QLatin1String("PELLAN"));
-    raw.state = core.RunCommand(CommandEngine::MainChannel, prefix + (pellan ? QStringLiteral(":ATT?") : QStringLiteral(":STATE?")), false);
-    if (!prefix.contains(QLatin1String("AMP")) && (pellan || raw.state == QLatin1String("0")))
+    // A slot of no known type is still asked, as a plain switch.
+    const SwitchType* type = SwitchTypes::byName(typeName);
+    const QString prefix = CommandPrefix(typeName, SlotAddressText(slot, core.display.modelName()));
+    raw.state = core.RunCommand(CommandEngine::MainChannel, prefix + (type ? tableText(type->stateQuery) : QStringLiteral(":STATE?")), false);
+    const CounterReply counter = type ? type->counter : CounterReply::Whole;
+    const bool stateZeroIsPort = type && type->stateZeroIsPort;
+    if (counter == CounterReply::None || (!stateZeroIsPort && raw.state == QLatin1String("0")))
         return raw;
 
-    const QString counters = core.RunCommand(CommandEngine::MainChannel, prefix + QStringLiteral(":SCOUNTER?"), false);
-    if (type == QLatin1String("SP8T") || type == QLatin1String("SP4T") || type == QLatin1String("SP6T")) {
+    const QString counters = core.RunCommand(CommandEngine::MainChannel, prefix + tableText(CounterQuery), false);
+    if (counter == CounterReply::FieldOfState) {
         const QStringList fields = counters.split(QLatin1Char(';'));
         // The state may come after text ending in ":"; the counter of that state is wanted.
         const qsizetype field = static_cast<qsizetype>(NumericText::leadingNumber(stateText(raw.state))) - 1;

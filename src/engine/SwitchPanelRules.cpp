@@ -2,6 +2,7 @@
 
 #include "base/NumericText.h"
 #include "engine/AppCore.h"
+#include "model/SwitchTypes.h"
 
 #include <array>
 
@@ -15,6 +16,12 @@ const std::array<StatePanelLayout, 5> StatePanels{{
     {PanelKind::Amplifier, "SwitchFrame_AMP", "Label35", 9, 0, 1, 9},
 }};
 
+// The attenuator panel addresses its slot by number, also on the two-group model.
+QString attenuatorPrefix(int slot)
+{
+    return CommandPrefix(tableText(AttenuatorTypeName), QString::number(slot));
+}
+
 bool showsChassis(const QString& status)
 {
     return !status.isEmpty() && status != QLatin1String("Not Connected");
@@ -24,20 +31,17 @@ bool showsChassis(const QString& status)
 
 namespace SwitchPanelRules {
 
-PanelKind panelFor(const QString& type)
+PanelKind panelFor(const QString& typeName)
 {
-    if (type == QLatin1String("SP8T"))
-        return PanelKind::SP8T;
-    if (type == QLatin1String("SP4T"))
-        return PanelKind::SP4T;
-    if (type == QLatin1String("SP6T"))
-        return PanelKind::SP6T;
-    if (type == QLatin1String("SPDT") || type == QLatin1String("MTS"))
-        return PanelKind::TwoState;
-    if (type == QLatin1String("AMP"))
-        return PanelKind::Amplifier;
-    if (type == QLatin1String("PELLAN"))
+    const SwitchType* type = SwitchTypes::byName(typeName);
+    if (!type)
+        return PanelKind::None;
+    if (!type->hasStates)
         return PanelKind::Pellan;
+    // Each state panel holds the buttons of one range of states, so the range picks the panel.
+    for (const StatePanelLayout& s : StatePanels)
+        if (s.lowestState == type->lowestState && s.highestState == type->highestState)
+            return s.kind;
     return PanelKind::None;
 }
 
@@ -72,22 +76,13 @@ std::optional<int> highlightElement(const StatePanelLayout& s, int currentState)
     return elementOfState(s, currentState);
 }
 
-QString stateCommand(const QString& type, int element, const QString& address)
+QString stateCommand(const QString& typeName, int element, const QString& address)
 {
-    int state = 0;
-    if (type == QLatin1String("SPDT") || type == QLatin1String("MTS"))
-        state = element - 10;
-    else if (type == QLatin1String("AMP"))
-        state = element - 9;
-    else if (type == QLatin1String("SP4T"))
-        state = element - 15;
-    else if (type == QLatin1String("SP8T"))
-        state = element;
-    else if (type == QLatin1String("SP6T"))
-        state = element - 20;
-    else
+    const PanelKind kind = panelFor(typeName);
+    if (kind == PanelKind::None || kind == PanelKind::Pellan)
         return {};
-    return QLatin1Char(':') + type + QLatin1Char(':') + address + QStringLiteral(":State:") + QString::number(state);
+    return CommandPrefix(typeName, address) + QStringLiteral(":State:")
+        + QString::number(stateOfElement(panelShape(kind), element));
 }
 
 KeyLook keyLook(AppCore& core, int slot)
@@ -118,14 +113,13 @@ PellanSetting pellanSetting(int slot, const QString& entry)
     if (value < 0.0f || value > 200.0f)
         return setting;
     setting.accepted = true;
-    setting.command = QStringLiteral(":PELLAN:") + QString::number(slot) + QStringLiteral(":Att:")
-        + QString::number(static_cast<double>(value), 'f', 2);
+    setting.command = attenuatorPrefix(slot) + tableText(AttenuationSetting) + QString::number(static_cast<double>(value), 'f', 2);
     return setting;
 }
 
 QString pellanQuery(int slot)
 {
-    return QStringLiteral(":PELLAN:") + QString::number(slot) + QStringLiteral(":Att?");
+    return attenuatorPrefix(slot) + QStringLiteral(":Att?");
 }
 
 QString pellanCaption(int slot)

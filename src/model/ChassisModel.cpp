@@ -1,5 +1,7 @@
 #include "model/ChassisModel.h"
 
+#include "model/SwitchTypes.h"
+
 #include <QStringList>
 #include <stdexcept>
 
@@ -41,53 +43,25 @@ QString ChassisModel::SwitchDisplayLabel(int slot, const QString& modelName)
 
     if (label != plain)
         return label;
-    const QString type = typeOf(slot);
-    const QString number = QString::number(slot);
-    if (type == QLatin1String("SP8T"))
-        return QStringLiteral("SP8T :") + number;
-    if (type == QLatin1String("PELLAN") || type == QLatin1String("SPDT") || type == QLatin1String("SP4T")
-        || type == QLatin1String("SP6T") || type == QLatin1String("MTS") || type == QLatin1String("AMP"))
-        return type + QStringLiteral(" : ") + number;
-    return label;
+    const SwitchType* type = SwitchTypes::byName(typeOf(slot));
+    return type ? TypeLabel(*type, slot) : label;
 }
 
 QString ChassisModel::PortLabel(int slot, const QString& state)
 {
-    const QString type = typeOf(slot);
     const qint16 code = (slot >= 1 && slot <= SlotRows) ? TypeCodes[static_cast<size_t>(slot - 1)] : 0;
     const RFSwitch& sw = Switches(slot);
-    const auto orDefault = [](const QString& name, const char* fallback) {
-        return name.isEmpty() ? QString::fromLatin1(fallback) : name;
-    };
-    const bool amp = type == QLatin1String("AMP");
-    const bool mts = type == QLatin1String("MTS");
-
-    if (state == QLatin1String("0"))
-        return amp ? orDefault(sw.PortName[0], "OFF") : QStringLiteral("Disconnected");
-    if (state == QLatin1String("1")) {
-        if (amp)
-            return orDefault(sw.PortName[1], "ON");
-        if (mts && code == 5)
-            return orDefault(sw.PortName[0], "1<>3 / 2<>4");
-        if (mts && code == 55)
-            return orDefault(sw.PortName[0], "1<>2 / 3<>4");
-        return orDefault(sw.PortName[0], "Port 1");
-    }
-    if (state == QLatin1String("2")) {
-        if (mts && code == 5)
-            return orDefault(sw.PortName[1], "1<>2 / 3<>4");
-        if (mts && code == 55)
-            return orDefault(sw.PortName[1], "1<>3 / 2<>4");
-        return orDefault(sw.PortName[1], "Port 2");
-    }
-    static const QStringList higher = {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+    // Only the exact texts "0" ... "8" are states; "01" or " 1" label nothing.
+    static const QStringList states = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                                        QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
-    const qsizetype index = higher.indexOf(state);
-    if (index >= 0) {
-        const QString& name = sw.PortName[static_cast<size_t>(index + 2)];
-        return name.isEmpty() ? QStringLiteral("Port ") + state : name;
-    }
-    return {};
+    const qsizetype number = states.indexOf(state);
+    if (number < 0)
+        return {};
+    const StateLabelRule rule = StateLabelOf(SwitchTypes::byName(typeOf(slot)), code, static_cast<int>(number));
+    if (rule.port >= 0 && !sw.PortName[static_cast<size_t>(rule.port)].isEmpty())
+        return sw.PortName[static_cast<size_t>(rule.port)];
+    return rule.fallback;
 }
 
 QString SlotAddressText(int slot, const QString& modelName)
@@ -95,17 +69,4 @@ QString SlotAddressText(int slot, const QString& modelName)
     if (modelName != QLatin1String(TwoGroupModel))
         return QString::number(slot);
     return slot <= 7 ? QStringLiteral("A") + QString::number(slot) : QStringLiteral("B") + QString::number(slot - 7);
-}
-
-QString TypeNameOfCode(const QString& codeText)
-{
-    static const struct { const char* code; const char* type; } codes[] = {
-        {"1", "SPDT"}, {"4", "SP4T"}, {"44", "SP4T"}, {"5", "MTS"}, {"55", "MTS"}, {"8", "PELLAN"},
-        {"11", "SP6T"}, {"13", "SP6T"}, {"12", "SP8T"}, {"20", "AMP"},
-    };
-    for (const auto& entry : codes) {
-        if (codeText == QLatin1String(entry.code))
-            return QString::fromLatin1(entry.type);
-    }
-    return {};
 }

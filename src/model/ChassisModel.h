@@ -51,6 +51,3 @@ inline constexpr const char* TwoGroupModel = "KV-22SP6T-90";
 
 // The text that addresses a slot in commands: the slot number, or A/B group addressing on the two-group model.
 QString SlotAddressText(int slot, const QString& modelName);
-
-// The type name of a configuration code, compared as text; empty when the code is not known.
-QString TypeNameOfCode(const QString& codeText);

@@ -38,6 +38,27 @@ private slots:
         QCOMPARE(stateCommand(type, element, SlotAddressText(slot, model)), command);
     }
 
+    void panelOfEveryType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("panel");
+        QTest::newRow("SPDT") << "SPDT" << int(PanelKind::TwoState);
+        QTest::newRow("MTS") << "MTS" << int(PanelKind::TwoState);
+        QTest::newRow("SP4T") << "SP4T" << int(PanelKind::SP4T);
+        QTest::newRow("SP6T") << "SP6T" << int(PanelKind::SP6T);
+        QTest::newRow("SP8T") << "SP8T" << int(PanelKind::SP8T);
+        QTest::newRow("AMP") << "AMP" << int(PanelKind::Amplifier);
+        QTest::newRow("PELLAN") << "PELLAN" << int(PanelKind::Pellan);
+        QTest::newRow("no type") << "" << int(PanelKind::None);
+        QTest::newRow("lower case") << "sp4t" << int(PanelKind::None);
+    }
+    void panelOfEveryType()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, panel);
+        QCOMPARE(int(panelFor(type)), panel);
+    }
+
     void everyStateButtonMapsBack()
     {
         int count = 0;
