@@ -1,6 +1,6 @@
 // Network settings, stored bytes, stored-sequence reads and resets of USB_Control.
 #include "ScriptedHidBackend.h"
-#include "UsbSimulator.h"
+#include "fixtures/UsbSimulator.h"
 
 #include <QtTest>
 #include <functional>
