@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/EthernetSettingsAccess.h"
+
 #include <QString>
 
 // The contract every chassis link fulfils. Status codes: 1 success, 0 failure,
@@ -9,6 +11,10 @@
 // Adding a link: implement UsbLink (a HID-style link addressed by serial number)
 // or EthernetLink (an addressed link with HTTP/Telnet/SSH transports), then
 // register a factory in LinkSet (link/LinkSet.h) so RunCommand can reach it.
+// A link that can also read and write the chassis' network settings implements
+// EthernetSettingsAccess (link/EthernetSettingsAccess.h) and returns it from
+// ethernetSettings(); the default, nullptr, means it cannot, so a link that
+// only exchanges commands (a test's fake) implements nothing more.
 // While an exchange is under way isBusy() is true: the command path never
 // starts a second exchange on a busy link (the poll skips its tick instead).
 
@@ -30,6 +36,8 @@ public:
     virtual int GetExtFirmware(qint16& a0, qint16& a1, qint16& a2, qint16& a3, QString& docFirmware) = 0;
     virtual int GetFirmware() = 0;
     virtual bool isBusy() const = 0;
+    // The chassis' network settings over this link; nullptr when the link cannot reach them.
+    virtual EthernetSettingsAccess* ethernetSettings() { return nullptr; }
 };
 
 // A chassis reached over Ethernet; its public settings are set by the connection manager.
@@ -54,4 +62,6 @@ public:
     virtual QString GetMN() = 0;   // ":MN?" reply without "MN=", empty when no answer
     virtual QString GetFirmware() = 0;
     virtual bool isBusy() const = 0;
+    // The chassis' network settings over this link; nullptr when the link cannot reach them.
+    virtual EthernetSettingsAccess* ethernetSettings() { return nullptr; }
 };

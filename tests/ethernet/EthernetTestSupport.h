@@ -1,25 +1,13 @@
 #pragma once
 
+#include "fixtures/EthernetLinkSetup.h"
 #include "fixtures/SimulatorProcess.h"
-#include "link/ethernet/EthernetTimings.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
-
-class Etr_Ctrl;
-class Etr_Ctrl2;
-
-// Short time-outs so fault cases end quickly; the rules around them are unchanged.
-EthernetTimings fastTimings();
-
-// Simulator arguments for all three transports with the SSH log-in u / p.
-QStringList simTransportArguments(const SimulatorProcess& sim);
-
-// Points a link at the simulator over `protocol` with short time-outs.
-void aimAtSimulator(Etr_Ctrl& link, const SimulatorProcess& sim, qint16 protocol, const QString& knownHostsPath);
 
 // A loopback port on which nothing listens.
 quint16 closedPort();

@@ -1,6 +1,6 @@
 // USB_Control against the simulated chassis: finding, connecting, text commands, identity, faults.
 #include "ScriptedHidBackend.h"
-#include "UsbSimulator.h"
+#include "fixtures/UsbSimulator.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

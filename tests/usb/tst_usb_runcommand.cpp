@@ -1,5 +1,5 @@
 // RunCommand over the USB link to the simulated chassis: what crosses the link and what is recorded.
-#include "UsbSimulator.h"
+#include "fixtures/UsbSimulator.h"
 #include "fixtures/CoreFixture.h"
 
 #include <QtTest>

@@ -1,6 +1,8 @@
-// Network settings, stored bytes, stored-sequence reads and resets of USB_Control.
+// Network settings, stored bytes, stored-sequence reads and resets of USB_Control: the report
+// bytes and reply layouts (what the settings mean over every link is tested in
+// tests/settings/tst_ethernet_settings_access.cpp).
 #include "ScriptedHidBackend.h"
-#include "UsbSimulator.h"
+#include "fixtures/UsbSimulator.h"
 
 #include <QtTest>
 #include <functional>
@@ -23,13 +25,15 @@ const QHash<QString, Operation>& operations()
         {QStringLiteral("IP address"), [](USB_Control& u) { return u.SaveEthernet_IPAddress(10, 0, 0, 7); }},
         {QStringLiteral("subnet mask"), [](USB_Control& u) { return u.SaveEthernet_SubnetMask(255, 255, 0, 0); }},
         {QStringLiteral("gateway"), [](USB_Control& u) { return u.SaveEthernet_NetworkGateway(10, 0, 0, 1); }},
+        {QStringLiteral("octet out of range"), [](USB_Control& u) { return u.SaveEthernet_IPAddress(10, 0, 0, 256); }},
+        {QStringLiteral("negative octet"), [](USB_Control& u) { return u.SaveEthernet_SubnetMask(255, 255, 255, -1); }},
         {QStringLiteral("DHCP on from a true flag"), [](USB_Control& u) { return u.SaveEthernet_UseDHCP(-1); }},
         {QStringLiteral("password off"), [](USB_Control& u) { return u.SaveEthernet_UsePWD(0); }},
         {QStringLiteral("set address"), [](USB_Control& u) { return u.Set_Address(7); }},
         {QStringLiteral("last byte before update"), [](USB_Control& u) { return u.WriteEEPROM_LastByte(89); }},
         {QStringLiteral("get address"), [](USB_Control& u) { return u.Get_Address(); }},
         {QStringLiteral("dwell of step 2"), [](USB_Control& u) { return u.GetSequence_Dwell(2); }},
-        {QStringLiteral("read MAC"), [](USB_Control& u) { quint8 m[6]; return u.GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]); }},
+        {QStringLiteral("read MAC"), [](USB_Control& u) { qint16 m[6]; return u.GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]); }},
         {QStringLiteral("read DHCP"), [](USB_Control& u) { return u.GetEthernet_UseDHCP(); }},
         {QStringLiteral("reset CPU"), [](USB_Control& u) { return int(u.ResetCPU()); }},
         {QStringLiteral("reset CPU to boot loader"), [](USB_Control& u) { return int(u.ResetCPU_BL()); }},
@@ -59,6 +63,8 @@ private slots:
         QTest::newRow("IP address") << QStringLiteral("#250 201 10 0 0 7") << 1;
         QTest::newRow("subnet mask") << QStringLiteral("#250 202 255 255") << 1;
         QTest::newRow("gateway") << QStringLiteral("#250 203 10 0 0 1") << 1;
+        QTest::newRow("octet out of range") << QString() << 0;
+        QTest::newRow("negative octet") << QString() << 0;
         QTest::newRow("DHCP on from a true flag") << QStringLiteral("#250 207 1") << 1;
         QTest::newRow("password off") << QStringLiteral("#250 205") << 1;
         QTest::newRow("set address") << QStringLiteral("#21 122 40 1 7") << 1;
@@ -83,49 +89,6 @@ private slots:
         QCOMPARE(operations().value(QString::fromLatin1(QTest::currentDataTag()))(*usb), result);
         const QStringList after = bus.usbRecord().mid(before);
         QCOMPARE(after, sent.isEmpty() ? QStringList{} : QStringList{sent});
-    }
-
-    void settingsReadBackWhatWasSaved()
-    {
-        UsbSimulator bus;
-        QVERIFY(bus.start({QStringLiteral("--mac"), QStringLiteral("00-11-22-AA-BB-CC")}));
-        const auto usb = UsbSimulator::link();
-        QCOMPARE(usb->Connect(QStringLiteral("SN2")), 1);
-
-        QCOMPARE(usb->SaveEthernet_IPAddress(192, 168, 1, 20), 1);
-        quint8 b[4] = {};
-        QCOMPARE(usb->GetEthernet_IPAddress(b[0], b[1], b[2], b[3]), 1);
-        QCOMPARE(QList<int>({b[0], b[1], b[2], b[3]}), QList<int>({192, 168, 1, 20}));
-
-        int port = 0;
-        QCOMPARE(usb->SaveEthernet_TCPIPPort(8080), 1);
-        QCOMPARE(usb->GetEthernet_TCPIPPort(port), 1);
-        QCOMPARE(port, 8080);
-        QCOMPARE(usb->SaveEthernet_SSHPort(2222), 1);
-        QCOMPARE(usb->GetEthernet_SSHPort(port), 1);
-        QCOMPARE(port, 2222);
-
-        QString text;
-        QCOMPARE(usb->SaveEthernet_PWD(QStringLiteral("Secret7")), 1);
-        QCOMPARE(usb->GetEthernet_PWD(text), 1);
-        QCOMPARE(text, QStringLiteral("Secret7"));
-        QCOMPARE(usb->SaveEthernet_PWD(QString()), 1);
-        QCOMPARE(usb->GetEthernet_PWD(text), 1);
-        QCOMPARE(text, QString());
-
-        QCOMPARE(usb->SaveEthernet_UseDHCP(1), 1);
-        QCOMPARE(usb->GetEthernet_UseDHCP(), 1);
-        QCOMPARE(usb->SaveEthernet_UseDHCP(0), 1);
-        QCOMPARE(usb->GetEthernet_UseDHCP(), 0);
-
-        quint8 m[6] = {};
-        QCOMPARE(usb->GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]), 1);
-        QCOMPARE(QList<int>({m[0], m[1], m[2], m[3], m[4], m[5]}), QList<int>({0x00, 0x11, 0x22, 0xAA, 0xBB, 0xCC}));
-
-        // A saved address is stored, not in use, until the chassis restarts its network.
-        quint8 c[12] = {};
-        QCOMPARE(usb->GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]), 1);
-        QCOMPARE(QList<int>({c[0], c[1], c[2], c[3]}), QList<int>({127, 0, 0, 1}));
     }
 
     void readsStoredSequenceDwell()

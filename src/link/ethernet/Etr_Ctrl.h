@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/ConnectionState.h"
+#include "link/EthernetSettingsAccess.h"
 #include "link/LinkContract.h"
 #include "link/LinkOperator.h"
 #include "link/ethernet/EthernetTimings.h"
@@ -14,7 +15,7 @@
 // The chassis over Ethernet: sends each command over HTTP, Telnet or SSH as
 // PreferedProtocol says, answers the identity queries and carries the
 // chassis' network-settings commands.
-class Etr_Ctrl final : public EthernetLink {
+class Etr_Ctrl final : public EthernetLink, public EthernetSettingsAccess {
 public:
     explicit Etr_Ctrl(LinkOperator op = {});
 
@@ -29,6 +30,7 @@ public:
     QString GetMN() override;
     QString GetFirmware() override;
     bool isBusy() const override { return sequencer_.busy(); }
+    EthernetSettingsAccess* ethernetSettings() override { return this; }
 
     qint16 Read_SN(QString& serialNumber);
     qint16 Read_ModelName(QString& modelName);
@@ -45,31 +47,32 @@ public:
     // Why the last OpenSSH refused the host key (empty otherwise); already shown to the operator.
     QString hostKeyMessage() const { return hostKeyMessage_; }
 
-    // Network settings of the chassis (read: 1 done, 0 failed; flags: value or -1; write: 1).
-    qint16 GetEthernet_IPAddress(qint16& b1, qint16& b2, qint16& b3, qint16& b4);
-    qint16 GetEthernet_SubNetMask(qint16& b1, qint16& b2, qint16& b3, qint16& b4);
-    qint16 GetEthernet_NetworkGateway(qint16& b1, qint16& b2, qint16& b3, qint16& b4);
-    qint16 GetEthernet_MACAddress(qint16& m1, qint16& m2, qint16& m3, qint16& m4, qint16& m5, qint16& m6);
+    // Network settings of the chassis as text commands: reads through QueryDevice (0 also on a
+    // malformed reply, -1 for a flag), writes through SendData (always 1).
+    qint16 GetEthernet_IPAddress(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override;
+    qint16 GetEthernet_SubNetMask(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override;
+    qint16 GetEthernet_NetworkGateway(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override;
+    qint16 GetEthernet_TCPIPPort(qint32& port) override;
+    qint16 GetEthernet_TELNETPort(qint32& port) override;
+    qint16 GetEthernet_SSHPort(qint32& port) override;
+    qint16 GetEthernet_SSHLoginName(QString& loginName) override;
+    qint16 GetEthernet_PWD(QString& password) override;
+    qint16 GetEthernet_UseDHCP() override;
+    qint16 GetEthernet_UsePWD() override;
+    qint16 GetEthernet_MACAddress(qint16& m1, qint16& m2, qint16& m3, qint16& m4, qint16& m5, qint16& m6) override;
     qint16 GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4,
                                      qint16& mask1, qint16& mask2, qint16& mask3, qint16& mask4,
-                                     qint16& gw1, qint16& gw2, qint16& gw3, qint16& gw4);
-    qint16 GetEthernet_TCPIPPort(qint32& port);
-    qint16 GetEthernet_TELNETPort(qint32& port);
-    qint16 GetEthernet_SSHPort(qint32& port);
-    qint16 GetEthernet_SSHLoginName(QString& loginName);
-    qint16 GetEthernet_PWD(QString& password);
-    qint16 GetEthernet_UseDHCP();
-    qint16 GetEthernet_UsePWD();
-    qint16 SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4);
-    qint16 SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4);
-    qint16 SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4);
-    qint16 SaveEthernet_TCPIPPort(qint32 port);
-    qint16 SaveEthernet_TELNETPort(qint32 port);
-    qint16 SaveEthernet_SSHPort(qint32 port);
-    qint16 SaveEthernet_SSHLoginName(const QString& loginName);
-    qint16 SaveEthernet_PWD(const QString& password);
-    qint16 SaveEthernet_UseDHCP(qint16 useDhcp);
-    qint16 SaveEthernet_UsePWD(qint16 usePwd);
+                                     qint16& gw1, qint16& gw2, qint16& gw3, qint16& gw4) override;
+    qint16 SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
+    qint16 SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
+    qint16 SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
+    qint16 SaveEthernet_TCPIPPort(qint32 port) override;
+    qint16 SaveEthernet_TELNETPort(qint32 port) override;
+    qint16 SaveEthernet_SSHPort(qint32 port) override;
+    qint16 SaveEthernet_SSHLoginName(const QString& loginName) override;
+    qint16 SaveEthernet_PWD(const QString& password) override;
+    qint16 SaveEthernet_UseDHCP(qint16 useDhcp) override;
+    qint16 SaveEthernet_UsePWD(qint16 usePwd) override;
 
     // ";PWD=<password>;" when a device password is set, else empty.
     QString PasswordSuffix() const;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "link/EthernetSettingsAccess.h"
 #include "link/LinkContract.h"
 #include "link/usb/HidBackend.h"
 #include "link/usb/HidBackendFactory.h"
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -16,7 +18,7 @@ class HidExchange;
 // opcodes read identity and firmware, reset the chassis and read or write its network settings,
 // stored bytes and stored sequence. Waits let window events run; a call made from such an event
 // while an exchange is under way first drives that exchange to its end.
-class USB_Control final : public UsbLink {
+class USB_Control final : public UsbLink, public EthernetSettingsAccess {
 public:
     static constexpr int MaxCommandLength = 63;
     static constexpr int CommandTooLong = 99;
@@ -47,31 +49,33 @@ public:
     quint8 ResetCPU_BL();
     quint8 ResetDevice();
 
-    // Network settings stored in the chassis.
-    int GetEthernet_IPAddress(quint8& b1, quint8& b2, quint8& b3, quint8& b4);
-    int GetEthernet_SubNetMask(quint8& b1, quint8& b2, quint8& b3, quint8& b4);
-    int GetEthernet_NetworkGateway(quint8& b1, quint8& b2, quint8& b3, quint8& b4);
-    int GetEthernet_TCPIPPort(int& port);
-    int GetEthernet_TELNETPort(int& port);
-    int GetEthernet_SSHPort(int& port);
-    int GetEthernet_PWD(QString& pwd);
-    int GetEthernet_SSHLoginName(QString& sshLoginName);
-    int GetEthernet_UsePWD();
-    int GetEthernet_UseDHCP();
-    int GetEthernet_MACAddress(quint8& mac1, quint8& mac2, quint8& mac3, quint8& mac4, quint8& mac5, quint8& mac6);
-    int GetEthernet_CurrentConfig(quint8& ip1, quint8& ip2, quint8& ip3, quint8& ip4,
-                                  quint8& mask1, quint8& mask2, quint8& mask3, quint8& mask4,
-                                  quint8& gateway1, quint8& gateway2, quint8& gateway3, quint8& gateway4);
-    int SaveEthernet_IPAddress(quint8 b1, quint8 b2, quint8 b3, quint8 b4);
-    int SaveEthernet_SubnetMask(quint8 b1, quint8 b2, quint8 b3, quint8 b4);
-    int SaveEthernet_NetworkGateway(quint8 b1, quint8 b2, quint8 b3, quint8 b4);
-    int SaveEthernet_TCPIPPort(int port);
-    int SaveEthernet_TELNETPort(int port);
-    int SaveEthernet_SSHPort(int port);
-    int SaveEthernet_PWD(const QString& pwd);
-    int SaveEthernet_SSHLoginName(const QString& sshLoginName);
-    int SaveEthernet_UsePWD(int usePwd);
-    int SaveEthernet_UseDHCP(int useDhcp);
+    // Network settings stored in the chassis, as settings reports (opcodes 250 to 253). An octet
+    // outside 0 to 255, a port outside 0 to 65535 or a text longer than a report holds is
+    // refused unsent (0).
+    qint16 GetEthernet_IPAddress(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override;
+    qint16 GetEthernet_SubNetMask(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override;
+    qint16 GetEthernet_NetworkGateway(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override;
+    qint16 GetEthernet_TCPIPPort(qint32& port) override;
+    qint16 GetEthernet_TELNETPort(qint32& port) override;
+    qint16 GetEthernet_SSHPort(qint32& port) override;
+    qint16 GetEthernet_SSHLoginName(QString& loginName) override;
+    qint16 GetEthernet_PWD(QString& password) override;
+    qint16 GetEthernet_UseDHCP() override;
+    qint16 GetEthernet_UsePWD() override;
+    qint16 GetEthernet_MACAddress(qint16& m1, qint16& m2, qint16& m3, qint16& m4, qint16& m5, qint16& m6) override;
+    qint16 GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4,
+                                     qint16& mask1, qint16& mask2, qint16& mask3, qint16& mask4,
+                                     qint16& gw1, qint16& gw2, qint16& gw3, qint16& gw4) override;
+    qint16 SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
+    qint16 SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
+    qint16 SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
+    qint16 SaveEthernet_TCPIPPort(qint32 port) override;
+    qint16 SaveEthernet_TELNETPort(qint32 port) override;
+    qint16 SaveEthernet_SSHPort(qint32 port) override;
+    qint16 SaveEthernet_SSHLoginName(const QString& loginName) override;
+    qint16 SaveEthernet_PWD(const QString& password) override;
+    qint16 SaveEthernet_UseDHCP(qint16 useDhcp) override;
+    qint16 SaveEthernet_UsePWD(qint16 usePwd) override;
 
     // Stored bytes and the stored sequence.
     int Set_Address(int address);
@@ -82,6 +86,7 @@ public:
 
     // True while an exchange, or an operation made of several, is under way.
     bool isBusy() const override { return current_ != nullptr || operationDepth_ > 0; }
+    EthernetSettingsAccess* ethernetSettings() override { return this; }
 
     // Shortens the 1000 ms and 3000 ms waits (tests only).
     void setWaitTimes(int shortWaitMs, int longWaitMs);
@@ -114,15 +119,16 @@ private:
     int extFirmwareOn(HidDevice& device, qint16& a0, qint16& a1, qint16& a2, qint16& a3, QString& docFirmware);
     int storedAddressOn(HidDevice& device);
 
-    int readOctets(quint8 subCode, std::initializer_list<quint8*> octets);
-    int readPort(quint8 subCode, int& port);
-    int readLengthText(quint8 subCode, QString& text);
-    int readFlag(quint8 subCode);
-    int readBytes(quint8 opcode, std::initializer_list<quint8*> values);
-    static int copyBytes(const std::optional<HidReport>& reply, std::initializer_list<quint8*> values);
-    int saveSetting(quint8 subCode, const QByteArray& values);
-    int savePort(quint8 subCode, int port);
-    int saveText(quint8 subCode, const QString& text);
+    qint16 readOctets(quint8 subCode, std::initializer_list<qint16*> octets);
+    qint16 readPort(quint8 subCode, qint32& port);
+    qint16 readLengthText(quint8 subCode, QString& text);
+    qint16 readFlag(quint8 subCode);
+    qint16 readBytes(quint8 opcode, std::initializer_list<qint16*> values);
+    static qint16 copyBytes(const std::optional<HidReport>& reply, std::initializer_list<qint16*> values);
+    qint16 saveSetting(quint8 subCode, const QByteArray& values);
+    qint16 saveOctets(quint8 subCode, std::initializer_list<qint16> octets);
+    qint16 savePort(quint8 subCode, qint32 port);
+    qint16 saveText(quint8 subCode, const QString& text);
     int readDwellReport(int stepNo, HidReport& reply);
     quint8 reset(const HidReport& request, int waitMs, OnFailedWrite onFailedWrite);
 

@@ -45,27 +45,27 @@ std::optional<HidReport> USB_Control::echoedReply(const HidReport& request)
 }
 
 // Bytes 2, 3, ... of the reply into `values`; 1 when there was a reply, else 0.
-int USB_Control::copyBytes(const std::optional<HidReport>& reply, std::initializer_list<quint8*> values)
+qint16 USB_Control::copyBytes(const std::optional<HidReport>& reply, std::initializer_list<qint16*> values)
 {
     if (!reply)
         return 0;
     int index = 2;
-    for (quint8* value : values)
+    for (qint16* value : values)
         *value = (*reply)[index++];
     return 1;
 }
 
-int USB_Control::readOctets(quint8 subCode, std::initializer_list<quint8*> octets)
+qint16 USB_Control::readOctets(quint8 subCode, std::initializer_list<qint16*> octets)
 {
     return copyBytes(echoedReply(HidReport::request(OpReadSetting, {subCode})), octets);
 }
 
-int USB_Control::readBytes(quint8 opcode, std::initializer_list<quint8*> values)
+qint16 USB_Control::readBytes(quint8 opcode, std::initializer_list<qint16*> values)
 {
     return copyBytes(echoedReply(HidReport::request(opcode)), values);
 }
 
-int USB_Control::readPort(quint8 subCode, int& port)
+qint16 USB_Control::readPort(quint8 subCode, qint32& port)
 {
     const std::optional<HidReport> reply = echoedReply(HidReport::request(OpReadSetting, {subCode}));
     if (!reply)
@@ -74,7 +74,7 @@ int USB_Control::readPort(quint8 subCode, int& port)
     return 1;
 }
 
-int USB_Control::readLengthText(quint8 subCode, QString& text)
+qint16 USB_Control::readLengthText(quint8 subCode, QString& text)
 {
     const std::optional<HidReport> reply = echoedReply(HidReport::request(OpReadSetting, {subCode}));
     if (!reply)
@@ -83,16 +83,16 @@ int USB_Control::readLengthText(quint8 subCode, QString& text)
     return 1;
 }
 
-int USB_Control::readFlag(quint8 subCode)
+qint16 USB_Control::readFlag(quint8 subCode)
 {
     awaitIdle();
     if (!device_)
         return 0;
     const Outcome outcome = exchange(*device_, HidReport::request(OpReadSetting, {subCode}), shortWaitMs_);
-    return outcome.echoed ? outcome.last[2] : -1;
+    return outcome.echoed ? qint16(outcome.last[2]) : qint16(-1);
 }
 
-int USB_Control::saveSetting(quint8 subCode, const QByteArray& values)
+qint16 USB_Control::saveSetting(quint8 subCode, const QByteArray& values)
 {
     awaitIdle();
     if (!device_)
@@ -102,7 +102,20 @@ int USB_Control::saveSetting(quint8 subCode, const QByteArray& values)
     return exchange(*device_, request, shortWaitMs_).echoed ? 1 : 0;
 }
 
-int USB_Control::savePort(quint8 subCode, int port)
+// The interface carries octets as 16-bit numbers; one that does not fit a byte is refused
+// rather than cut to its low byte, which would store another address.
+qint16 USB_Control::saveOctets(quint8 subCode, std::initializer_list<qint16> octets)
+{
+    QByteArray values;
+    for (qint16 octet : octets) {
+        if (octet < 0 || octet > 255)
+            return 0;
+        values += static_cast<char>(octet);
+    }
+    return saveSetting(subCode, values);
+}
+
+qint16 USB_Control::savePort(quint8 subCode, qint32 port)
 {
     if (port < 0 || port > 0xFFFF)
         return 0;
@@ -111,122 +124,122 @@ int USB_Control::savePort(quint8 subCode, int port)
     return saveSetting(subCode, QByteArray{} + high + low);
 }
 
-int USB_Control::saveText(quint8 subCode, const QString& text)
+qint16 USB_Control::saveText(quint8 subCode, const QString& text)
 {
     if (text.size() > MaxSettingTextLength)
         return 0;
     return saveSetting(subCode, static_cast<char>(text.size()) + text.toLatin1());
 }
 
-int USB_Control::GetEthernet_IPAddress(quint8& b1, quint8& b2, quint8& b3, quint8& b4)
+qint16 USB_Control::GetEthernet_IPAddress(qint16& b1, qint16& b2, qint16& b3, qint16& b4)
 {
     return readOctets(SubIpAddress, {&b1, &b2, &b3, &b4});
 }
 
-int USB_Control::GetEthernet_SubNetMask(quint8& b1, quint8& b2, quint8& b3, quint8& b4)
+qint16 USB_Control::GetEthernet_SubNetMask(qint16& b1, qint16& b2, qint16& b3, qint16& b4)
 {
     return readOctets(SubSubnetMask, {&b1, &b2, &b3, &b4});
 }
 
-int USB_Control::GetEthernet_NetworkGateway(quint8& b1, quint8& b2, quint8& b3, quint8& b4)
+qint16 USB_Control::GetEthernet_NetworkGateway(qint16& b1, qint16& b2, qint16& b3, qint16& b4)
 {
     return readOctets(SubGateway, {&b1, &b2, &b3, &b4});
 }
 
-int USB_Control::GetEthernet_TCPIPPort(int& port)
+qint16 USB_Control::GetEthernet_TCPIPPort(qint32& port)
 {
     return readPort(SubHttpPort, port);
 }
 
-int USB_Control::GetEthernet_TELNETPort(int& port)
+qint16 USB_Control::GetEthernet_TELNETPort(qint32& port)
 {
     return readPort(SubTelnetPort, port);
 }
 
-int USB_Control::GetEthernet_SSHPort(int& port)
+qint16 USB_Control::GetEthernet_SSHPort(qint32& port)
 {
     return readPort(SubSshPort, port);
 }
 
-int USB_Control::GetEthernet_PWD(QString& pwd)
+qint16 USB_Control::GetEthernet_PWD(QString& password)
 {
-    return readLengthText(SubPassword, pwd);
+    return readLengthText(SubPassword, password);
 }
 
-int USB_Control::GetEthernet_SSHLoginName(QString& sshLoginName)
+qint16 USB_Control::GetEthernet_SSHLoginName(QString& loginName)
 {
-    return readLengthText(SubSshLoginName, sshLoginName);
+    return readLengthText(SubSshLoginName, loginName);
 }
 
-int USB_Control::GetEthernet_UsePWD()
+qint16 USB_Control::GetEthernet_UsePWD()
 {
     return readFlag(SubUsePassword);
 }
 
-int USB_Control::GetEthernet_UseDHCP()
+qint16 USB_Control::GetEthernet_UseDHCP()
 {
     return readFlag(SubUseDhcp);
 }
 
-int USB_Control::GetEthernet_MACAddress(quint8& mac1, quint8& mac2, quint8& mac3, quint8& mac4, quint8& mac5, quint8& mac6)
+qint16 USB_Control::GetEthernet_MACAddress(qint16& m1, qint16& m2, qint16& m3, qint16& m4, qint16& m5, qint16& m6)
 {
-    return readBytes(OpReadMac, {&mac1, &mac2, &mac3, &mac4, &mac5, &mac6});
+    return readBytes(OpReadMac, {&m1, &m2, &m3, &m4, &m5, &m6});
 }
 
-int USB_Control::GetEthernet_CurrentConfig(quint8& ip1, quint8& ip2, quint8& ip3, quint8& ip4,
-                                           quint8& mask1, quint8& mask2, quint8& mask3, quint8& mask4,
-                                           quint8& gateway1, quint8& gateway2, quint8& gateway3, quint8& gateway4)
+qint16 USB_Control::GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4,
+                                              qint16& mask1, qint16& mask2, qint16& mask3, qint16& mask4,
+                                              qint16& gw1, qint16& gw2, qint16& gw3, qint16& gw4)
 {
     return readBytes(OpReadConfigInUse, {&ip1, &ip2, &ip3, &ip4, &mask1, &mask2, &mask3, &mask4,
-                                         &gateway1, &gateway2, &gateway3, &gateway4});
+                                         &gw1, &gw2, &gw3, &gw4});
 }
 
-int USB_Control::SaveEthernet_IPAddress(quint8 b1, quint8 b2, quint8 b3, quint8 b4)
+qint16 USB_Control::SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4)
 {
-    return saveSetting(SubIpAddress, QByteArray{} + char(b1) + char(b2) + char(b3) + char(b4));
+    return saveOctets(SubIpAddress, {b1, b2, b3, b4});
 }
 
-int USB_Control::SaveEthernet_SubnetMask(quint8 b1, quint8 b2, quint8 b3, quint8 b4)
+qint16 USB_Control::SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4)
 {
-    return saveSetting(SubSubnetMask, QByteArray{} + char(b1) + char(b2) + char(b3) + char(b4));
+    return saveOctets(SubSubnetMask, {b1, b2, b3, b4});
 }
 
-int USB_Control::SaveEthernet_NetworkGateway(quint8 b1, quint8 b2, quint8 b3, quint8 b4)
+qint16 USB_Control::SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4)
 {
-    return saveSetting(SubGateway, QByteArray{} + char(b1) + char(b2) + char(b3) + char(b4));
+    return saveOctets(SubGateway, {b1, b2, b3, b4});
 }
 
-int USB_Control::SaveEthernet_TCPIPPort(int port)
+qint16 USB_Control::SaveEthernet_TCPIPPort(qint32 port)
 {
     return savePort(SubHttpPort, port);
 }
 
-int USB_Control::SaveEthernet_TELNETPort(int port)
+qint16 USB_Control::SaveEthernet_TELNETPort(qint32 port)
 {
     return savePort(SubTelnetPort, port);
 }
 
-int USB_Control::SaveEthernet_SSHPort(int port)
+qint16 USB_Control::SaveEthernet_SSHPort(qint32 port)
 {
     return savePort(SubSshPort, port);
 }
 
-int USB_Control::SaveEthernet_PWD(const QString& pwd)
+qint16 USB_Control::SaveEthernet_PWD(const QString& password)
 {
-    return saveText(SubPassword, pwd);
+    return saveText(SubPassword, password);
 }
 
-int USB_Control::SaveEthernet_SSHLoginName(const QString& sshLoginName)
+qint16 USB_Control::SaveEthernet_SSHLoginName(const QString& loginName)
 {
-    return saveText(SubSshLoginName, sshLoginName);
+    return saveText(SubSshLoginName, loginName);
 }
 
-int USB_Control::SaveEthernet_UsePWD(int usePwd)
+qint16 USB_Control::SaveEthernet_UsePWD(qint16 usePwd)
 {
     return saveSetting(SubUsePassword, QByteArray(1, usePwd != 0 ? 1 : 0));
 }
 
-int USB_Control::SaveEthernet_UseDHCP(int useDhcp)
+qint16 USB_Control::SaveEthernet_UseDHCP(qint16 useDhcp)
 {
     return saveSetting(SubUseDhcp, QByteArray(1, useDhcp != 0 ? 1 : 0));
 }
