@@ -50,8 +50,9 @@ struct SimulatedChassisSession : MainWindowControls {
         windows = std::make_unique<ApplicationWindows>(fx.core, publicFolder);
         windows->showStartWindow(choice);
         const auto started = [this] { return form() && isSet(fx.core.FirstSelectionDone) && logins > 0; };
-        QTest::qWaitFor([&] { return started() || QTest::currentTestFailed(); }, 20000);
-        return started();
+        // A failure inside the start (a message, a missing control) ends the wait early.
+        const bool settled = QTest::qWaitFor([&] { return started() || QTest::currentTestFailed(); }, 20000);
+        return settled && started();
     }
 
     // Telnet and SSH chassis are read over HTTP as well: `httpPort` fills that box too.
