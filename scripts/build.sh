@@ -11,6 +11,8 @@ if command -v ccache >/dev/null; then
   options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Paths relative to the checkout, so that several checkouts share one cache.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  # Without this the checkout's own path is part of every key (debug builds).
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 fi
 cmake -S . -B "$dir" "${options[@]}" >/dev/null
 cmake --build "$dir" -j2
