@@ -1,10 +1,16 @@
 // Start-up of the application: time from process start until the main window
-// has painted the demo chassis' status grid, and the resident memory then.
-// Starts `kvx2 --demo` on the offscreen platform with KVX2_QUIT_WHEN_DRAWN=1,
-// which makes it print "KVX2_DRAWN ms=<since process start> rss_kb=<VmRSS>" and quit.
+// has painted the demo chassis' status grid, and the resident memory then,
+// next to the same figures of a minimal Qt Widgets program that shows a table
+// of the grid's size (bench/minimal_table). The ratio of the two tells what
+// kvx2 adds to what Qt costs on this machine, whatever its load.
 //
-// Run from the build tree: build/bench/bench_startup [runs]   (kvx2 is taken from build/bin)
-// Targets: under 400 ms and under 80 MB.
+// Both are started on the offscreen platform with KVX2_QUIT_WHEN_DRAWN=1, which
+// makes them print "KVX2_DRAWN ms=<since process start> rss_kb=<VmRSS>" and
+// quit. Their runs alternate, so a change in the machine's load hits both.
+//
+// Run from the build tree: build/bench/bench_startup [runs]
+// (kvx2 is taken from build/bin, minimal_table from build/bench)
+// Targets: kvx2 under 400 ms and under 80 MB, at most 1.5 times the minimal program.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -19,23 +25,34 @@ namespace {
 
 struct Run {
     double wallMs = 0;    // measured here, from QProcess::start to the line
-    double insideMs = 0;  // reported by kvx2, from its process start
+    double insideMs = 0;  // reported by the program, from its process start
     double rssMb = 0;
 };
 
-bool runOnce(const QString& binary, const QString& runtimeDir, Run& run)
+struct Program {
+    const char* title;
+    QString binary;
+    QStringList arguments;
+    std::vector<double> wall, inside, rss;
+};
+
+bool runOnce(const Program& program, const QString& runtimeDir, Run& run)
 {
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KVX2_QUIT_WHEN_DRAWN"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    // The main window's device-list search stays on this machine and never
+    // competes for the reply port with a copy of kvx2 that is running.
+    env.insert(QStringLiteral("KVX2_DISCOVERY_ADDR"), QStringLiteral("127.0.0.1"));
+    env.insert(QStringLiteral("KVX2_DISCOVERY_REPLY_PORT"), QStringLiteral("0"));
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::SeparateChannels);
 
     QElapsedTimer clock;
     clock.start();
-    app.start(binary, {QStringLiteral("--demo")});
+    app.start(program.binary, program.arguments);
     if (!app.waitForStarted(5000))
         return false;
     static const QRegularExpression drawn(QStringLiteral("KVX2_DRAWN ms=(-?\\d+) rss_kb=(\\d+)"));
@@ -67,36 +84,56 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
+void report(const Program& program, int runs)
+{
+    const auto [best, worst] = std::minmax_element(program.wall.begin(), program.wall.end());
+    std::printf("%s, %d runs\n", program.title, runs);
+    std::printf("  wall time    median %7.1f ms   best %7.1f ms   worst %7.1f ms\n", median(program.wall), *best, *worst);
+    std::printf("  since exec   median %7.1f ms\n", median(program.inside));
+    std::printf("  resident     median %7.1f MB   worst %7.1f MB\n", median(program.rss),
+                *std::max_element(program.rss.begin(), program.rss.end()));
+}
+
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
-    const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvx2");
+    const QString here = QCoreApplication::applicationDirPath();
+    Program kvx2{"kvx2 --demo to a drawn status grid", here + QStringLiteral("/../bin/kvx2"), {QStringLiteral("--demo")}, {}, {}, {}};
+    Program minimal{"minimal Qt program to a drawn 24 x 6 table", here + QStringLiteral("/minimal_table"), {}, {}, {}, {}};
     QTemporaryDir runtimeDir;
 
-    Run warm;
-    if (!runOnce(binary, runtimeDir.path(), warm)) {  // fills the file cache; not counted
-        std::fprintf(stderr, "kvx2 did not report a drawn main window (%s)\n", qPrintable(binary));
-        return 1;
-    }
-    std::vector<double> wall, inside, rss;
-    for (int i = 0; i < runs; ++i) {
-        Run run;
-        if (!runOnce(binary, runtimeDir.path(), run)) {
-            std::fprintf(stderr, "run %d failed\n", i + 1);
+    for (Program* program : {&kvx2, &minimal}) {
+        Run warm;
+        if (!runOnce(*program, runtimeDir.path(), warm)) {  // fills the file cache; not counted
+            std::fprintf(stderr, "%s did not report a drawn window\n", qPrintable(program->binary));
             return 1;
         }
-        wall.push_back(run.wallMs);
-        inside.push_back(run.insideMs);
-        rss.push_back(run.rssMb);
     }
-    std::printf("kvx2 --demo to a drawn status grid, %d runs\n", runs);
-    std::printf("  wall time    median %7.1f ms   best %7.1f ms   worst %7.1f ms   (target < 400 ms)\n", median(wall),
-                *std::min_element(wall.begin(), wall.end()), *std::max_element(wall.begin(), wall.end()));
-    std::printf("  since exec   median %7.1f ms\n", median(inside));
-    std::printf("  resident     median %7.1f MB   worst %7.1f MB   (target < 80 MB)\n", median(rss),
-                *std::max_element(rss.begin(), rss.end()));
-    return median(wall) < 400.0 && *std::max_element(rss.begin(), rss.end()) < 80.0 ? 0 : 1;
+    for (int i = 0; i < runs; ++i) {
+        for (Program* program : {&kvx2, &minimal}) {
+            Run run;
+            if (!runOnce(*program, runtimeDir.path(), run)) {
+                std::fprintf(stderr, "run %d of %s failed\n", i + 1, qPrintable(program->binary));
+                return 1;
+            }
+            program->wall.push_back(run.wallMs);
+            program->inside.push_back(run.insideMs);
+            program->rss.push_back(run.rssMb);
+        }
+    }
+
+    report(kvx2, runs);
+    report(minimal, runs);
+    const double wallRatio = median(kvx2.wall) / median(minimal.wall);
+    const double insideRatio = median(kvx2.inside) / median(minimal.inside);
+    std::printf("kvx2 / minimal\n");
+    std::printf("  wall time    %5.2f   (target <= 1.5)\n", wallRatio);
+    std::printf("  since exec   %5.2f\n", insideRatio);
+    std::printf("kvx2 targets: wall time < 400 ms, resident < 80 MB\n");
+
+    const double worstRss = *std::max_element(kvx2.rss.begin(), kvx2.rss.end());
+    return median(kvx2.wall) < 400.0 && worstRss < 80.0 && wallRatio <= 1.5 ? 0 : 1;
 }

@@ -32,18 +32,28 @@ bool MainSession::load(const QString& publicFolder)
     LoadButtonsConfig(core_);  // a refused file has been reported; the pages show what was read
     call(hooks_.applyTabNames);
     UpdateManualCommands(core_);
-    core_.statusGrid.StatusTable.resize(core_.chassis.SwitchCount);
+    // Sizes the status table to the slots; the demo chassis, the only one the
+    // core can read before the first activation connects, fills it as well,
+    // so the window shows it from its first painting.
+    UpdateStatusGrid(core_);
     UpdateAdditionalCommands(core_);
+    deviceListPending_ = true;
 
+    firstActivation_ = true;
+    emit changed();
+    return true;
+}
+
+// The device list waits 51 ms for discovery replies when no USB chassis is
+// attached. Built by the load, that wait came before the window was shown;
+// built first thing in the first activation, the window paints meanwhile.
+void MainSession::buildDeviceList()
+{
     call(hooks_.findSNList);
     // A single entry is only marked here: the first activation connects the start window's choice.
     if (core_.display.deviceList().size() == 1)
         core_.display.setDeviceListIndex(0);
     addFixedEntries();
-
-    firstActivation_ = true;
-    emit changed();
-    return true;
 }
 
 void MainSession::activate()
@@ -53,6 +63,10 @@ void MainSession::activate()
     if (activating_)
         return;
     activating_ = true;
+    if (deviceListPending_) {
+        deviceListPending_ = false;
+        buildDeviceList();
+    }
 
     core_.conn.StartWindowOpen = False;  // the start window handed over
     userLabel_ = QStringLiteral("  User: ") + core_.login.CurrentProfileName + QStringLiteral("  ");

@@ -33,6 +33,7 @@ public:
     MainSessionHooks& hooks() { return hooks_; }
 
     // Load: false when the application cannot go on (it has been ended).
+    // Its device-list rebuild runs at the start of the first activation.
     bool load(const QString& publicFolder);
     void activate();
     void unload();
@@ -64,6 +65,7 @@ private:
             hook();
     }
     void addFixedEntries();
+    void buildDeviceList();
     void selectionSteps(const QString& entry);
     void sendInitialStates();
     void askFirmwareForPowerUp();
@@ -72,6 +74,7 @@ private:
     AppCore& core_;
     MainSessionHooks hooks_;
     bool firstActivation_ = false;
+    bool deviceListPending_ = false;  // loaded, the device list not built yet
     bool activating_ = false;
     QString snLabel_;
     QString userLabel_;

@@ -7,6 +7,7 @@
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 
 namespace {
 
@@ -26,6 +27,10 @@ NetworkDiscovery::NetworkDiscovery(ConnectionState& conn, OperatorPrompt& prompt
       queryPort_(portFromEnvironment("KVX2_DISCOVERY_QUERY_PORT", DefaultQueryPort, 1)),
       replyPort_(portFromEnvironment("KVX2_DISCOVERY_REPLY_PORT", DefaultReplyPort, 0))
 {
+    // A broadcast never goes through a proxy. Without this every bind asks the
+    // system's proxy settings on a helper thread, which held up each device-list
+    // rebuild, the two at start-up among them.
+    receiver_.setProxy(QNetworkProxy::NoProxy);
     connect(&receiver_, &QUdpSocket::readyRead, this, &NetworkDiscovery::receiveReplies);
 }
 
@@ -62,6 +67,7 @@ void NetworkDiscovery::search()
     }
     // Sent from the local address, so the query leaves only through its interface.
     QUdpSocket sender;
+    sender.setProxy(QNetworkProxy::NoProxy);  // as the receiver
     if (!sender.bind(QHostAddress(local), 0)) {
         showError(sender.errorString());
         return;

@@ -1,8 +1,18 @@
 #include "link/ethernet/SshTransport.h"
 
+#include "link/ethernet/LibSsh.h"
+
 #include <QSocketNotifier>
 
-#include <libssh/libssh.h>
+namespace {
+
+// Only called once a session exists, so the library has been opened.
+const LibSsh& ssh()
+{
+    return *LibSsh::get();
+}
+
+}
 
 SshTransport::SshTransport() = default;
 
@@ -15,12 +25,12 @@ void SshTransport::close()
 {
     notifier_.reset();
     if (channel_) {
-        ssh_channel_free(channel_);
+        ssh().ssh_channel_free(channel_);
         channel_ = nullptr;
     }
     if (session_) {
-        ssh_disconnect(session_);
-        ssh_free(session_);
+        ssh().ssh_disconnect(session_);
+        ssh().ssh_free(session_);
         session_ = nullptr;
     }
 }
@@ -28,7 +38,7 @@ void SshTransport::close()
 void SshTransport::watchSocket()
 {
     // The notifier only wakes the wait when the server sends something; libssh does the reading.
-    const socket_t fd = session_ ? ssh_get_fd(session_) : SSH_INVALID_SOCKET;
+    const socket_t fd = session_ ? ssh().ssh_get_fd(session_) : SSH_INVALID_SOCKET;
     if (notifier_ || fd == SSH_INVALID_SOCKET)
         return;
     notifier_ = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), QSocketNotifier::Read);
@@ -40,7 +50,7 @@ bool SshTransport::readAvailable(QByteArray& into)
         return false;
     char buffer[4096];
     for (;;) {
-        const int n = ssh_channel_read_nonblocking(channel_, buffer, sizeof buffer, 0);
+        const int n = ssh().ssh_channel_read_nonblocking(channel_, buffer, sizeof buffer, 0);
         if (n > 0) {
             into.append(buffer, n);
             if (into.size() > MaxReplyBytes)
@@ -50,7 +60,7 @@ bool SshTransport::readAvailable(QByteArray& into)
         if (n == SSH_ERROR)
             return false;
         // n == 0: nothing more for now, or the channel has ended.
-        return !ssh_channel_is_eof(channel_) && ssh_channel_is_open(channel_);
+        return !ssh().ssh_channel_is_eof(channel_) && ssh().ssh_channel_is_open(channel_);
     }
 }
 
@@ -74,7 +84,11 @@ void SshTransport::OpenStep::begin()
         finish(ConnectFailed);
         return;
     }
-    t_.session_ = ssh_new();
+    if (!LibSsh::get()) {
+        finish(ConnectFailed);
+        return;
+    }
+    t_.session_ = ssh().ssh_new();
     if (!t_.session_) {
         finish(ConnectFailed);
         return;
@@ -83,13 +97,13 @@ void SshTransport::OpenStep::begin()
     const unsigned int port = static_cast<unsigned int>(target_.port);
     const long connectSeconds = qMax(1, timings_.sshConnectMs / 1000);
     const int noConfig = 0;
-    ssh_options_set(t_.session_, SSH_OPTIONS_HOST, host.constData());
-    ssh_options_set(t_.session_, SSH_OPTIONS_PORT, &port);
-    ssh_options_set(t_.session_, SSH_OPTIONS_TIMEOUT, &connectSeconds);
-    ssh_options_set(t_.session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    ssh().ssh_options_set(t_.session_, SSH_OPTIONS_HOST, host.constData());
+    ssh().ssh_options_set(t_.session_, SSH_OPTIONS_PORT, &port);
+    ssh().ssh_options_set(t_.session_, SSH_OPTIONS_TIMEOUT, &connectSeconds);
+    ssh().ssh_options_set(t_.session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
     if (!target_.user.isEmpty())
-        ssh_options_set(t_.session_, SSH_OPTIONS_USER, target_.user.toLatin1().constData());
-    ssh_set_blocking(t_.session_, 0);
+        ssh().ssh_options_set(t_.session_, SSH_OPTIONS_USER, target_.user.toLatin1().constData());
+    ssh().ssh_set_blocking(t_.session_, 0);
 }
 
 SshTransport::OpenStep::~OpenStep() = default;
@@ -107,14 +121,14 @@ void SshTransport::OpenStep::finish(int code)
 bool SshTransport::OpenStep::checkHostKey()
 {
     ssh_key key = nullptr;
-    if (ssh_get_server_publickey(t_.session_, &key) != SSH_OK || !key)
+    if (ssh().ssh_get_server_publickey(t_.session_, &key) != SSH_OK || !key)
         return false;
     char* base64 = nullptr;
-    const bool exported = ssh_pki_export_pubkey_base64(key, &base64) == SSH_OK && base64;
-    const QString type = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key)));
+    const bool exported = ssh().ssh_pki_export_pubkey_base64(key, &base64) == SSH_OK && base64;
+    const QString type = QString::fromLatin1(ssh().ssh_key_type_to_char(ssh().ssh_key_type(key)));
     const QString blob = exported ? QString::fromLatin1(base64) : QString();
-    ssh_string_free_char(base64);
-    ssh_key_free(key);
+    ssh().ssh_string_free_char(base64);
+    ssh().ssh_key_free(key);
     if (!exported)
         return false;
 
@@ -165,7 +179,7 @@ bool SshTransport::OpenStep::advance()
     ssh_session session = t_.session_;
 
     if (phase_ == Phase::Connecting) {
-        const int rc = ssh_connect(session);
+        const int rc = ssh().ssh_connect(session);
         t_.watchSocket();
         if (!succeeded(rc, SSH_AGAIN, SSH_OK, ConnectFailed))
             return phase_ == Phase::Done;
@@ -178,10 +192,10 @@ bool SshTransport::OpenStep::advance()
     }
 
     if (phase_ == Phase::Authenticating) {
-        const int rc = ssh_userauth_password(session, nullptr, target_.password.toLatin1().constData());
+        const int rc = ssh().ssh_userauth_password(session, nullptr, target_.password.toLatin1().constData());
         if (!succeeded(rc, SSH_AUTH_AGAIN, SSH_AUTH_SUCCESS, LoginRefused))
             return phase_ == Phase::Done;
-        t_.channel_ = ssh_channel_new(session);
+        t_.channel_ = ssh().ssh_channel_new(session);
         if (!t_.channel_) {
             finish(NoChannel);
             return true;
@@ -190,13 +204,13 @@ bool SshTransport::OpenStep::advance()
     }
 
     if (phase_ == Phase::OpeningChannel) {
-        if (!succeeded(ssh_channel_open_session(t_.channel_), SSH_AGAIN, SSH_OK, NoChannel))
+        if (!succeeded(ssh().ssh_channel_open_session(t_.channel_), SSH_AGAIN, SSH_OK, NoChannel))
             return phase_ == Phase::Done;
         phase_ = Phase::RequestingShell;
     }
 
     if (phase_ == Phase::RequestingShell) {
-        if (!succeeded(ssh_channel_request_shell(t_.channel_), SSH_AGAIN, SSH_OK, NoChannel))
+        if (!succeeded(ssh().ssh_channel_request_shell(t_.channel_), SSH_AGAIN, SSH_OK, NoChannel))
             return phase_ == Phase::Done;
         phase_ = Phase::Greeting;
         deadline_ = QDeadlineTimer(timings_.sshGreetingMs);
@@ -242,7 +256,7 @@ bool SshTransport::LineStep::advance()
         return true;
     }
     if (!pending_.isEmpty()) {
-        const int n = ssh_channel_write(t_.channel_, pending_.constData(), static_cast<uint32_t>(pending_.size()));
+        const int n = ssh().ssh_channel_write(t_.channel_, pending_.constData(), static_cast<uint32_t>(pending_.size()));
         if (n < 0) {
             t_.close();
             sendFailed_ = lost_ = done_ = true;

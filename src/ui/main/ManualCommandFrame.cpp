@@ -6,16 +6,45 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
 namespace {
+
+// Opens a list that is not editable as a scrolling list, which keeps to its
+// maximum of visible items, where the application style may open a menu as
+// tall as the screen. A style sheet would do the same at many times the cost
+// of building the window.
+class ScrollingListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One for all lists; it lives as long as the application.
+QStyle* scrollingListStyle()
+{
+    static QPointer<ScrollingListStyle> style;
+    if (!style) {
+        style = new ScrollingListStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
 
 QComboBox* pickList(const QString& name, const QString& accessible)
 {
@@ -25,18 +54,34 @@ QComboBox* pickList(const QString& name, const QString& accessible)
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(12);
     // A scrolling list of twenty: a chassis offers over a hundred switch commands.
-    list->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+    list->setStyle(scrollingListStyle());
     list->setMaxVisibleItems(20);
     return list;
 }
 
-QToolButton* pictureButton(const QString& name, const QString& tip, QStyle::StandardPixmap picture, QStyle* style)
+QToolButton* toolButton(const QString& name, const QString& tip)
 {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setText(tip);
+    return button;
+}
+
+// The style draws the arrow itself; a picture of an arrow would be read from
+// three image files while the window is built.
+QToolButton* arrowButton(const QString& name, const QString& tip)
+{
+    auto* button = toolButton(name, tip);
+    button->setArrowType(Qt::DownArrow);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return button;
+}
+
+QToolButton* pictureButton(const QString& name, const QString& tip, QStyle::StandardPixmap picture, QStyle* style)
+{
+    auto* button = toolButton(name, tip);
     const QIcon icon = style->standardIcon(picture);
     button->setIcon(icon);
     button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
@@ -87,8 +132,8 @@ void ManualCommandFrame::buildLists()
     for (QComboBox* list : {switchCommands_, stateQueries_, counterQueries_, systemQueries_})
         connect(list, &QComboBox::activated, this, [this, list] { choose(list); });
 
-    addSwitchCommand_ = pictureButton(QStringLiteral("CommandButton2"), tr("Add to Command"), QStyle::SP_ArrowDown, style());
-    addSystemQuery_ = pictureButton(QStringLiteral("CommandButton3"), tr("Add to Command"), QStyle::SP_ArrowDown, style());
+    addSwitchCommand_ = arrowButton(QStringLiteral("CommandButton2"), tr("Add to Command"));
+    addSystemQuery_ = arrowButton(QStringLiteral("CommandButton3"), tr("Add to Command"));
     connect(addSwitchCommand_, &QToolButton::clicked, this, &ManualCommandFrame::addToCommand);
     connect(addSystemQuery_, &QToolButton::clicked, this, &ManualCommandFrame::addToCommand);
 

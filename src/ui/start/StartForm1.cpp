@@ -33,11 +33,10 @@ W* named(W* widget, const char* name)
     return widget;
 }
 
+// Its picture comes with the window's first showing (showPictures).
 QToolButton* searchButton(QWidget* parent, const char* name, const QString& tip)
 {
     auto* button = named(new QToolButton(parent), name);
-    button->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                     parent->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -178,8 +177,22 @@ bool StartForm1::eventFilter(QObject* watched, QEvent* event)
 
 void StartForm1::showEvent(QShowEvent* event)
 {
+    showPictures();
     QWidget::showEvent(event);
     WindowPlacement::centreWithThirdAbove(*this);
+}
+
+// Pictures are loaded only for a window that is shown: a choice given on the
+// command line is mostly accepted without showing it, and loading the
+// pictures would be the dearest part of building it.
+void StartForm1::showPictures()
+{
+    if (picturesShown_)
+        return;
+    picturesShown_ = true;
+    const QIcon search = QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    for (const char* name : {"CommandSearchUSB", "CommandSearchNetwork"})
+        findChild<QToolButton*>(QString::fromLatin1(name))->setIcon(search);
 }
 
 void StartForm1::closeEvent(QCloseEvent* event)

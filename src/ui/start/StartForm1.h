@@ -52,12 +52,14 @@ protected:
 
 private:
     void buildLayout();
+    void showPictures();
     void commonReset();
     void handOver();
 
     AppCore& core_;
     NetworkDiscovery& discovery_;
     QString publicDataFolder_;
+    bool picturesShown_ = false;
 
     QComboBox* serials_ = nullptr;
     QLineEdit* ipAddress_ = nullptr;
