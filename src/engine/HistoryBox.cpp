@@ -35,7 +35,10 @@ void HistoryBox::HistoryBoxUpdate(const QString& line)
             if (lines.at(i).size() > 5)
                 kept.append(lines.at(i));
         }
-        text_ = kept.join(CrLf);
+        // The trim fills a table of MaxLinesBeforeTrim + 2 entries; the unused
+        // ones end the text as empty lines, which the next update joins away.
+        const int tableSize = MaxLinesBeforeTrim + 2;
+        text_ = kept.join(CrLf) + CrLf.repeated(qMax(0, tableSize - static_cast<int>(kept.size())));
     }
     caret_ = qMax(0, static_cast<int>(text_.size()) - 50);
     emit changed();

@@ -69,8 +69,6 @@ void HistoryAndLogTest::historyKeepsTheNewest202Lines()
     QCOMPARE(lines.last(), line(updates));
     QCOMPARE(lines.contains(QStringLiteral("short")), shown.contains(QStringLiteral("short")));
     QCOMPARE(f.core.history.caretPosition(), text.size() - 50);
-    if (emptyLinesAtEnd > 0)
-        QEXPECT_FAIL("", "HistoryBoxUpdate does not leave the trim's unused table entries as empty lines", Continue);
     QCOMPARE(text, shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n").repeated(emptyLinesAtEnd));
 }
 
