@@ -9,6 +9,19 @@
 #include <QSignalSpy>
 #include <QTabBar>
 
+namespace {
+
+// True when the button is painted with the current-state mark: its face, away
+// from the caption, comes out green rather than grey (however pale the style
+// draws it: the plain face is a neutral grey).
+bool paintedAsCurrent(QPushButton* button)
+{
+    const QColor face = button->grab().toImage().pixelColor(5, 5);
+    return face.green() - qMax(face.red(), face.blue()) > 6;
+}
+
+}
+
 class TestMainForm : public QObject {
     Q_OBJECT
 private slots:
@@ -113,7 +126,50 @@ private slots:
         for (QPushButton* button : buttons) {
             const bool expected = button->objectName() == QStringLiteral("SCommand_%1").arg(highlighted);
             QCOMPARE(button->property("highlighted").toBool(), expected);
+            QCOMPARE(paintedAsCurrent(button), expected);
         }
+    }
+
+    // One panel serves every slot of its type: opening it for another slot
+    // leaves no mark of the slot it was open for before.
+    void onlyTheOpenSlotsStateIsMarked_data()
+    {
+        QTest::addColumn<int>("firstKey");
+        QTest::addColumn<int>("firstState");
+        QTest::addColumn<int>("secondKey");
+        QTest::addColumn<int>("secondState");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("marked");  // -1: none
+        QTest::newRow("SP8T 5 in 3, then SP8T 20 in 1") << 4 << 3 << 19 << 1 << "SwitchFrame" << 1;
+        QTest::newRow("SP4T 2 in 4, then SP4T 7 in 0") << 1 << 4 << 6 << 0 << "SwitchFrame_SP4T" << 15;
+        QTest::newRow("SPDT 1 in 2, then MTS 3 in 1") << 0 << 2 << 2 << 1 << "SwitchFrame2" << 11;
+        QTest::newRow("SP6T 4 in 6, then SP6T 9 out of range") << 3 << 6 << 8 << 7 << "SwitchFrame_SP6T" << -1;
+        QTest::newRow("SP8T 10 in 8, then SP8T 5 in 8") << 9 << 8 << 4 << 8 << "SwitchFrame" << 8;
+    }
+    void onlyTheOpenSlotsStateIsMarked()
+    {
+        QFETCH(int, firstKey);
+        QFETCH(int, firstState);
+        QFETCH(int, secondKey);
+        QFETCH(int, secondState);
+        QFETCH(QString, panel);
+        QFETCH(int, marked);
+        MainFormBench bench;
+        bench.startDemo();
+        bench.fx.core.chassis.Switches(firstKey + 1).CurrentState = static_cast<qint16>(firstState);
+        bench.fx.core.chassis.Switches(secondKey + 1).CurrentState = static_cast<qint16>(secondState);
+        QTest::mouseClick(bench.key(firstKey), Qt::LeftButton);
+        QTest::mouseClick(bench.key(secondKey), Qt::LeftButton);
+        QWidget* frame = bench.find(panel);
+        QCOMPARE(bench.form->panels().openPanel(), frame);
+        int marks = 0;
+        const QList<QPushButton*> buttons = frame->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            const bool expected = button->objectName() == QStringLiteral("SCommand_%1").arg(marked);
+            QVERIFY2(paintedAsCurrent(button) == expected, qPrintable(button->objectName()));
+            marks += paintedAsCurrent(button) ? 1 : 0;
+        }
+        QCOMPARE(marks, marked < 0 ? 0 : 1);
     }
 
     void anotherKeyClosesTheOpenPanel()

@@ -23,7 +23,6 @@ StatePanel::StatePanel(const StatePanelLayout& shape, QWidget* parent) : QFrame(
         auto* button = new QPushButton(QString::number(state), this);
         button->setObjectName(QStringLiteral("SCommand_%1").arg(element));
         button->setFixedSize(30, 24);
-        button->setAutoFillBackground(true);
         connect(button, &QPushButton::clicked, this, [this, element] { emit stateClicked(element); });
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(shape.labelArray)).arg(state));
@@ -45,15 +44,15 @@ void StatePanel::setPortLabel(int state, const QString& text)
 
 void StatePanel::highlight(std::optional<int> element)
 {
+    // One style sheet carries the whole mark. A palette set beside it would come
+    // back when the sheet is cleared (the style sheet restores the palette it
+    // found), leaving the state of the slot the panel was open for before marked.
+    static const QString mark = QStringLiteral("background-color: %1;").arg(HighlightColor.name());
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
         QPushButton* button = it.value();
-        QPalette palette = button->palette();
         const bool current = element && *element == it.key();
-        palette.setColor(QPalette::Button, current ? HighlightColor : this->palette().color(QPalette::Button));
-        button->setPalette(palette);
-        // Some styles paint the face from a style sheet only; the property keeps the state testable.
         button->setProperty("highlighted", current);
-        button->setStyleSheet(current ? QStringLiteral("background-color: #C0FFC0;") : QString());
+        button->setStyleSheet(current ? mark : QString());
     }
 }
 

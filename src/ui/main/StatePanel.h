@@ -21,7 +21,7 @@ public:
     QPushButton* stateButton(int element) const { return buttons_.value(element); }
 
     void setPortLabel(int state, const QString& text);
-    // Gives the highlight to `element` (none when empty) and the button face to the others.
+    // Marks `element` as the current state (none when empty) and gives the others the plain button face.
     void highlight(std::optional<int> element);
     void focusFirstButton();
 
