@@ -12,12 +12,12 @@
 namespace {
 
 // True when the button is painted with the current-state mark: its face, away
-// from the caption, comes out green rather than grey (however pale the style
-// draws it: the plain face is a neutral grey).
+// from the caption, comes out clearly green (the mark colour is 0xC0, 0xFF,
+// 0xC0; the plain face is a neutral grey).
 bool paintedAsCurrent(QPushButton* button)
 {
     const QColor face = button->grab().toImage().pixelColor(5, 5);
-    return face.green() - qMax(face.red(), face.blue()) > 6;
+    return face.green() - qMax(face.red(), face.blue()) > 40;
 }
 
 }
@@ -127,6 +127,8 @@ private slots:
             const bool expected = button->objectName() == QStringLiteral("SCommand_%1").arg(highlighted);
             QCOMPARE(button->property("highlighted").toBool(), expected);
             QCOMPARE(paintedAsCurrent(button), expected);
+            // The colour is not the only cue: the current state also reads in bold.
+            QCOMPARE(button->font().bold(), expected);
         }
     }
 
@@ -167,6 +169,7 @@ private slots:
         for (QPushButton* button : buttons) {
             const bool expected = button->objectName() == QStringLiteral("SCommand_%1").arg(marked);
             QVERIFY2(paintedAsCurrent(button) == expected, qPrintable(button->objectName()));
+            QCOMPARE(button->font().bold(), expected);
             marks += paintedAsCurrent(button) ? 1 : 0;
         }
         QCOMPARE(marks, marked < 0 ? 0 : 1);

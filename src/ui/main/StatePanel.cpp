@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 const QColor StatePanel::HighlightColor{0xC0, 0xFF, 0xC0};
+const QColor StatePanel::MarkFrameColor{0x1B, 0x5E, 0x20};
 
 StatePanel::StatePanel(const StatePanelLayout& shape, QWidget* parent) : QFrame(parent), shape_(shape)
 {
@@ -47,7 +48,9 @@ void StatePanel::highlight(std::optional<int> element)
     // One style sheet carries the whole mark. A palette set beside it would come
     // back when the sheet is cleared (the style sheet restores the palette it
     // found), leaving the state of the slot the panel was open for before marked.
-    static const QString mark = QStringLiteral("background-color: %1;").arg(HighlightColor.name());
+    static const QString mark = QStringLiteral("QPushButton { background-color: %1; font-weight: bold;"
+                                               " border: 2px solid %2; border-radius: 3px; }")
+                                    .arg(HighlightColor.name(), MarkFrameColor.name());
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
         QPushButton* button = it.value();
         const bool current = element && *element == it.key();

@@ -9,11 +9,14 @@ class QLabel;
 class QPushButton;
 
 // One switching panel: a state button per state (elements of SCommand) with
-// the port label beside it; the current state's button is highlighted.
+// the port label beside it; the current state's button is marked: the
+// highlight colour, bold text and a dark green frame, so that the mark does
+// not rest on the colour alone.
 class StatePanel : public QFrame {
     Q_OBJECT
 public:
     static const QColor HighlightColor;
+    static const QColor MarkFrameColor;
 
     StatePanel(const StatePanelLayout& shape, QWidget* parent = nullptr);
 
