@@ -16,10 +16,9 @@ const std::array<StatePanelLayout, 5> StatePanels{{
     {PanelKind::Amplifier, "SwitchFrame_AMP", "Label35", 9, 0, 1, 9},
 }};
 
-// The attenuator panel addresses its slot by number, also on the two-group model.
-QString attenuatorPrefix(int slot)
+QString attenuatorPrefix(const QString& address)
 {
-    return CommandPrefix(tableText(AttenuatorTypeName), QString::number(slot));
+    return CommandPrefix(tableText(AttenuatorTypeName), address);
 }
 
 bool showsChassis(const QString& status)
@@ -105,7 +104,7 @@ QString captionAfterStateChange(const QString& caption)
     return equals >= 0 ? caption.left(equals) : caption;
 }
 
-PellanSetting pellanSetting(int slot, const QString& entry)
+PellanSetting pellanSetting(const QString& address, const QString& entry)
 {
     // The entry is read as a single-precision number, the way the chassis tools always did.
     const float value = static_cast<float>(NumericText::leadingNumber(entry));
@@ -113,13 +112,13 @@ PellanSetting pellanSetting(int slot, const QString& entry)
     if (value < 0.0f || value > 200.0f)
         return setting;
     setting.accepted = true;
-    setting.command = attenuatorPrefix(slot) + tableText(AttenuationSetting) + QString::number(static_cast<double>(value), 'f', 2);
+    setting.command = attenuatorPrefix(address) + tableText(AttenuationSetting) + QString::number(static_cast<double>(value), 'f', 2);
     return setting;
 }
 
-QString pellanQuery(int slot)
+QString pellanQuery(const QString& address)
 {
-    return attenuatorPrefix(slot) + QStringLiteral(":Att?");
+    return attenuatorPrefix(address) + QStringLiteral(":Att?");
 }
 
 QString pellanCaption(int slot)

@@ -320,6 +320,44 @@ private slots:
         QVERIFY(bench.find("PELLANFrame")->isHidden());
     }
 
+    // The attenuator panel addresses its slot the way the status refresh and the
+    // command lists do: in two groups on the model that has them.
+    void pellanAddressesItsSlotLikeTheRefresh_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("configuration");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("numbered model") << "KV-8SPX" << "APP=1;1;1;1;1;1;1;1;8" << 8 << "9";
+        QTest::newRow("two groups, group A") << "KV-22SP6T-90" << "APP=1;1;8" << 2 << "A3";
+        QTest::newRow("two groups, group B") << "KV-22SP6T-90" << "APP=1;1;1;1;1;1;1;1;8" << 8 << "B2";
+    }
+    void pellanAddressesItsSlotLikeTheRefresh()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, configuration);
+        QFETCH(int, key);
+        QFETCH(QString, address);
+        MainFormBench bench;
+        bench.chassis.model = model;
+        const QString prefix = QStringLiteral(":PELLAN:") + address;
+        bench.chassis.replies.insert(prefix + QStringLiteral(":Att?"), QStringLiteral("12.5"));
+        bench.chassis.replies.insert(prefix + QStringLiteral(":Att:30.00"), QStringLiteral("OK"));
+        bench.chassis.replies.insert(QStringLiteral(":Config:App?"), configuration);
+        bench.startEthernet();
+        QCOMPARE(bench.fx.core.chassis.typeOf(key + 1), QStringLiteral("PELLAN"));
+        bench.chassis.sent.clear();
+        QTest::mouseClick(bench.key(key), Qt::LeftButton);
+        QCOMPARE(bench.chassis.sent.value(0), prefix + QStringLiteral(":Att?"));
+        auto* value = bench.find<QLineEdit>("Text1");
+        QCOMPARE(value->text(), QStringLiteral("12.5"));
+        value->setText(QStringLiteral("30"));
+        QTest::mouseClick(bench.find<QPushButton>("Command10"), Qt::LeftButton);
+        QVERIFY(bench.chassis.sent.contains(prefix + QStringLiteral(":Att:30.00")));
+        // The refresh that follows asks the same address.
+        QVERIFY(bench.chassis.sent.contains(prefix + QStringLiteral(":ATT?")));
+    }
+
     void lostChassisEmptiesTheKeys()
     {
         MainFormBench bench;

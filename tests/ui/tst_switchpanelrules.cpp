@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(bool, accepted);
         QFETCH(QString, command);
-        const PellanSetting setting = pellanSetting(4, entry);
+        const PellanSetting setting = pellanSetting(QStringLiteral("4"), entry);
         QCOMPARE(setting.accepted, accepted);
         QCOMPARE(setting.command, command);
     }
