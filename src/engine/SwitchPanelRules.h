@@ -47,8 +47,15 @@ KeyLook keyLook(AppCore& core, int slot);
 // The key caption after a state change: a profile label loses the text from its first "=".
 QString captionAfterStateChange(const QString& caption);
 
+// The attenuation an attenuator takes, in dB.
+inline constexpr int LowestAttenuation = 0;
+inline constexpr int HighestAttenuation = 200;
+// "0 to 200 dB": what the entry box tells the operator it takes.
+QString attenuationRange();
+
 // The PELLAN entry for the slot addressed as `address` (the slot address text):
-// the command to send, or nothing when the value is out of range.
+// the command to send, or nothing when the entry is not a plain decimal number
+// (blanks around it allowed) or lies outside the range.
 struct PellanSetting {
     bool accepted = false;
     QString command;

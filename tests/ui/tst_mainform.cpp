@@ -4,6 +4,7 @@
 #include "engine/StatusPoll.h"
 #include "ui/main/SwitchPanelSet.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -282,17 +283,24 @@ private slots:
     void pellanEntry_data()
     {
         QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("pressed");  // 0: a click on "O.K"; else the key pressed in the box
         QTest::addColumn<QString>("sent");  // empty: refused
-        QTest::newRow("200 accepted") << "200" << ":PELLAN:3:Att:200.00";
-        QTest::newRow("200.01 refused") << "200.01" << "";
-        QTest::newRow("below 0 refused") << "-0.5" << "";
-        QTest::newRow("0 accepted") << "0" << ":PELLAN:3:Att:0.00";
-        QTest::newRow("two decimals") << "31.25" << ":PELLAN:3:Att:31.25";
-        QTest::newRow("not a number reads 0") << "abc" << ":PELLAN:3:Att:0.00";
+        QTest::newRow("200 accepted") << "200" << 0 << ":PELLAN:3:Att:200.00";
+        QTest::newRow("200.01 refused") << "200.01" << 0 << "";
+        QTest::newRow("below 0 refused") << "-0.5" << 0 << "";
+        QTest::newRow("0 accepted") << "0" << 0 << ":PELLAN:3:Att:0.00";
+        QTest::newRow("two decimals") << "31.25" << 0 << ":PELLAN:3:Att:31.25";
+        QTest::newRow("not a number refused") << "abc" << 0 << "";
+        QTest::newRow("number with a tail refused") << "12abc" << 0 << "";
+        QTest::newRow("empty box refused") << "" << 0 << "";
+        QTest::newRow("Return sends") << "31.25" << int(Qt::Key_Return) << ":PELLAN:3:Att:31.25";
+        QTest::newRow("keypad Enter sends") << "7" << int(Qt::Key_Enter) << ":PELLAN:3:Att:7.00";
+        QTest::newRow("Return refuses text") << "abc" << int(Qt::Key_Return) << "";
     }
     void pellanEntry()
     {
         QFETCH(QString, entry);
+        QFETCH(int, pressed);
         QFETCH(QString, sent);
         MainFormBench bench;
         bench.startEthernet();
@@ -302,15 +310,24 @@ private slots:
         auto* value = bench.find<QLineEdit>("Text1");
         QCOMPARE(value->text(), QStringLiteral("12.5"));
         QCOMPARE(bench.chassis.count(QStringLiteral(":PELLAN:3:Att?")), 1);
+        // The box tells what it takes and is read out under its caption.
+        QVERIFY2(value->placeholderText().contains(QStringLiteral("200")), qPrintable(value->placeholderText()));
+        QVERIFY2(value->toolTip().contains(QStringLiteral("0 to 200 dB")), qPrintable(value->toolTip()));
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(value);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Set PELLAN 3 Att. (dB):"));
 
         value->clear();
         QTest::keyClicks(value, entry);
         bench.chassis.replies.insert(QStringLiteral(":PELLAN:3:Att:200.00"), QStringLiteral("OK"));
         bench.chassis.sent.clear();
-        QTest::mouseClick(bench.find<QPushButton>("Command10"), Qt::LeftButton);
+        if (pressed == 0)
+            QTest::mouseClick(bench.find<QPushButton>("Command10"), Qt::LeftButton);
+        else
+            QTest::keyClick(value, Qt::Key(pressed));
         if (sent.isEmpty()) {
-            QCOMPARE(bench.fx.prompt.texts().last(), QStringLiteral("Illegal value"));
-            QVERIFY(bench.chassis.sent.isEmpty());
+            QCOMPARE(bench.fx.prompt.texts().value(bench.fx.prompt.texts().size() - 1), QStringLiteral("Illegal value"));
+            QVERIFY2(bench.chassis.sent.isEmpty(), qPrintable(bench.chassis.sent.join(QLatin1Char(' '))));
         } else {
             QCOMPARE(bench.chassis.sent.value(0), sent);
             QVERIFY(!bench.fx.prompt.texts().contains(QStringLiteral("Illegal value")));

@@ -27,6 +27,7 @@ SwitchPanelSet::SwitchPanelSet(AppCore& core, SwitchKeysFrame& keys, QWidget& ov
         statePanels_.append(panel);
     }
     pellan_ = new PellanPanel(&overlay_);
+    pellan_->setAllowedRange(attenuationRange());
     connect(pellan_, &PellanPanel::okClicked, this, &SwitchPanelSet::onPellanOk);
     connect(pellan_, &PellanPanel::cancelClicked, this, &SwitchPanelSet::onPellanCancel);
     connect(&keys_, &SwitchKeysFrame::keyClicked, this, &SwitchPanelSet::onKeyClicked);
