@@ -5,6 +5,7 @@
 #include "ui/main/SwitchPanelSet.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -174,6 +175,61 @@ private slots:
             marks += paintedAsCurrent(button) ? 1 : 0;
         }
         QCOMPARE(marks, marked < 0 ? 0 : 1);
+    }
+
+    // The keyboard does what the mouse does: Escape closes the open panel the
+    // way a second click on its key does, Enter on a state button chooses it.
+    void keyboardOnAnOpenPanel_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("focused");  // state button that takes the key; -1: where the focus is
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<QString>("sent");  // command the history names; empty: nothing sent
+        QTest::newRow("Escape closes SP4T") << true << 1 << "SwitchFrame_SP4T" << -1 << int(Qt::Key_Escape) << "";
+        QTest::newRow("Escape closes SP8T") << true << 4 << "SwitchFrame" << -1 << int(Qt::Key_Escape) << "";
+        QTest::newRow("Escape from another state button") << true << 0 << "SwitchFrame2" << 12 << int(Qt::Key_Escape) << "";
+        QTest::newRow("Escape closes PELLAN") << false << 2 << "PELLANFrame" << -1 << int(Qt::Key_Escape) << "";
+        QTest::newRow("Return chooses SP4T 3") << true << 1 << "SwitchFrame_SP4T" << 18 << int(Qt::Key_Return)
+                                               << ":SP4T:2:State:3";
+        QTest::newRow("keypad Enter chooses SP8T 7") << true << 4 << "SwitchFrame" << 7 << int(Qt::Key_Enter)
+                                                     << ":SP8T:5:State:7";
+        QTest::newRow("Return chooses AMP off") << false << 3 << "SwitchFrame_AMP" << 9 << int(Qt::Key_Return)
+                                                << ":AMP:4:State:0";
+    }
+    void keyboardOnAnOpenPanel()
+    {
+        QFETCH(bool, demo);
+        QFETCH(int, key);
+        QFETCH(QString, panel);
+        QFETCH(int, focused);
+        QFETCH(int, pressed);
+        QFETCH(QString, sent);
+        MainFormBench bench;
+        if (demo)
+            bench.startDemo();
+        else
+            bench.startEthernet();
+        bench.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(bench.form.get()));
+        QTest::mouseClick(bench.key(key), Qt::LeftButton);
+        QWidget* frame = bench.find(panel);
+        QVERIFY(!frame->isHidden());
+        bench.fx.core.history.clear();
+        QWidget* target = focused < 0 ? QApplication::focusWidget() : bench.stateButton(focused);
+        QVERIFY(target);
+        QVERIFY(frame->isAncestorOf(target));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(pressed));
+        QVERIFY(frame->isHidden());
+        QCOMPARE(bench.form->panels().openPanel(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), bench.key(key));
+        const QString history = bench.fx.core.history.text();
+        if (sent.isEmpty())
+            QVERIFY2(history.isEmpty(), qPrintable(history));
+        else
+            QVERIFY2(history.contains(sent), qPrintable(history));
     }
 
     void anotherKeyClosesTheOpenPanel()

@@ -2,7 +2,9 @@
 
 #include "engine/SwitchPanelRules.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,6 +27,7 @@ StatePanel::StatePanel(const StatePanelLayout& shape, QWidget* parent) : QFrame(
         button->setObjectName(QStringLiteral("SCommand_%1").arg(element));
         button->setFixedSize(30, 24);
         connect(button, &QPushButton::clicked, this, [this, element] { emit stateClicked(element); });
+        button->installEventFilter(this);
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(shape.labelArray)).arg(state));
         label->setMinimumWidth(110);
@@ -63,4 +66,18 @@ void StatePanel::focusFirstButton()
 {
     if (QPushButton* button = buttons_.value(shape_.focusElement))
         button->setFocus();
+}
+
+bool StatePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Outside a dialog a push button answers only the space bar; here Enter chooses the focused state too.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter) && buttons_.key(button, -1) >= 0) {
+            button->click();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }

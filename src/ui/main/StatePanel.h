@@ -31,6 +31,9 @@ public:
 signals:
     void stateClicked(int element);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     const StatePanelLayout& shape_;
     QMap<int, QPushButton*> buttons_;
