@@ -15,6 +15,11 @@ void SwitchActions::selectSlot(int slot)
     core_.engine.SelectedSwitch = static_cast<qint16>(slot);
 }
 
+QString SwitchActions::selectedAddress() const
+{
+    return SlotAddressText(selectedSlot(), core_.display.modelName());
+}
+
 PanelKind SwitchActions::panelOfSelected() const
 {
     return panelFor(core_.chassis.typeOf(selectedSlot()));
@@ -37,14 +42,13 @@ QString SwitchActions::attenuationCaption() const
 
 QString SwitchActions::readAttenuation()
 {
-    return core_.RunCommand(CommandEngine::MainChannel, pellanQuery(selectedSlot()), true);
+    return core_.RunCommand(CommandEngine::MainChannel, pellanQuery(selectedAddress()), true);
 }
 
 QString SwitchActions::chooseState(int element)
 {
     const int slot = selectedSlot();
-    const QString command = stateCommand(core_.chassis.typeOf(slot), element,
-                                         SlotAddressText(slot, core_.display.modelName()));
+    const QString command = stateCommand(core_.chassis.typeOf(slot), element, selectedAddress());
     if (!command.isEmpty())
         core_.RunCommand(CommandEngine::MainChannel, command, true);
     if (slot < 1 || slot > ChassisModel::MaxSlot)
@@ -54,7 +58,7 @@ QString SwitchActions::chooseState(int element)
 
 bool SwitchActions::setAttenuation(const QString& entry)
 {
-    const PellanSetting setting = pellanSetting(selectedSlot(), entry);
+    const PellanSetting setting = pellanSetting(selectedAddress(), entry);
     if (!setting.accepted) {
         core_.prompt.ask(QString::fromLatin1(IllegalValueMessage), PromptIcon::None, PromptButtons::Ok);
         return false;

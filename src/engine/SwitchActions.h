@@ -16,6 +16,8 @@ public:
     int selectedSlot() const;
     void selectSlot(int slot);
     PanelKind panelOfSelected() const;
+    // The selected slot as commands address it (in two groups on the model that has them).
+    QString selectedAddress() const;
 
     // The port labels of the selected slot's states and the element that marks its current state.
     QString portLabel(int state) const;

@@ -1,10 +1,12 @@
 #include "engine/SwitchPanelRules.h"
 
-#include "base/NumericText.h"
 #include "engine/AppCore.h"
 #include "model/SwitchTypes.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -16,10 +18,24 @@ const std::array<StatePanelLayout, 5> StatePanels{{
     {PanelKind::Amplifier, "SwitchFrame_AMP", "Label35", 9, 0, 1, 9},
 }};
 
-// The attenuator panel addresses its slot by number, also on the two-group model.
-QString attenuatorPrefix(int slot)
+QString attenuatorPrefix(const QString& address)
 {
-    return CommandPrefix(tableText(AttenuatorTypeName), QString::number(slot));
+    return CommandPrefix(tableText(AttenuatorTypeName), address);
+}
+
+// A plain decimal number: an optional sign, digits with at most one point. Text the
+// chassis tools would have read as 0 ("abc", "12dB", an empty box) is no number.
+std::optional<double> plainDecimal(const QString& text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    const QString trimmed = text.trimmed();
+    if (!decimal.match(trimmed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 bool showsChassis(const QString& status)
@@ -105,21 +121,30 @@ QString captionAfterStateChange(const QString& caption)
     return equals >= 0 ? caption.left(equals) : caption;
 }
 
-PellanSetting pellanSetting(int slot, const QString& entry)
+QString attenuationRange()
 {
-    // The entry is read as a single-precision number, the way the chassis tools always did.
-    const float value = static_cast<float>(NumericText::leadingNumber(entry));
+    return QStringLiteral("%1 to %2 dB").arg(LowestAttenuation).arg(HighestAttenuation);
+}
+
+PellanSetting pellanSetting(const QString& address, const QString& entry)
+{
     PellanSetting setting;
-    if (value < 0.0f || value > 200.0f)
+    const std::optional<double> number = plainDecimal(entry);
+    if (!number)
+        return setting;
+    // The entry is read as a single-precision number, the way the chassis tools always did.
+    const float value = static_cast<float>(*number);
+    if (value < float(LowestAttenuation) || value > float(HighestAttenuation))
         return setting;
     setting.accepted = true;
-    setting.command = attenuatorPrefix(slot) + tableText(AttenuationSetting) + QString::number(static_cast<double>(value), 'f', 2);
+    setting.command =
+        attenuatorPrefix(address) + tableText(AttenuationSetting) + QString::number(static_cast<double>(value), 'f', 2);
     return setting;
 }
 
-QString pellanQuery(int slot)
+QString pellanQuery(const QString& address)
 {
-    return attenuatorPrefix(slot) + QStringLiteral(":Att?");
+    return attenuatorPrefix(address) + QStringLiteral(":Att?");
 }
 
 QString pellanCaption(int slot)

@@ -47,13 +47,21 @@ KeyLook keyLook(AppCore& core, int slot);
 // The key caption after a state change: a profile label loses the text from its first "=".
 QString captionAfterStateChange(const QString& caption);
 
-// The PELLAN entry: the command to send, or nothing when the value is out of range.
+// The attenuation an attenuator takes, in dB.
+inline constexpr int LowestAttenuation = 0;
+inline constexpr int HighestAttenuation = 200;
+// "0 to 200 dB": what the entry box tells the operator it takes.
+QString attenuationRange();
+
+// The PELLAN entry for the slot addressed as `address` (the slot address text):
+// the command to send, or nothing when the entry is not a plain decimal number
+// (blanks around it allowed) or lies outside the range.
 struct PellanSetting {
     bool accepted = false;
     QString command;
 };
-PellanSetting pellanSetting(int slot, const QString& entry);
-QString pellanQuery(int slot);
+PellanSetting pellanSetting(const QString& address, const QString& entry);
+QString pellanQuery(const QString& address);
 QString pellanCaption(int slot);
 
 inline constexpr const char* IllegalValueMessage = "Illegal value";

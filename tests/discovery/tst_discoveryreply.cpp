@@ -8,6 +8,8 @@ class TestDiscoveryReply : public QObject {
 private slots:
     void entryOfReply_data();
     void entryOfReply();
+    void identityOfReply_data();
+    void identityOfReply();
     void filters_data();
     void filters();
     void selection_data();
@@ -53,6 +55,35 @@ void TestDiscoveryReply::entryOfReply()
     QFETCH(QString, reply);
     QFETCH(QString, entry);
     QCOMPARE(DiscoveryReply::searchListEntry(DiscoveryReply::parse(reply)), entry);
+}
+
+void TestDiscoveryReply::identityOfReply_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("chassis reply") << QStringLiteral(
+        "Model Name: KV-X24\r\nSerial Number: 11111111\r\nIP Address=10.0.0.5  HTTP: 80 Telnet: 23 SSH: 22\r\n")
+                                   << "11111111" << "KV-X24";
+    QTest::newRow("blanks around the values") << QStringLiteral("Model Name:   KV-X8  \r\nSerial Number:  22 \r\n")
+                                              << "22" << "KV-X8";
+    QTest::newRow("line ends in LF only") << QStringLiteral("Model Name: KV-X4\nSerial Number: 33\nIP Address=1.2.3.4\n")
+                                          << "33" << "KV-X4";
+    QTest::newRow("last line without end") << QStringLiteral("IP Address=1.2.3.4\r\nModel Name: KV-X2\r\nSerial Number: 44")
+                                           << "44" << "KV-X2";
+    QTest::newRow("no serial number") << QStringLiteral("Model Name: KV-X\r\nIP Address=10.0.0.5  HTTP: 80\r\n")
+                                      << "" << "KV-X";
+    QTest::newRow("no labels") << QStringLiteral("KV-X IP Address=10.0.0.10  HTTP: 80") << "" << "";
+}
+
+void TestDiscoveryReply::identityOfReply()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, serial);
+    QFETCH(QString, model);
+    const DiscoveryReply::Endpoint endpoint = DiscoveryReply::parse(reply);
+    QCOMPARE(endpoint.serial, serial);
+    QCOMPARE(endpoint.model, model);
 }
 
 void TestDiscoveryReply::filters_data()

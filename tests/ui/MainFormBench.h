@@ -66,10 +66,12 @@ struct MainFormBench : MainWindowControls {
         open();
     }
 
-    // A chassis with an SPDT, an SP4T, a PELLAN, an AMP and an MTS of code 55.
+    // A chassis with an SPDT, an SP4T, a PELLAN, an AMP and an MTS of code 55,
+    // unless the test gave it another configuration.
     void startEthernet()
     {
-        chassis.replies.insert(QStringLiteral(":Config:App?"), QStringLiteral("APP=1;4;8;20;55"));
+        if (!chassis.replies.contains(QStringLiteral(":Config:App?")))
+            chassis.replies.insert(QStringLiteral(":Config:App?"), QStringLiteral("APP=1;4;8;20;55"));
         chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("1"));
         chassis.replies.insert(QStringLiteral(":SPDT:1:STATE?"), QStringLiteral("2"));
         chassis.replies.insert(QStringLiteral(":SPDT:1:SCOUNTER?"), QStringLiteral("17"));

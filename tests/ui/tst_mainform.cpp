@@ -4,10 +4,25 @@
 #include "engine/StatusPoll.h"
 #include "ui/main/SwitchPanelSet.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
+
+namespace {
+
+// True when the button is painted with the current-state mark: its face, away
+// from the caption, comes out clearly green (the mark colour is 0xC0, 0xFF,
+// 0xC0; the plain face is a neutral grey).
+bool paintedAsCurrent(QPushButton* button)
+{
+    const QColor face = button->grab().toImage().pixelColor(5, 5);
+    return face.green() - qMax(face.red(), face.blue()) > 40;
+}
+
+}
 
 class TestMainForm : public QObject {
     Q_OBJECT
@@ -113,7 +128,108 @@ private slots:
         for (QPushButton* button : buttons) {
             const bool expected = button->objectName() == QStringLiteral("SCommand_%1").arg(highlighted);
             QCOMPARE(button->property("highlighted").toBool(), expected);
+            QCOMPARE(paintedAsCurrent(button), expected);
+            // The colour is not the only cue: the current state also reads in bold.
+            QCOMPARE(button->font().bold(), expected);
         }
+    }
+
+    // One panel serves every slot of its type: opening it for another slot
+    // leaves no mark of the slot it was open for before.
+    void onlyTheOpenSlotsStateIsMarked_data()
+    {
+        QTest::addColumn<int>("firstKey");
+        QTest::addColumn<int>("firstState");
+        QTest::addColumn<int>("secondKey");
+        QTest::addColumn<int>("secondState");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("marked");  // -1: none
+        QTest::newRow("SP8T 5 in 3, then SP8T 20 in 1") << 4 << 3 << 19 << 1 << "SwitchFrame" << 1;
+        QTest::newRow("SP4T 2 in 4, then SP4T 7 in 0") << 1 << 4 << 6 << 0 << "SwitchFrame_SP4T" << 15;
+        QTest::newRow("SPDT 1 in 2, then MTS 3 in 1") << 0 << 2 << 2 << 1 << "SwitchFrame2" << 11;
+        QTest::newRow("SP6T 4 in 6, then SP6T 9 out of range") << 3 << 6 << 8 << 7 << "SwitchFrame_SP6T" << -1;
+        QTest::newRow("SP8T 10 in 8, then SP8T 5 in 8") << 9 << 8 << 4 << 8 << "SwitchFrame" << 8;
+    }
+    void onlyTheOpenSlotsStateIsMarked()
+    {
+        QFETCH(int, firstKey);
+        QFETCH(int, firstState);
+        QFETCH(int, secondKey);
+        QFETCH(int, secondState);
+        QFETCH(QString, panel);
+        QFETCH(int, marked);
+        MainFormBench bench;
+        bench.startDemo();
+        bench.fx.core.chassis.Switches(firstKey + 1).CurrentState = static_cast<qint16>(firstState);
+        bench.fx.core.chassis.Switches(secondKey + 1).CurrentState = static_cast<qint16>(secondState);
+        QTest::mouseClick(bench.key(firstKey), Qt::LeftButton);
+        QTest::mouseClick(bench.key(secondKey), Qt::LeftButton);
+        QWidget* frame = bench.find(panel);
+        QCOMPARE(bench.form->panels().openPanel(), frame);
+        int marks = 0;
+        const QList<QPushButton*> buttons = frame->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            const bool expected = button->objectName() == QStringLiteral("SCommand_%1").arg(marked);
+            QVERIFY2(paintedAsCurrent(button) == expected, qPrintable(button->objectName()));
+            QCOMPARE(button->font().bold(), expected);
+            marks += paintedAsCurrent(button) ? 1 : 0;
+        }
+        QCOMPARE(marks, marked < 0 ? 0 : 1);
+    }
+
+    // The keyboard does what the mouse does: Escape closes the open panel the
+    // way a second click on its key does, Enter on a state button chooses it.
+    void keyboardOnAnOpenPanel_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<int>("focused");  // state button that takes the key; -1: where the focus is
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<QString>("sent");  // command the history names; empty: nothing sent
+        QTest::newRow("Escape closes SP4T") << true << 1 << "SwitchFrame_SP4T" << -1 << int(Qt::Key_Escape) << "";
+        QTest::newRow("Escape closes SP8T") << true << 4 << "SwitchFrame" << -1 << int(Qt::Key_Escape) << "";
+        QTest::newRow("Escape from another state button") << true << 0 << "SwitchFrame2" << 12 << int(Qt::Key_Escape) << "";
+        QTest::newRow("Escape closes PELLAN") << false << 2 << "PELLANFrame" << -1 << int(Qt::Key_Escape) << "";
+        QTest::newRow("Return chooses SP4T 3") << true << 1 << "SwitchFrame_SP4T" << 18 << int(Qt::Key_Return)
+                                               << ":SP4T:2:State:3";
+        QTest::newRow("keypad Enter chooses SP8T 7") << true << 4 << "SwitchFrame" << 7 << int(Qt::Key_Enter)
+                                                     << ":SP8T:5:State:7";
+        QTest::newRow("Return chooses AMP off") << false << 3 << "SwitchFrame_AMP" << 9 << int(Qt::Key_Return)
+                                                << ":AMP:4:State:0";
+    }
+    void keyboardOnAnOpenPanel()
+    {
+        QFETCH(bool, demo);
+        QFETCH(int, key);
+        QFETCH(QString, panel);
+        QFETCH(int, focused);
+        QFETCH(int, pressed);
+        QFETCH(QString, sent);
+        MainFormBench bench;
+        if (demo)
+            bench.startDemo();
+        else
+            bench.startEthernet();
+        bench.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(bench.form.get()));
+        QTest::mouseClick(bench.key(key), Qt::LeftButton);
+        QWidget* frame = bench.find(panel);
+        QVERIFY(!frame->isHidden());
+        bench.fx.core.history.clear();
+        QWidget* target = focused < 0 ? QApplication::focusWidget() : bench.stateButton(focused);
+        QVERIFY(target);
+        QVERIFY(frame->isAncestorOf(target));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(pressed));
+        QVERIFY(frame->isHidden());
+        QCOMPARE(bench.form->panels().openPanel(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), bench.key(key));
+        const QString history = bench.fx.core.history.text();
+        if (sent.isEmpty())
+            QVERIFY2(history.isEmpty(), qPrintable(history));
+        else
+            QVERIFY2(history.contains(sent), qPrintable(history));
     }
 
     void anotherKeyClosesTheOpenPanel()
@@ -223,17 +339,24 @@ private slots:
     void pellanEntry_data()
     {
         QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("pressed");  // 0: a click on "O.K"; else the key pressed in the box
         QTest::addColumn<QString>("sent");  // empty: refused
-        QTest::newRow("200 accepted") << "200" << ":PELLAN:3:Att:200.00";
-        QTest::newRow("200.01 refused") << "200.01" << "";
-        QTest::newRow("below 0 refused") << "-0.5" << "";
-        QTest::newRow("0 accepted") << "0" << ":PELLAN:3:Att:0.00";
-        QTest::newRow("two decimals") << "31.25" << ":PELLAN:3:Att:31.25";
-        QTest::newRow("not a number reads 0") << "abc" << ":PELLAN:3:Att:0.00";
+        QTest::newRow("200 accepted") << "200" << 0 << ":PELLAN:3:Att:200.00";
+        QTest::newRow("200.01 refused") << "200.01" << 0 << "";
+        QTest::newRow("below 0 refused") << "-0.5" << 0 << "";
+        QTest::newRow("0 accepted") << "0" << 0 << ":PELLAN:3:Att:0.00";
+        QTest::newRow("two decimals") << "31.25" << 0 << ":PELLAN:3:Att:31.25";
+        QTest::newRow("not a number refused") << "abc" << 0 << "";
+        QTest::newRow("number with a tail refused") << "12abc" << 0 << "";
+        QTest::newRow("empty box refused") << "" << 0 << "";
+        QTest::newRow("Return sends") << "31.25" << int(Qt::Key_Return) << ":PELLAN:3:Att:31.25";
+        QTest::newRow("keypad Enter sends") << "7" << int(Qt::Key_Enter) << ":PELLAN:3:Att:7.00";
+        QTest::newRow("Return refuses text") << "abc" << int(Qt::Key_Return) << "";
     }
     void pellanEntry()
     {
         QFETCH(QString, entry);
+        QFETCH(int, pressed);
         QFETCH(QString, sent);
         MainFormBench bench;
         bench.startEthernet();
@@ -243,15 +366,24 @@ private slots:
         auto* value = bench.find<QLineEdit>("Text1");
         QCOMPARE(value->text(), QStringLiteral("12.5"));
         QCOMPARE(bench.chassis.count(QStringLiteral(":PELLAN:3:Att?")), 1);
+        // The box tells what it takes and is read out under its caption.
+        QVERIFY2(value->placeholderText().contains(QStringLiteral("200")), qPrintable(value->placeholderText()));
+        QVERIFY2(value->toolTip().contains(QStringLiteral("0 to 200 dB")), qPrintable(value->toolTip()));
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(value);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Set PELLAN 3 Att. (dB):"));
 
         value->clear();
         QTest::keyClicks(value, entry);
         bench.chassis.replies.insert(QStringLiteral(":PELLAN:3:Att:200.00"), QStringLiteral("OK"));
         bench.chassis.sent.clear();
-        QTest::mouseClick(bench.find<QPushButton>("Command10"), Qt::LeftButton);
+        if (pressed == 0)
+            QTest::mouseClick(bench.find<QPushButton>("Command10"), Qt::LeftButton);
+        else
+            QTest::keyClick(value, Qt::Key(pressed));
         if (sent.isEmpty()) {
-            QCOMPARE(bench.fx.prompt.texts().last(), QStringLiteral("Illegal value"));
-            QVERIFY(bench.chassis.sent.isEmpty());
+            QCOMPARE(bench.fx.prompt.texts().value(bench.fx.prompt.texts().size() - 1), QStringLiteral("Illegal value"));
+            QVERIFY2(bench.chassis.sent.isEmpty(), qPrintable(bench.chassis.sent.join(QLatin1Char(' '))));
         } else {
             QCOMPARE(bench.chassis.sent.value(0), sent);
             QVERIFY(!bench.fx.prompt.texts().contains(QStringLiteral("Illegal value")));
@@ -259,6 +391,44 @@ private slots:
         QVERIFY(!bench.find("PELLANFrame")->isHidden());  // stays open
         QTest::mouseClick(bench.find<QPushButton>("Command11"), Qt::LeftButton);
         QVERIFY(bench.find("PELLANFrame")->isHidden());
+    }
+
+    // The attenuator panel addresses its slot the way the status refresh and the
+    // command lists do: in two groups on the model that has them.
+    void pellanAddressesItsSlotLikeTheRefresh_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("configuration");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("numbered model") << "KV-8SPX" << "APP=1;1;1;1;1;1;1;1;8" << 8 << "9";
+        QTest::newRow("two groups, group A") << "KV-22SP6T-90" << "APP=1;1;8" << 2 << "A3";
+        QTest::newRow("two groups, group B") << "KV-22SP6T-90" << "APP=1;1;1;1;1;1;1;1;8" << 8 << "B2";
+    }
+    void pellanAddressesItsSlotLikeTheRefresh()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, configuration);
+        QFETCH(int, key);
+        QFETCH(QString, address);
+        MainFormBench bench;
+        bench.chassis.model = model;
+        const QString prefix = QStringLiteral(":PELLAN:") + address;
+        bench.chassis.replies.insert(prefix + QStringLiteral(":Att?"), QStringLiteral("12.5"));
+        bench.chassis.replies.insert(prefix + QStringLiteral(":Att:30.00"), QStringLiteral("OK"));
+        bench.chassis.replies.insert(QStringLiteral(":Config:App?"), configuration);
+        bench.startEthernet();
+        QCOMPARE(bench.fx.core.chassis.typeOf(key + 1), QStringLiteral("PELLAN"));
+        bench.chassis.sent.clear();
+        QTest::mouseClick(bench.key(key), Qt::LeftButton);
+        QCOMPARE(bench.chassis.sent.value(0), prefix + QStringLiteral(":Att?"));
+        auto* value = bench.find<QLineEdit>("Text1");
+        QCOMPARE(value->text(), QStringLiteral("12.5"));
+        value->setText(QStringLiteral("30"));
+        QTest::mouseClick(bench.find<QPushButton>("Command10"), Qt::LeftButton);
+        QVERIFY(bench.chassis.sent.contains(prefix + QStringLiteral(":Att:30.00")));
+        // The refresh that follows asks the same address.
+        QVERIFY(bench.chassis.sent.contains(prefix + QStringLiteral(":ATT?")));
     }
 
     void lostChassisEmptiesTheKeys()

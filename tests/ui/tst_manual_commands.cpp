@@ -161,6 +161,47 @@ private slots:
         QVERIFY(!list("ComboStates")->isEnabled());
     }
 
+    // Enter in the command box sends the line as SEND would, and only when SEND could.
+    void enterInTheCommandBoxSends_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<bool>("chassis");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("Return sends") << ":SP4T:2:STATE:2" << int(Qt::Key_Return) << true
+                                      << QStringList{":SP4T:2:STATE:2"};
+        QTest::newRow("keypad Enter sends both parts") << ":SPDT:1:STATE:2;:SP4T:2:STATE:1" << int(Qt::Key_Enter) << true
+                                                       << QStringList{":SPDT:1:STATE:2", ":SP4T:2:STATE:1"};
+        QTest::newRow("empty box sends nothing") << "" << int(Qt::Key_Return) << true << QStringList{};
+        QTest::newRow("no chassis, nothing sent") << ":SP4T:2:STATE:2" << int(Qt::Key_Return) << false << QStringList{};
+    }
+    void enterInTheCommandBoxSends()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, pressed);
+        QFETCH(bool, chassis);
+        QFETCH(QStringList, sent);
+        if (!chassis) {
+            core().conn.DemoMode = False;
+            core().display.setConnectionStatus(QStringLiteral("Not Connected"), Palette::AlarmColor);
+        }
+        type(line);
+        QCOMPARE(sendButton()->isEnabled(), !sent.isEmpty());
+        QSignalSpy statusRefreshed(&core().statusGrid, &StatusGridModel::redrawn);
+        // The key goes where the keyboard focus is, as the operator's would.
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == commandBox() || focused == commandBox()->lineEdit());
+        QTest::keyClick(focused, Qt::Key(pressed));
+        const QStringList lines = historyLines();
+        QCOMPARE(lines.size(), sent.size());
+        for (int i = 0; i < sent.size(); ++i)
+            QVERIFY2(lines[i].contains(QStringLiteral(" [Manual Comm]  SCPI: ") + sent[i] + QLatin1Char(' ')), qPrintable(lines[i]));
+        QCOMPARE(recentItems(), sent.isEmpty() ? QStringList{} : QStringList{line});
+        QCOMPARE(statusRefreshed.count(), sent.isEmpty() ? 0 : 1);
+        QVERIFY(!fixture->logText().contains(QStringLiteral("The Run command empty")));
+        QCOMPARE(commandBox()->currentText(), line);  // the line stays for the next change
+    }
+
     void recentLinesKeepTheTenNewest()
     {
         for (int i = 1; i <= 11; ++i)

@@ -85,14 +85,27 @@ private slots:
         QTest::newRow("just above") << "200.01" << false << "";
         QTest::newRow("negative") << "-1" << false << "";
         QTest::newRow("rounded to two decimals") << "12.345" << true << ":PELLAN:4:Att:12.35";
-        QTest::newRow("text reads 0") << "x5" << true << ":PELLAN:4:Att:0.00";
+        QTest::newRow("blanks around") << " 7.5 " << true << ":PELLAN:4:Att:7.50";
+        QTest::newRow("leading point") << ".5" << true << ":PELLAN:4:Att:0.50";
+        QTest::newRow("letters") << "abc" << false << "";
+        QTest::newRow("letter first") << "x5" << false << "";
+        QTest::newRow("number with a tail") << "12dB" << false << "";
+        QTest::newRow("decimal comma") << "12,5" << false << "";
+        QTest::newRow("two numbers") << "1 2" << false << "";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("blanks only") << "   " << false << "";
+        QTest::newRow("sign only") << "-" << false << "";
+        QTest::newRow("not a number") << "nan" << false << "";
+        QTest::newRow("infinite") << "inf" << false << "";
+        QTest::newRow("exponent") << "1e2" << false << "";
+        QTest::newRow("reply of a silent chassis") << "Failed" << false << "";
     }
     void pellanCheck()
     {
         QFETCH(QString, entry);
         QFETCH(bool, accepted);
         QFETCH(QString, command);
-        const PellanSetting setting = pellanSetting(4, entry);
+        const PellanSetting setting = pellanSetting(QStringLiteral("4"), entry);
         QCOMPARE(setting.accepted, accepted);
         QCOMPARE(setting.command, command);
     }

@@ -27,6 +27,19 @@ QString valueAfter(const QString& text, qsizetype labelPos, qsizetype labelLengt
     return fieldAt(text, labelPos + labelLength + 1);
 }
 
+// The rest of the line after `label`, trimmed; empty when the label is absent.
+QString lineAfter(const QString& text, const QString& label)
+{
+    const qsizetype at = text.indexOf(label);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + label.size();
+    qsizetype end = start;
+    while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+        ++end;
+    return text.mid(start, end - start).trimmed();
+}
+
 // Decimal text of the number that `text` starts with, "0" when it starts with none.
 QString numberText(const QString& text)
 {
@@ -99,6 +112,9 @@ Endpoint parse(const QString& reply)
             rest.truncate(cr);
         e.sshPort = rest.trimmed();
     }
+
+    e.model = lineAfter(reply, QStringLiteral("Model Name:"));
+    e.serial = lineAfter(reply, QStringLiteral("Serial Number:"));
     return e;
 }
 

@@ -27,6 +27,10 @@ struct Endpoint {
     QString telnetPort;
     bool hasTelnet = false;
     std::optional<QString> sshPort;
+    // Who answered: the texts after "Model Name:" and "Serial Number:" up to
+    // their line ends, trimmed; empty when the reply lacks the label.
+    QString model;
+    QString serial;
 };
 Endpoint parse(const QString& reply);
 

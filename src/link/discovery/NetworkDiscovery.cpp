@@ -99,7 +99,8 @@ void NetworkDiscovery::receiveReplies()
         if (!DiscoveryReply::accepts(reply, conn_))
             continue;
         conn_.DiscoveryText += reply + QStringLiteral("\r\n");
-        emit replyAccepted(reply, DiscoveryReply::searchListEntry(DiscoveryReply::parse(reply)));
+        const DiscoveryReply::Endpoint endpoint = DiscoveryReply::parse(reply);
+        emit replyAccepted(reply, DiscoveryReply::searchListEntry(endpoint), endpoint.serial, endpoint.model);
     }
 }
 

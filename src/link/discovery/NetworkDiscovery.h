@@ -46,8 +46,9 @@ signals:
     // A search is about to send its query: listings of earlier replies are stale.
     void searchStarted();
     // A reply passed the filters and was added to DiscoveryText; `entry` is its
-    // search-list entry (empty when the reply carries no address).
-    void replyAccepted(const QString& reply, const QString& entry);
+    // search-list entry (empty when the reply carries no address), `serial` and
+    // `model` name the chassis that sent it (empty when the reply does not say).
+    void replyAccepted(const QString& reply, const QString& entry, const QString& serial, const QString& model);
 
 private:
     void receiveReplies();

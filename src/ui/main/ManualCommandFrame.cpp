@@ -161,6 +161,7 @@ void ManualCommandFrame::buildCommandRow()
     commandBox_->view()->installEventFilter(this);
     connect(commandBox_, &QComboBox::editTextChanged, this, &ManualCommandFrame::commandTextChanged);
     connect(commandBox_, &QComboBox::activated, this, &ManualCommandFrame::refreshSendEnabled);
+    commandBox_->installEventFilter(this);
 
     clearCommand_ = pictureButton(QStringLiteral("CommandButton1"), tr("Clear command"), QStyle::SP_LineEditClearButton, style());
     connect(clearCommand_, &QToolButton::clicked, commandBox_, &QComboBox::clearEditText);
@@ -316,6 +317,16 @@ void ManualCommandFrame::showRecentLines()
 
 bool ManualCommandFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in the command box sends the line, when SEND could. Taken here, before the
+    // box hands the key on to its line edit, so that one key press sends once.
+    if (watched == commandBox_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (send_->isEnabled())
+                send();
+            return true;
+        }
+    }
     if (watched == commandBox_->view() && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         askToDeleteRecentLine();

@@ -16,6 +16,9 @@ PellanPanel::PellanPanel(QWidget* parent) : QFrame(parent)
     value_ = new QLineEdit(this);
     value_->setObjectName(QStringLiteral("Text1"));
     value_->setMinimumWidth(90);
+    caption_->setBuddy(value_);
+    // Enter in the box sets the value, as "O.K" does.
+    connect(value_, &QLineEdit::returnPressed, this, &PellanPanel::okClicked);
     auto* ok = new QPushButton(QStringLiteral("O.K"), this);
     ok->setObjectName(QStringLiteral("Command10"));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -35,6 +38,13 @@ PellanPanel::PellanPanel(QWidget* parent) : QFrame(parent)
 void PellanPanel::setCaption(const QString& caption)
 {
     caption_->setText(caption);
+    value_->setAccessibleName(caption);
+}
+
+void PellanPanel::setAllowedRange(const QString& range)
+{
+    value_->setPlaceholderText(range);
+    value_->setToolTip(QStringLiteral("Attenuation from ") + range);
 }
 
 QString PellanPanel::value() const

@@ -2,11 +2,14 @@
 
 #include "engine/SwitchPanelRules.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 const QColor StatePanel::HighlightColor{0xC0, 0xFF, 0xC0};
+const QColor StatePanel::MarkFrameColor{0x1B, 0x5E, 0x20};
 
 StatePanel::StatePanel(const StatePanelLayout& shape, QWidget* parent) : QFrame(parent), shape_(shape)
 {
@@ -23,8 +26,8 @@ StatePanel::StatePanel(const StatePanelLayout& shape, QWidget* parent) : QFrame(
         auto* button = new QPushButton(QString::number(state), this);
         button->setObjectName(QStringLiteral("SCommand_%1").arg(element));
         button->setFixedSize(30, 24);
-        button->setAutoFillBackground(true);
         connect(button, &QPushButton::clicked, this, [this, element] { emit stateClicked(element); });
+        button->installEventFilter(this);
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(shape.labelArray)).arg(state));
         label->setMinimumWidth(110);
@@ -45,15 +48,17 @@ void StatePanel::setPortLabel(int state, const QString& text)
 
 void StatePanel::highlight(std::optional<int> element)
 {
+    // One style sheet carries the whole mark. A palette set beside it would come
+    // back when the sheet is cleared (the style sheet restores the palette it
+    // found), leaving the state of the slot the panel was open for before marked.
+    static const QString mark = QStringLiteral("QPushButton { background-color: %1; font-weight: bold;"
+                                               " border: 2px solid %2; border-radius: 3px; }")
+                                    .arg(HighlightColor.name(), MarkFrameColor.name());
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
         QPushButton* button = it.value();
-        QPalette palette = button->palette();
         const bool current = element && *element == it.key();
-        palette.setColor(QPalette::Button, current ? HighlightColor : this->palette().color(QPalette::Button));
-        button->setPalette(palette);
-        // Some styles paint the face from a style sheet only; the property keeps the state testable.
         button->setProperty("highlighted", current);
-        button->setStyleSheet(current ? QStringLiteral("background-color: #C0FFC0;") : QString());
+        button->setStyleSheet(current ? mark : QString());
     }
 }
 
@@ -61,4 +66,18 @@ void StatePanel::focusFirstButton()
 {
     if (QPushButton* button = buttons_.value(shape_.focusElement))
         button->setFocus();
+}
+
+bool StatePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // Outside a dialog a push button answers only the space bar; here Enter chooses the focused state too.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter) && buttons_.key(button, -1) >= 0) {
+            button->click();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include "ui/main/SwitchKeysFrame.h"
 
 #include <QPushButton>
+#include <QShortcut>
 
 using namespace SwitchPanelRules;
 
@@ -27,8 +28,18 @@ SwitchPanelSet::SwitchPanelSet(AppCore& core, SwitchKeysFrame& keys, QWidget& ov
         statePanels_.append(panel);
     }
     pellan_ = new PellanPanel(&overlay_);
+    pellan_->setAllowedRange(attenuationRange());
     connect(pellan_, &PellanPanel::okClicked, this, &SwitchPanelSet::onPellanOk);
     connect(pellan_, &PellanPanel::cancelClicked, this, &SwitchPanelSet::onPellanCancel);
+    // Escape closes the open panel as a second click on its key would. A shortcut
+    // belongs to its panel, so only the visible panel's one is live.
+    QVector<QWidget*> panels(statePanels_.cbegin(), statePanels_.cend());
+    panels.append(pellan_);
+    for (QWidget* panel : std::as_const(panels)) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, &SwitchPanelSet::closeOpenPanel);
+    }
     connect(&keys_, &SwitchKeysFrame::keyClicked, this, &SwitchPanelSet::onKeyClicked);
     connect(&keys_, &SwitchKeysFrame::emptyAreaClicked, this, &SwitchPanelSet::onEmptyAreaClicked);
 }
@@ -109,6 +120,12 @@ void SwitchPanelSet::onPellanOk()
 void SwitchPanelSet::onPellanCancel()
 {
     pellan_->hide();
+    focusSelectedKey();
+}
+
+void SwitchPanelSet::closeOpenPanel()
+{
+    hideAll();
     focusSelectedKey();
 }
 

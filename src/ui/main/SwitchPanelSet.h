@@ -29,6 +29,8 @@ public:
     void onStateClicked(int element);
     void onPellanOk();
     void onPellanCancel();
+    // Escape: the open panel closes and the keyboard goes back to its key.
+    void closeOpenPanel();
     // A click on the empty key area or the custom-button page closes the SP8T panel only.
     void onEmptyAreaClicked();
 

@@ -7,12 +7,24 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// Where an entry's reply lies in the results text.
+constexpr int ReplyStartRole = Qt::UserRole;
+constexpr int ReplyLengthRole = Qt::UserRole + 1;
+
+enum Column { EntryColumn, SerialColumn, ModelColumn };
+
+}
 
 EthernetFindDevicesForm::EthernetFindDevicesForm(AppCore& core, NetworkDiscovery& discovery, QWidget* parent)
     : QDialog(parent), core_(core), discovery_(discovery)
@@ -34,7 +46,7 @@ void EthernetFindDevicesForm::buildLayout()
     note1->setObjectName(QStringLiteral("LabelNote"));
     note1->setWordWrap(true);
     // "&&" of the original caption shows as one ampersand; a QLabel shows "&" as it is.
-    auto* note2 = new QLabel(QStringLiteral("Please note to allow UDP Ports 4950 & 4951 on your Windows Firwall !"), this);
+    auto* note2 = new QLabel(QStringLiteral("Please note to allow UDP Ports 4950 & 4951 on your firewall !"), this);
     note2->setObjectName(QStringLiteral("LabelFirewall"));
     note2->setWordWrap(true);
 
@@ -44,8 +56,15 @@ void EthernetFindDevicesForm::buildLayout()
 
     auto* ipLabel = new QLabel(QStringLiteral("IP List:"), this);
     ipLabel->setObjectName(QStringLiteral("LabelIPList"));
-    ipList_ = new QListWidget(this);
+    // Beside each entry the chassis that sent it: several chassis may share one address.
+    ipList_ = new QTreeWidget(this);
     ipList_->setObjectName(QStringLiteral("ListIP"));
+    ipList_->setHeaderLabels({QStringLiteral("Address"), QStringLiteral("Serial Number"), QStringLiteral("Model")});
+    ipList_->setRootIsDecorated(false);
+    ipList_->setUniformRowHeights(true);
+    ipList_->setAllColumnsShowFocus(true);
+    ipList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ipList_->header()->setStretchLastSection(true);
     ipLabel->setBuddy(ipList_);
     ipList_->setAccessibleName(QStringLiteral("IP List"));  // item views do not take their name from a buddy label
 
@@ -68,8 +87,8 @@ void EthernetFindDevicesForm::buildLayout()
     lists->addWidget(resultsLabel, 0, 1);
     lists->addWidget(ipList_, 1, 0);
     lists->addWidget(results_, 1, 1);
-    lists->setColumnStretch(0, 2);
-    lists->setColumnStretch(1, 3);
+    lists->setColumnStretch(0, 3);
+    lists->setColumnStretch(1, 2);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(searchButton);
@@ -82,7 +101,7 @@ void EthernetFindDevicesForm::buildLayout()
     layout->addWidget(note2);
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
-    resize(720, 420);
+    resize(880, 440);
 
     // Reading order: the lists the search fills on opening, then the buttons beneath them.
     setTabOrder(ipList_, results_);
@@ -93,7 +112,8 @@ void EthernetFindDevicesForm::buildLayout()
     connect(searchButton, &QPushButton::clicked, this, &EthernetFindDevicesForm::search);
     connect(selectButton, &QPushButton::clicked, this, &EthernetFindDevicesForm::select);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ipList_, &QListWidget::itemDoubleClicked, this, &EthernetFindDevicesForm::select);
+    connect(ipList_, &QTreeWidget::itemDoubleClicked, this, &EthernetFindDevicesForm::select);
+    connect(ipList_, &QTreeWidget::currentItemChanged, this, &EthernetFindDevicesForm::showReplyOf);
 }
 
 void EthernetFindDevicesForm::showEvent(QShowEvent* event)
@@ -116,30 +136,66 @@ void EthernetFindDevicesForm::search()
 void EthernetFindDevicesForm::clearListings()
 {
     ipList_->clear();
+    results_->setExtraSelections({});
     results_->clear();
 }
 
-void EthernetFindDevicesForm::addReply(const QString& reply, const QString& entry)
+void EthernetFindDevicesForm::addReply(const QString& reply, const QString& entry, const QString& serial,
+                                       const QString& model)
 {
     // Shown with plain line breaks: a CR LF pair would otherwise show as two.
-    QString shown = reply + QStringLiteral("\r\n");
+    QString shown = reply;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    results_->moveCursor(QTextCursor::End);
-    results_->insertPlainText(shown);
+    QTextCursor end(results_->document());
+    end.movePosition(QTextCursor::End);
+    const int start = end.position();
+    end.insertText(shown + QLatin1Char('\n'));
     if (entry.isEmpty())
         return;
-    ipList_->addItem(entry);
-    ipList_->setCurrentRow(0);
+    auto* item = new QTreeWidgetItem(ipList_, {entry, serial, model});
+    item->setData(EntryColumn, ReplyStartRole, start);
+    item->setData(EntryColumn, ReplyLengthRole, static_cast<int>(shown.size()));
+    item->setToolTip(EntryColumn, QStringLiteral("Serial Number: %1, Model: %2").arg(serial, model));
+    if (ipList_->currentItem() == ipList_->topLevelItem(0))
+        showReplyOf(ipList_->currentItem());
+    else
+        ipList_->setCurrentItem(ipList_->topLevelItem(0));
+}
+
+void EthernetFindDevicesForm::showReplyOf(const QTreeWidgetItem* item)
+{
+    if (!item) {
+        results_->setExtraSelections({});
+        return;
+    }
+    const int start = item->data(EntryColumn, ReplyStartRole).toInt();
+    const int length = item->data(EntryColumn, ReplyLengthRole).toInt();
+    QTextCursor reply(results_->document());
+    reply.setPosition(start);
+    reply.setPosition(start + length, QTextCursor::KeepAnchor);
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = reply;
+    mark.format.setBackground(palette().color(QPalette::Highlight));
+    mark.format.setForeground(palette().color(QPalette::HighlightedText));
+    results_->setExtraSelections({mark});
+    // Its last line first, then its first: the whole reply comes into view when it fits.
+    QTextCursor view(results_->document());
+    view.setPosition(start + length);
+    results_->setTextCursor(view);
+    results_->ensureCursorVisible();
+    view.setPosition(start);
+    results_->setTextCursor(view);
+    results_->ensureCursorVisible();
 }
 
 void EthernetFindDevicesForm::select()
 {
-    const QListWidgetItem* item = ipList_->currentItem();
+    const QTreeWidgetItem* item = ipList_->currentItem();
     if (!item || !item->isSelected()) {
         core_.prompt.ask(QStringLiteral("Please select IP from the List"), PromptIcon::None, PromptButtons::Ok);
         return;
     }
-    ApplySearchListEntry(core_.conn, item->text());
+    ApplySearchListEntry(core_.conn, item->text(EntryColumn));
     entrySelected_ = true;
     discovery_.closeReceiver();
     accept();

@@ -4,12 +4,13 @@
 
 class AppCore;
 class NetworkDiscovery;
-class QListWidget;
-class QListWidgetItem;
 class QPlainTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // The network search window: lists the chassis that answer the discovery
-// broadcast and hands the chosen one's address and ports to the connection state.
+// broadcast, each entry with the serial number and model of the chassis behind
+// it, and hands the chosen one's address and ports to the connection state.
 class EthernetFindDevicesForm : public QDialog {
     Q_OBJECT
 public:
@@ -26,11 +27,13 @@ private:
     void search();
     void select();
     void clearListings();
-    void addReply(const QString& reply, const QString& entry);
+    void addReply(const QString& reply, const QString& entry, const QString& serial, const QString& model);
+    // Marks the reply of `item` in the results text and brings it into view.
+    void showReplyOf(const QTreeWidgetItem* item);
 
     AppCore& core_;
     NetworkDiscovery& discovery_;
-    QListWidget* ipList_ = nullptr;
+    QTreeWidget* ipList_ = nullptr;
     QPlainTextEdit* results_ = nullptr;
     bool entrySelected_ = false;
 };
