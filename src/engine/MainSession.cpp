@@ -17,6 +17,18 @@
 MainSession::MainSession(AppCore& core, MainSessionHooks hooks, QObject* parent)
     : QObject(parent), core_(core), hooks_(std::move(hooks))
 {
+    connect(&core_.display, &DisplayState::connectionChanged, this, &MainSession::followConnection);
+}
+
+void MainSession::followConnection()
+{
+    // Only a chassis selection enables these; a chassis that is gone leaves nothing to configure.
+    if (isSet(core_.conn.IsConnected) || (!ethConfigEnabled_ && !firmwareEnabled_ && !powerUpEnabled_))
+        return;
+    ethConfigEnabled_ = false;
+    firmwareEnabled_ = false;
+    powerUpEnabled_ = false;
+    emit changed();
 }
 
 bool MainSession::load(const QString& publicFolder)
@@ -120,6 +132,7 @@ void MainSession::askFirmwareForPowerUp()
         const QString reply = core_.RunCommand(CommandEngine::MainChannel, QStringLiteral(":Firmware?"), false);
         powerUpVisible_ = reply.contains(QLatin1String("ID101"));
     }
+    powerUpEnabled_ = powerUpVisible_ && isSet(core_.conn.IsConnected);
     emit changed();
 }
 

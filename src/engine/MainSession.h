@@ -47,6 +47,7 @@ public:
     const QString& snLabel() const { return snLabel_; }
     const QString& userLabel() const { return userLabel_; }
     bool powerUpVisible() const { return powerUpVisible_; }
+    bool powerUpEnabled() const { return powerUpEnabled_; }
     bool diagramVisible() const { return diagramVisible_; }
     bool ethConfigEnabled() const { return ethConfigEnabled_; }
     bool firmwareEnabled() const { return firmwareEnabled_; }
@@ -68,6 +69,8 @@ private:
     void sendInitialStates();
     void askFirmwareForPowerUp();
     void selectStartChoice();
+    // The buttons that need a chassis go off when it is gone.
+    void followConnection();
 
     AppCore& core_;
     MainSessionHooks hooks_;
@@ -76,6 +79,7 @@ private:
     QString snLabel_;
     QString userLabel_;
     bool powerUpVisible_ = false;
+    bool powerUpEnabled_ = false;
     bool diagramVisible_ = false;
     bool ethConfigEnabled_ = false;
     bool firmwareEnabled_ = false;

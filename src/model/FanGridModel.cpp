@@ -25,3 +25,11 @@ void FanGridModel::show(Layout layout, QVector<QVector<FanGridCell>> cells)
     cells_ = std::move(cells);
     emit changed();
 }
+
+void FanGridModel::setLastKnown(bool lastKnown)
+{
+    if (lastKnown_ == lastKnown)
+        return;
+    lastKnown_ = lastKnown;
+    emit changed();
+}

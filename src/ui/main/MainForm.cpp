@@ -211,6 +211,7 @@ void MainForm::render()
 {
     connection_->setSerialNumber(session_->snLabel());
     connection_->button("CommandOnPowerup")->setVisible(session_->powerUpVisible());
+    connection_->button("CommandOnPowerup")->setEnabled(session_->powerUpEnabled());
     connection_->button("CommandEthConfig")->setEnabled(session_->ethConfigEnabled());
     connection_->button("CommandFw")->setEnabled(session_->firmwareEnabled());
     title_->setDiagramVisible(session_->diagramVisible());

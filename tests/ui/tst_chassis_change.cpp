@@ -1,0 +1,117 @@
+#include "SimulatedChassisSession.h"
+
+#include "engine/StatusPoll.h"
+#include "model/Palette.h"
+#include "ui/main/StatusColumn.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+// The main window when the chassis changes under it: a new choice through
+// "Connection Options", a chassis that is lost, a USB chassis that comes back,
+// and an Ethernet chassis that the network search does not find. Every
+// chassis is kvx2-sim in its own process.
+class TestChassisChange : public QObject {
+    Q_OBJECT
+private:
+    // SPDT, SP4T, SP8T, PELLAN, AMP and MTS in slots 1 to 6; temperatures normal, fans fine.
+    static QStringList firstChassis()
+    {
+        return {"--config", "1;4;12;8;20;5", "--serial", "11912290007", "--model", "KVX2-6"};
+    }
+    // A copy of a temperature and fans cell; empty while the grid has no such cell.
+    static QString fanCell(const SimulatedChassisSession& s, int row, int column)
+    {
+        return s.fx.core.fanGrid.cells().value(row).value(column).text;
+    }
+
+    static void waitUntilShowing(SimulatedChassisSession& s)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(s.fx.core.statusGrid.rows().size(), 6, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fanCell(s, 0, 1), QStringLiteral(" 30.50\u00B0C "), 5000);
+    }
+
+    static void loseChassis(SimulatedChassisSession& s)
+    {
+        s.sim.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Not Connected"), 30000);
+    }
+
+private slots:
+    void lostChassisShowsLastKnownValues_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("HTTP") << "HTTP";
+        QTest::newRow("Telnet") << "Telnet";
+        QTest::newRow("USB") << "USB";
+    }
+    void lostChassisShowsLastKnownValues()
+    {
+        QFETCH(QString, link);
+        SimulatedChassisSession s;
+        const QString socket = s.sim.scratchPath(QStringLiteral("hid.sock"));
+        StartChoice choice;
+        if (link == QLatin1String("USB")) {
+            QVERIFY(s.sim.start(firstChassis() << "--hid-socket" << socket << "--usb-serials" << "11912290007"));
+            qputenv("KVX2_HID_SIM", socket.toLocal8Bit());
+            choice.kind = StartChoice::Kind::Usb;
+            choice.usbSerial = QStringLiteral("11912290007");
+        } else {
+            QVERIFY(s.sim.start(firstChassis() << "--http" << "0" << "--telnet" << "0"));
+            const bool telnet = link == QLatin1String("Telnet");
+            choice = SimulatedChassisSession::ethernet(s.sim.port(telnet ? QStringLiteral("telnet") : QStringLiteral("http")),
+                                                       telnet ? ProtocolTelnet : ProtocolHttp, s.sim.port(QStringLiteral("http")));
+        }
+        const bool opened = s.open(choice);
+        qunsetenv("KVX2_HID_SIM");
+        QVERIFY(opened);
+        waitUntilShowing(s);
+        QVERIFY(s.find("CommandEthConfig")->isEnabled());
+        auto* statusGrid = s.find<QTableWidget>("MSFlexGrid1");
+        auto* fanGrid = s.find<QTableWidget>("MSFlexGrid3");
+        const QColor normalText = statusGrid->palette().color(QPalette::Text);
+        QCOMPARE(fanGrid->item(0, 1)->foreground().color(), Palette::OkColor);
+
+        loseChassis(s);
+        // The last values stay, greyed, under a caption that says what they are.
+        QCOMPARE(s.fx.core.statusGrid.rows().size(), 6);
+        QCOMPARE(s.gridCell(0, 2), QStringLiteral("SPDT"));
+        QCOMPARE(statusGrid->item(0, 2)->text(), QStringLiteral("SPDT"));
+        const QColor grey = statusGrid->item(0, 3)->foreground().color();
+        QVERIFY(grey != normalText);
+        QCOMPARE(fanGrid->item(0, 1)->text(), QStringLiteral(" 30.50\u00B0C "));
+        QCOMPARE(fanGrid->item(0, 1)->foreground().color(), grey);
+        QCOMPARE(fanGrid->item(1, 1)->foreground().color(), grey);
+        for (const char* name : {"LabelStatusLastKnown", "LabelFansLastKnown"}) {
+            auto* caption = s.form()->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(caption, name);
+            QVERIFY(caption->isVisible());
+            QVERIFY(caption->text().contains(QStringLiteral("Last known"), Qt::CaseInsensitive));
+        }
+
+        // Nothing that needs a chassis can be started (the poll's next tick turns "Sequence..." off).
+        for (const char* name : {"CommandEthConfig", "CommandFw", "CommandOnPowerup", "Command6"})
+            QTRY_VERIFY2_WITH_TIMEOUT(!s.find(QString::fromLatin1(name))->isEnabled(), name, 3000);
+
+        // The loss is in the history and the log, with its time.
+        const QRegularExpression lossLine(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] +Connection lost: .*11912290007.*")
+                                          + link + QStringLiteral("\\b"),
+                                          QRegularExpression::MultilineOption);
+        QVERIFY2(lossLine.match(s.fx.core.history.text()).hasMatch(), qPrintable(s.fx.core.history.text()));
+        QVERIFY(lossLine.match(s.fx.logText()).hasMatch());
+        QCOMPARE(s.fx.core.history.text().count(QStringLiteral("Connection lost")), 1);
+
+        // Later ticks change nothing of it.
+        QTest::qWait(1500);
+        QCOMPARE(statusGrid->item(0, 2)->text(), QStringLiteral("SPDT"));
+        QCOMPARE(statusGrid->item(0, 2)->foreground().color(), grey);
+        QVERIFY(!s.find("CommandEthConfig")->isEnabled());
+        QCOMPARE(s.fx.core.history.text().count(QStringLiteral("Connection lost")), 1);
+    }
+
+};
+
+QTEST_MAIN(TestChassisChange)
+#include "tst_chassis_change.moc"
