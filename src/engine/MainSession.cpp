@@ -105,23 +105,34 @@ void MainSession::activate()
 void MainSession::selectStartChoice()
 {
     ConnectionState& conn = core_.conn;
+    core_.display.setDeviceListIndex(-1);
     if (isSet(conn.DemoMode)) {
-        core_.display.setDeviceListIndex(-1);
         SelectListEntry(QStringLiteral("Demo"), QStringLiteral("Mode"));
         snLabel_ = QStringLiteral("DEMO");
     } else if (isSet(conn.EthernetMode)) {
-        core_.display.setDeviceListIndex(-1);
         QString serial = conn.StartEthernetSN;
         if (hooks_.connectEthernet)
             hooks_.connectEthernet(serial);
         snLabel_ = serial;
         emit changed();
+        // The chassis answered at its address; whether the network search found it in time does not matter.
+        if (isSet(conn.IsConnected))
+            addEntryUnlessListed(serial, QStringLiteral("IP"), DeviceListEntry::network(serial, core_.display.modelName()));
         SelectListEntry(serial, QStringLiteral("IP"));
     } else {
-        core_.display.setDeviceListIndex(-1);
         SelectListEntry(conn.StartUSBSN, QStringLiteral("USB"));
     }
     emit changed();
+}
+
+void MainSession::addEntryUnlessListed(const QString& text1, const QString& text2, const QString& entry)
+{
+    if (text1.isEmpty())
+        return;
+    for (const QString& listed : core_.display.deviceList())
+        if (listed.contains(text1) && listed.contains(text2))
+            return;
+    core_.display.addDeviceListEntry(entry);
 }
 
 void MainSession::askFirmwareForPowerUp()

@@ -69,6 +69,8 @@ private:
     void sendInitialStates();
     void askFirmwareForPowerUp();
     void selectStartChoice();
+    // Adds `entry` to the device list unless an entry holds both texts, as SelectListEntry looks for them.
+    void addEntryUnlessListed(const QString& text1, const QString& text2, const QString& entry);
     // The buttons that need a chassis go off when it is gone.
     void followConnection();
 

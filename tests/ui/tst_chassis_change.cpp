@@ -1,13 +1,16 @@
 #include "SimulatedChassisSession.h"
 
 #include "engine/StatusPoll.h"
+#include "fixtures/LoopbackDiscoveryResponder.h"
 #include "model/Palette.h"
 #include "ui/main/StatusColumn.h"
+#include "ui/start/StartForm1.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QUdpSocket>
 
 // The main window when the chassis changes under it: a new choice through
 // "Connection Options", a chassis that is lost, a USB chassis that comes back,
@@ -37,6 +40,14 @@ private:
     {
         s.sim.stop();
         QTRY_COMPARE_WITH_TIMEOUT(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Not Connected"), 30000);
+    }
+
+    // A UDP port nobody uses right now, for discovery replies the test must direct.
+    static quint16 freeUdpPort()
+    {
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        return probe.localPort();
     }
 
 private slots:
@@ -111,6 +122,40 @@ private slots:
         QCOMPARE(s.fx.core.history.text().count(QStringLiteral("Connection lost")), 1);
     }
 
+    void chosenEthernetChassisSelectedWhateverTheSearchFinds_data()
+    {
+        QTest::addColumn<bool>("otherChassisAnswers");
+        QTest::newRow("nothing answers the search") << false;
+        QTest::newRow("another chassis answers the search") << true;
+    }
+    void chosenEthernetChassisSelectedWhateverTheSearchFinds()
+    {
+        QFETCH(bool, otherChassisAnswers);
+        SimulatedChassisSession s;
+        // The chosen chassis never answers the search (no --udp); another may, on the port searched.
+        const quint16 replyPort = freeUdpPort();
+        LoopbackDiscoveryResponder other;
+        other.setReplyPort(replyPort);
+        if (otherChassisAnswers)
+            other.setReplies({LoopbackDiscoveryResponder::chassisReply("KV-X2-24", "11912290555", "127.0.0.1", 80, 23, 22)});
+        QVERIFY(s.sim.start(firstChassis() << "--http" << "0" << "--telnet" << "0"));
+        const QByteArray savedReplyPort = qgetenv("KVX2_DISCOVERY_REPLY_PORT");
+        qputenv("KVX2_DISCOVERY_QUERY_PORT", QByteArray::number(other.queryPort()));
+        qputenv("KVX2_DISCOVERY_REPLY_PORT", QByteArray::number(replyPort));
+        const bool opened = s.open(SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("telnet")), ProtocolTelnet,
+                                                                     s.sim.port(QStringLiteral("http"))));
+        qunsetenv("KVX2_DISCOVERY_QUERY_PORT");
+        qputenv("KVX2_DISCOVERY_REPLY_PORT", savedReplyPort);
+        QVERIFY(opened);
+        QCOMPARE(s.logins, 1);
+        QVERIFY(!other.queries.isEmpty());
+        QCOMPARE(s.find<QLabel>("Label30")->text(), QStringLiteral("  User: Admin  "));
+        QVERIFY(s.find("SSTab2")->isEnabled());
+        QVERIFY(s.find("ComboCommandsM")->isEnabled());
+        QCOMPARE(s.find<QLabel>("SN_Label")->text(), QStringLiteral("11912290007"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.fx.core.statusGrid.rows().size(), 6, 20000);
+        QVERIFY(s.form()->poll().isRunning());
+    }
 };
 
 QTEST_MAIN(TestChassisChange)
