@@ -31,6 +31,15 @@ void MainSession::followConnection()
     emit changed();
 }
 
+void MainSession::prepareForNewChoice()
+{
+    core_.FirstSelectionDone = False;
+    snLabel_.clear();
+    powerUpVisible_ = false;
+    followConnection();
+    emit changed();
+}
+
 bool MainSession::load(const QString& publicFolder)
 {
     core_.paths.chooseKeyFolder(publicFolder);

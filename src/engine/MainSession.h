@@ -37,6 +37,10 @@ public:
     void activate();
     void unload();
 
+    // Before a new choice of the start window is handed over: the next activation
+    // selects it, and nothing of the previous chassis stays enabled or shown.
+    void prepareForNewChoice();
+
     void SelectListEntry(const QString& text1, const QString& text2);
     // Runs the selection handler for device-list entry `index` (-1: none selected).
     void selectDeviceEntry(int index);

@@ -33,3 +33,11 @@ void FanGridModel::setLastKnown(bool lastKnown)
     lastKnown_ = lastKnown;
     emit changed();
 }
+
+void FanGridModel::clear()
+{
+    layout_ = {};
+    cells_.clear();
+    lastKnown_ = false;
+    emit changed();
+}

@@ -42,6 +42,9 @@ public:
     bool lastKnown() const { return lastKnown_; }
     void setLastKnown(bool lastKnown);
 
+    // Forgets layout and cells: nothing of the previous chassis stays on screen.
+    void clear();
+
 signals:
     void changed();
 

@@ -17,3 +17,11 @@ void StatusGridModel::setLastKnown(bool lastKnown)
     lastKnown_ = lastKnown;
     emit redrawn();
 }
+
+void StatusGridModel::clear()
+{
+    StatusTable.clear();
+    rows_.clear();
+    lastKnown_ = false;
+    emit redrawn();
+}

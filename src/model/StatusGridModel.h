@@ -31,6 +31,9 @@ public:
     bool lastKnown() const { return lastKnown_; }
     void setLastKnown(bool lastKnown);
 
+    // Forgets every row: nothing of the previous chassis stays on screen.
+    void clear();
+
 signals:
     void redrawn();
 

@@ -6,6 +6,7 @@
 #include "ui/main/StatusColumn.h"
 #include "ui/start/StartForm1.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -24,6 +25,35 @@ private:
     {
         return {"--config", "1;4;12;8;20;5", "--serial", "11912290007", "--model", "KVX2-6"};
     }
+    // Two SP4T, overheated, fan 1 failed.
+    static QStringList secondChassis()
+    {
+        return {"--config", "4;4", "--serial", "11912290099", "--model", "KVX2-2", "--heat-alarm",
+                "--temperatures", "41.25,25,25,25,25,25", "--fan-alarm", "1"};
+    }
+
+    // Connections this machine holds open to `port` (client side), from the kernel's socket table.
+    static int openConnectionsTo(quint16 port)
+    {
+        int count = 0;
+        for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            QFile file(QString::fromLatin1(table));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            for (const QByteArray& line : lines.mid(1)) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() < 4)
+                    continue;
+                const QByteArray remotePort = fields.at(2).split(':').value(1);
+                const bool established = fields.at(3) == "01";
+                if (established && remotePort.toUInt(nullptr, 16) == port)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
     // A copy of a temperature and fans cell; empty while the grid has no such cell.
     static QString fanCell(const SimulatedChassisSession& s, int row, int column)
     {
@@ -42,6 +72,12 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Not Connected"), 30000);
     }
 
+    static void openConnectionOptions(SimulatedChassisSession& s)
+    {
+        QTest::mouseClick(s.find<QPushButton>("Command9"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.windows->startWindow() && s.windows->startWindow()->isVisible(), 5000);
+    }
+
     // A UDP port nobody uses right now, for discovery replies the test must direct.
     static quint16 freeUdpPort()
     {
@@ -51,6 +87,56 @@ private:
     }
 
 private slots:
+    void newChoiceShowsOnlyTheNewChassis_data()
+    {
+        QTest::addColumn<qint16>("firstProtocol");
+        QTest::addColumn<QString>("firstTransport");
+        QTest::addColumn<bool>("firstLost");
+        QTest::newRow("HTTP chassis lost, then another over Telnet") << qint16(ProtocolHttp) << "http" << true;
+        QTest::newRow("Telnet chassis still there, then another over Telnet") << qint16(ProtocolTelnet) << "telnet" << false;
+    }
+    void newChoiceShowsOnlyTheNewChassis()
+    {
+        QFETCH(qint16, firstProtocol);
+        QFETCH(QString, firstTransport);
+        QFETCH(bool, firstLost);
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(firstChassis() << "--http" << "0" << "--telnet" << "0"));
+        const quint16 firstPort = s.sim.port(firstTransport);
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(firstPort, firstProtocol, s.sim.port(QStringLiteral("http")))));
+        waitUntilShowing(s);
+        if (firstLost)
+            loseChassis(s);
+
+        SimulatorProcess second;
+        QVERIFY(second.start(secondChassis() << "--http" << "0" << "--telnet" << "0"));
+        openConnectionOptions(s);
+        QVERIFY(s.windows->startWindow()->applyChoice(SimulatedChassisSession::ethernet(
+            second.port(QStringLiteral("telnet")), ProtocolTelnet, second.port(QStringLiteral("http")))));
+
+        QTRY_COMPARE_WITH_TIMEOUT(s.logins, 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.fx.core.statusGrid.rows().size(), 2, 10000);
+        QCOMPARE(s.find<QLabel>("SN_Label")->text(), QStringLiteral("11912290099"));
+        QCOMPARE(s.find<QLabel>("ModelName")->text(), QStringLiteral("KVX2-2"));
+        QCOMPARE(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Connected"));
+        QCOMPARE(s.gridCell(0, 2), QStringLiteral("SP4T"));
+        QCOMPARE(s.gridCell(1, 2), QStringLiteral("SP4T"));
+        // The new chassis' overheat and failed fan.
+        QTRY_COMPARE_WITH_TIMEOUT(fanCell(s, 0, 1), QStringLiteral("Overheat ( 41.25\u00B0C )"), 5000);
+        QCOMPARE(fanCell(s, 1, 1), QStringLiteral("Failed"));
+        QTRY_VERIFY_WITH_TIMEOUT(s.find("LabelAlarm")->isVisible(), 5000);
+
+        // A state command to the new chassis shows in the table.
+        QTest::mouseClick(s.key(1), Qt::LeftButton);
+        QTest::mouseClick(s.stateButton(18), Qt::LeftButton);  // state 3
+        QTRY_VERIFY_WITH_TIMEOUT(second.recordedCommands().contains(QStringLiteral("telnet\t:SP4T:2:State:3")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.gridCell(1, 3), QStringLiteral("3"), 5000);
+
+        // Nothing is left open to the first chassis.
+        if (!firstLost)
+            QTRY_COMPARE_WITH_TIMEOUT(openConnectionsTo(firstPort), 0, 5000);
+    }
+
     void lostChassisShowsLastKnownValues_data()
     {
         QTest::addColumn<QString>("link");

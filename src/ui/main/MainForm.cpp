@@ -179,7 +179,8 @@ void MainForm::activate()
 void MainForm::prepareForNewChoice()
 {
     poll_->stop();
-    core_.FirstSelectionDone = False;
+    poll_->forgetChassis();
+    session_->prepareForNewChoice();
 }
 
 void MainForm::changeEvent(QEvent* event)
