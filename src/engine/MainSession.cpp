@@ -129,6 +129,9 @@ void MainSession::selectStartChoice()
             addEntryUnlessListed(serial, QStringLiteral("IP"), DeviceListEntry::network(serial, core_.display.modelName()));
         SelectListEntry(serial, QStringLiteral("IP"));
     } else {
+        // The list may have been built while the chosen chassis was away (after a loss):
+        // selecting it connects it or tells the operator why not.
+        addEntryUnlessListed(conn.StartUSBSN, QStringLiteral("USB"), DeviceListEntry::usb(conn.StartUSBSN));
         SelectListEntry(conn.StartUSBSN, QStringLiteral("USB"));
     }
     emit changed();

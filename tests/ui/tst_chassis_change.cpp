@@ -208,6 +208,44 @@ private slots:
         QCOMPARE(s.fx.core.history.text().count(QStringLiteral("Connection lost")), 1);
     }
 
+    void usbChassisChosenAgainAfterALoss_data()
+    {
+        QTest::addColumn<QString>("serialAfter");
+        QTest::newRow("the same chassis back") << "11912290007";
+        QTest::newRow("another chassis in its place") << "11912290008";
+    }
+    void usbChassisChosenAgainAfterALoss()
+    {
+        QFETCH(QString, serialAfter);
+        SimulatedChassisSession s;
+        const QString socket = s.sim.scratchPath(QStringLiteral("hid.sock"));
+        QVERIFY(s.sim.start(firstChassis() << "--hid-socket" << socket << "--usb-serials" << "11912290007"));
+        qputenv("KVX2_HID_SIM", socket.toLocal8Bit());
+        StartChoice choice;
+        choice.kind = StartChoice::Kind::Usb;
+        choice.usbSerial = QStringLiteral("11912290007");
+        QVERIFY(s.open(choice));
+        waitUntilShowing(s);
+        loseChassis(s);
+
+        QVERIFY(s.sim.start(firstChassis() << "--hid-socket" << socket << "--usb-serials" << serialAfter));
+        openConnectionOptions(s);
+        choice.usbSerial = serialAfter;
+        const bool accepted = s.windows->startWindow()->applyChoice(choice);
+        QVERIFY(accepted);
+        QTRY_COMPARE_WITH_TIMEOUT(s.logins, 2, 20000);
+        qunsetenv("KVX2_HID_SIM");
+        QTRY_COMPARE_WITH_TIMEOUT(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Connected"), 10000);
+        QCOMPARE(s.find<QLabel>("SN_Label")->text(), serialAfter);
+        QCOMPARE(s.find<QLabel>("Label30")->text(), QStringLiteral("  User: Admin  "));
+        QCOMPARE(s.fx.core.display.protocol(), QStringLiteral("USB"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.fx.core.statusGrid.rows().size(), 6, 10000);
+        QVERIFY(s.key(0)->isEnabled());
+        QVERIFY(!s.find<QLabel>("LabelStatusLastKnown")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(fanCell(s, 0, 1), QStringLiteral(" 30.50\u00B0C "), 5000);
+        QVERIFY(s.fx.prompt.texts().count(QStringLiteral("Device is not found!")) == 1);
+    }
+
     void chosenEthernetChassisSelectedWhateverTheSearchFinds_data()
     {
         QTest::addColumn<bool>("otherChassisAnswers");
