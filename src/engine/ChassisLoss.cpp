@@ -7,7 +7,8 @@ namespace ChassisLoss {
 
 QString historyLine(const QString& stamp, const QString& chassis)
 {
-    const QString who = chassis.trimmed().isEmpty() ? QStringLiteral("the chassis") : QStringLiteral("chassis ") + chassis;
+    const QString who =
+        chassis.trimmed().isEmpty() ? QStringLiteral("the chassis") : QStringLiteral("chassis ") + chassis;
     return stamp + QStringLiteral(" Connection lost: ") + who + QStringLiteral(" no longer answers");
 }
 

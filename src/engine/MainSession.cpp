@@ -126,7 +126,8 @@ void MainSession::selectStartChoice()
         emit changed();
         // The chassis answered at its address; whether the network search found it in time does not matter.
         if (isSet(conn.IsConnected))
-            addEntryUnlessListed(serial, QStringLiteral("IP"), DeviceListEntry::network(serial, core_.display.modelName()));
+            addEntryUnlessListed(serial, QStringLiteral("IP"),
+                                 DeviceListEntry::network(serial, core_.display.modelName()));
         SelectListEntry(serial, QStringLiteral("IP"));
     } else {
         // The list may have been built while the chosen chassis was away (after a loss):
