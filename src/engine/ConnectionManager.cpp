@@ -2,6 +2,7 @@
 
 #include "base/EventYield.h"
 #include "engine/AppCore.h"
+#include "engine/ChassisLoss.h"
 #include "link/ChassisFamily.h"
 #include "link/DeviceListEntry.h"
 #include "link/DiscoveryService.h"
@@ -79,6 +80,7 @@ void ConnectionManager::Connect_USB(const QString& serialNumber)
         display.setDeviceListIndex(conn.SelectedListIndex.toInt());
         display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
         display.setLinkTexts(QStringLiteral("USB"), QString(), QString());
+        chassisInUse_ = serialNumber + QStringLiteral(" over USB");
 
         conn.UniversalFirmware = False;
         qint16 a0 = 0, a1 = 0, a2 = 0, a3 = 0;
@@ -120,6 +122,7 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
             if (serialNumber.startsWith(QLatin1String("SN=")))
                 serialNumber = serialNumber.mid(3);
             conn.CurrentSN = serialNumber;
+            chassisInUse_ = serialNumber + QStringLiteral(" over ") + protocolName(eth.PreferedProtocol);
         } else {
             core_.prompt.ask(DeviceNotFound, PromptIcon::None, PromptButtons::Ok);
         }
@@ -132,12 +135,16 @@ void ConnectionManager::ShowDisconnect()
 {
     ConnectionState& conn = core_.conn;
     DisplayState& display = core_.display;
+    const bool wasConnected = isSet(conn.IsConnected);
     conn.IsConnected = False;
     // The rebuild lets events run; a command failing meanwhile must not start a second rebuild.
     if (disconnecting_)
         return;
     disconnecting_ = true;
     try {
+        // Recorded before the rebuild, which takes a while: the time is that of the loss.
+        if (wasConnected)
+            ChassisLoss::record(core_, chassisInUse_);
         if (unloadSequenceWindow_)
             unloadSequenceWindow_();
         display.setConnectionStatus(QStringLiteral("Not Connected"), Palette::AlarmColor);

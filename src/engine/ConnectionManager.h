@@ -37,5 +37,7 @@ private:
     DiscoveryService* discovery_ = nullptr;
     std::function<void()> unloadSequenceWindow_;
     std::function<void()> previousShowDisconnect_;
+    // The chassis connected last and its link ("11912290001 over HTTP"), named when it is lost.
+    QString chassisInUse_;
     bool disconnecting_ = false;
 };

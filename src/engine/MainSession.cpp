@@ -17,6 +17,27 @@
 MainSession::MainSession(AppCore& core, MainSessionHooks hooks, QObject* parent)
     : QObject(parent), core_(core), hooks_(std::move(hooks))
 {
+    connect(&core_.display, &DisplayState::connectionChanged, this, &MainSession::followConnection);
+}
+
+void MainSession::followConnection()
+{
+    // Only a chassis selection enables these; a chassis that is gone leaves nothing to configure.
+    if (isSet(core_.conn.IsConnected) || (!ethConfigEnabled_ && !firmwareEnabled_ && !powerUpEnabled_))
+        return;
+    ethConfigEnabled_ = false;
+    firmwareEnabled_ = false;
+    powerUpEnabled_ = false;
+    emit changed();
+}
+
+void MainSession::prepareForNewChoice()
+{
+    core_.FirstSelectionDone = False;
+    snLabel_.clear();
+    powerUpVisible_ = false;
+    followConnection();
+    emit changed();
 }
 
 bool MainSession::load(const QString& publicFolder)
@@ -107,23 +128,38 @@ void MainSession::activate()
 void MainSession::selectStartChoice()
 {
     ConnectionState& conn = core_.conn;
+    core_.display.setDeviceListIndex(-1);
     if (isSet(conn.DemoMode)) {
-        core_.display.setDeviceListIndex(-1);
         SelectListEntry(QStringLiteral("Demo"), QStringLiteral("Mode"));
         snLabel_ = QStringLiteral("DEMO");
     } else if (isSet(conn.EthernetMode)) {
-        core_.display.setDeviceListIndex(-1);
         QString serial = conn.StartEthernetSN;
         if (hooks_.connectEthernet)
             hooks_.connectEthernet(serial);
         snLabel_ = serial;
         emit changed();
+        // The chassis answered at its address; whether the network search found it in time does not matter.
+        if (isSet(conn.IsConnected))
+            addEntryUnlessListed(serial, QStringLiteral("IP"),
+                                 DeviceListEntry::network(serial, core_.display.modelName()));
         SelectListEntry(serial, QStringLiteral("IP"));
     } else {
-        core_.display.setDeviceListIndex(-1);
+        // The list may have been built while the chosen chassis was away (after a loss):
+        // selecting it connects it or tells the operator why not.
+        addEntryUnlessListed(conn.StartUSBSN, QStringLiteral("USB"), DeviceListEntry::usb(conn.StartUSBSN));
         SelectListEntry(conn.StartUSBSN, QStringLiteral("USB"));
     }
     emit changed();
+}
+
+void MainSession::addEntryUnlessListed(const QString& text1, const QString& text2, const QString& entry)
+{
+    if (text1.isEmpty())
+        return;
+    for (const QString& listed : core_.display.deviceList())
+        if (listed.contains(text1) && listed.contains(text2))
+            return;
+    core_.display.addDeviceListEntry(entry);
 }
 
 void MainSession::askFirmwareForPowerUp()
@@ -134,6 +170,7 @@ void MainSession::askFirmwareForPowerUp()
         const QString reply = core_.RunCommand(CommandEngine::MainChannel, QStringLiteral(":Firmware?"), false);
         powerUpVisible_ = reply.contains(QLatin1String("ID101"));
     }
+    powerUpEnabled_ = powerUpVisible_ && isSet(core_.conn.IsConnected);
     emit changed();
 }
 

@@ -38,6 +38,10 @@ public:
     void activate();
     void unload();
 
+    // Before a new choice of the start window is handed over: the next activation
+    // selects it, and nothing of the previous chassis stays enabled or shown.
+    void prepareForNewChoice();
+
     void SelectListEntry(const QString& text1, const QString& text2);
     // Runs the selection handler for device-list entry `index` (-1: none selected).
     void selectDeviceEntry(int index);
@@ -48,6 +52,7 @@ public:
     const QString& snLabel() const { return snLabel_; }
     const QString& userLabel() const { return userLabel_; }
     bool powerUpVisible() const { return powerUpVisible_; }
+    bool powerUpEnabled() const { return powerUpEnabled_; }
     bool diagramVisible() const { return diagramVisible_; }
     bool ethConfigEnabled() const { return ethConfigEnabled_; }
     bool firmwareEnabled() const { return firmwareEnabled_; }
@@ -70,6 +75,10 @@ private:
     void sendInitialStates();
     void askFirmwareForPowerUp();
     void selectStartChoice();
+    // Adds `entry` to the device list unless an entry holds both texts, as SelectListEntry looks for them.
+    void addEntryUnlessListed(const QString& text1, const QString& text2, const QString& entry);
+    // The buttons that need a chassis go off when it is gone.
+    void followConnection();
 
     AppCore& core_;
     MainSessionHooks hooks_;
@@ -79,6 +88,7 @@ private:
     QString snLabel_;
     QString userLabel_;
     bool powerUpVisible_ = false;
+    bool powerUpEnabled_ = false;
     bool diagramVisible_ = false;
     bool ethConfigEnabled_ = false;
     bool firmwareEnabled_ = false;

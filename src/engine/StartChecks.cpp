@@ -4,6 +4,7 @@
 #include "base/PortNumber.h"
 #include "base/TextTrim.h"
 #include "engine/AppCore.h"
+#include "model/Palette.h"
 
 #include <memory>
 
@@ -71,14 +72,24 @@ QStringList availableUsbSerials(AppCore& core)
 
 void commonReset(AppCore& core)
 {
+    // No connection to the previous chassis outlives a new choice.
     if (core.links.hasEth())
-        core.links.eth().TelNetIsOpen = False;
+        core.links.eth().closeSessions();
     if (core.links.hasEth2())
-        core.links.eth2().TelNetIsOpen = False;
+        core.links.eth2().closeSessions();
     if (core.links.hasUsb())
         core.links.usb().Disconnect();
 
     ConnectionState& conn = core.conn;
+    // Nothing of the previous chassis stays on screen: the new one shows only what it answers.
+    if (isSet(conn.IsConnected) || isSet(conn.DemoMode)) {
+        conn.IsConnected = False;
+        core.display.setConnectionStatus(QStringLiteral("Not Connected"), Palette::AlarmColor);
+    }
+    core.display.setModelName({});
+    conn.ModelFilter = ConnectionState{}.ModelFilter;
+    core.statusGrid.clear();
+    core.fanGrid.clear();
     conn.DemoMode = False;
     core.login.ManualCommandsAllowed = False;
     core.login.AdditionalBoxAllowed = False;

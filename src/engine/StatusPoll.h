@@ -19,6 +19,8 @@ public:
     void start() { timer_.start(); }
     void stop() { timer_.stop(); }
     bool isRunning() const { return timer_.isActive(); }
+    // Before another chassis is chosen: the overheat warning of this one goes.
+    void forgetChassis() { setAlarmVisible(false); }
 
     // One tick; the timer calls it, tests call it directly.
     void tick();

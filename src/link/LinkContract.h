@@ -62,6 +62,13 @@ public:
     virtual QString GetMN() = 0;   // ":MN?" reply without "MN=", empty when no answer
     virtual QString GetFirmware() = 0;
     virtual bool isBusy() const = 0;
+    // Ends any open Telnet or SSH session, so that no connection to this chassis
+    // outlives the choice of another; the next exchange opens a new one.
+    virtual void closeSessions()
+    {
+        TelNetIsOpen = 0;
+        SshIsOpen = 0;
+    }
     // The chassis' network settings over this link; nullptr when the link cannot reach them.
     virtual EthernetSettingsAccess* ethernetSettings() { return nullptr; }
 };

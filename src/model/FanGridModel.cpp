@@ -25,3 +25,19 @@ void FanGridModel::show(Layout layout, QVector<QVector<FanGridCell>> cells)
     cells_ = std::move(cells);
     emit changed();
 }
+
+void FanGridModel::setLastKnown(bool lastKnown)
+{
+    if (lastKnown_ == lastKnown)
+        return;
+    lastKnown_ = lastKnown;
+    emit changed();
+}
+
+void FanGridModel::clear()
+{
+    layout_ = {};
+    cells_.clear();
+    lastKnown_ = false;
+    emit changed();
+}

@@ -37,10 +37,19 @@ public:
     // Replaces the whole content and tells the windows once.
     void show(Layout layout, QVector<QVector<FanGridCell>> cells);
 
+    // True while the cells are the values last read from a chassis that is no
+    // longer connected; the window greys them and says so.
+    bool lastKnown() const { return lastKnown_; }
+    void setLastKnown(bool lastKnown);
+
+    // Forgets layout and cells: nothing of the previous chassis stays on screen.
+    void clear();
+
 signals:
     void changed();
 
 private:
     Layout layout_;
     QVector<QVector<FanGridCell>> cells_;
+    bool lastKnown_ = false;
 };

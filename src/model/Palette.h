@@ -8,4 +8,6 @@ inline const QColor AlarmColor{255, 0, 0};
 inline const QColor ConnectedColor{0, 0, 255};
 inline const QColor DemoColor{221, 104, 8};
 inline const QColor OkColor{0, 128, 0};
+// Values last read from a chassis that is no longer connected.
+inline const QColor LastKnownColor{128, 128, 128};
 }

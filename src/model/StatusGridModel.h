@@ -26,9 +26,21 @@ public:
     const QVector<QStringList>& rows() const { return rows_; }
     void redraw(QVector<QStringList> rows);
 
+    // True while the rows are the values last read from a chassis that is no
+    // longer connected; the window greys them and says so.
+    bool lastKnown() const { return lastKnown_; }
+    void setLastKnown(bool lastKnown);
+
+    // Forgets every row: nothing of the previous chassis stays on screen.
+    void clear();
+
 signals:
     void redrawn();
 
 private:
     QVector<QStringList> rows_;
+    bool lastKnown_ = false;
 };
+
+// The caption above a grid whose values are the last known ones.
+inline constexpr char LastKnownCaption[] = "Last known values: no chassis connected";

@@ -36,6 +36,16 @@ qint16 Etr_Ctrl::CloseTelNet()
     return telnet_.CloseTelNet();
 }
 
+void Etr_Ctrl::closeSessions()
+{
+    // An exchange under way still uses its session; the cleared flags make the next one open anew.
+    if (!isBusy()) {
+        CloseTelNet();
+        CloseSSH();
+    }
+    EthernetLink::closeSessions();
+}
+
 bool Etr_Ctrl::ensureTelnetWithRetry()
 {
     if (isSet(TelNetIsOpen))

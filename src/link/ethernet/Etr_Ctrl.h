@@ -30,6 +30,7 @@ public:
     QString GetMN() override;
     QString GetFirmware() override;
     bool isBusy() const override { return sequencer_.busy(); }
+    void closeSessions() override;
     EthernetSettingsAccess* ethernetSettings() override { return this; }
 
     qint16 Read_SN(QString& serialNumber);

@@ -24,6 +24,14 @@ qint16 Etr_Ctrl2::CloseTelNet()
     return telnet_.CloseTelNet();
 }
 
+void Etr_Ctrl2::closeSessions()
+{
+    // An exchange under way still uses its session; the cleared flag makes the next one open anew.
+    if (!isBusy())
+        CloseTelNet();
+    EthernetLink::closeSessions();
+}
+
 QString Etr_Ctrl2::query(const QString& command)
 {
     ExchangeSequencer::Operation busy(sequencer_);

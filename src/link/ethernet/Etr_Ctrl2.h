@@ -22,6 +22,7 @@ public:
     QString GetMN() override { return {}; }
     QString GetFirmware() override { return {}; }
     bool isBusy() const override { return sequencer_.busy(); }
+    void closeSessions() override;
 
     QString SendData(const QString& command);
     qint16 OpenTelNet();

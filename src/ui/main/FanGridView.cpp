@@ -1,6 +1,7 @@
 #include "ui/main/FanGridView.h"
 
 #include "model/FanGridModel.h"
+#include "model/Palette.h"
 
 #include "ui/common/ReadOnlyGrid.h"
 
@@ -43,7 +44,9 @@ void FanGridView::render()
             }
             const bool present = r < cells.size() && c < cells.at(r).size();
             cell->setText(present ? cells.at(r).at(c).text : QString());
-            const QColor color = present ? cells.at(r).at(c).color : QColor();
+            QColor color = present ? cells.at(r).at(c).color : QColor();
+            if (model_.lastKnown())
+                color = Palette::LastKnownColor;
             cell->setForeground(color.isValid() ? QBrush(color) : palette().text());
             const CellAlignment code = c < layout.columnAlignment.size() ? layout.columnAlignment.at(c) : CellAlignment::CenterCenter;
             cell->setTextAlignment(alignmentOf(code));

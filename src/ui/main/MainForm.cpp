@@ -179,7 +179,8 @@ void MainForm::activate()
 void MainForm::prepareForNewChoice()
 {
     poll_->stop();
-    core_.FirstSelectionDone = False;
+    poll_->forgetChassis();
+    session_->prepareForNewChoice();
 }
 
 void MainForm::changeEvent(QEvent* event)
@@ -211,6 +212,7 @@ void MainForm::render()
 {
     connection_->setSerialNumber(session_->snLabel());
     connection_->button("CommandOnPowerup")->setVisible(session_->powerUpVisible());
+    connection_->button("CommandOnPowerup")->setEnabled(session_->powerUpEnabled());
     connection_->button("CommandEthConfig")->setEnabled(session_->ethConfigEnabled());
     connection_->button("CommandFw")->setEnabled(session_->firmwareEnabled());
     title_->setDiagramVisible(session_->diagramVisible());

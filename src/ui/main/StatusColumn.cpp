@@ -1,6 +1,7 @@
 #include "ui/main/StatusColumn.h"
 
 #include "engine/AppCore.h"
+#include "model/Palette.h"
 #include "ui/main/FanGridView.h"
 #include "ui/main/StatusGridView.h"
 
@@ -19,6 +20,21 @@ QLabel* heading(const QString& text, const char* name, QWidget* parent)
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
+    return label;
+}
+
+// Shown above a grid while its values are the last known ones.
+QLabel* lastKnownCaption(const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromLatin1(LastKnownCaption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont italic = label->font();
+    italic.setItalic(true);
+    label->setFont(italic);
+    QPalette grey = label->palette();
+    grey.setColor(QPalette::WindowText, Palette::LastKnownColor);
+    label->setPalette(grey);
+    label->hide();
     return label;
 }
 }
@@ -50,9 +66,20 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
+    auto* statusLastKnown = lastKnownCaption("LabelStatusLastKnown", this);
+    auto* fansLastKnown = lastKnownCaption("LabelFansLastKnown", this);
+    StatusGridModel& statusModel = core.statusGrid;
+    FanGridModel& fanModel = core.fanGrid;
+    connect(&statusModel, &StatusGridModel::redrawn, statusLastKnown,
+            [statusLastKnown, &statusModel] { statusLastKnown->setVisible(statusModel.lastKnown()); });
+    connect(&fanModel, &FanGridModel::changed, fansLastKnown,
+            [fansLastKnown, &fanModel] { fansLastKnown->setVisible(fanModel.lastKnown()); });
+
     column->addWidget(heading(QStringLiteral("Switch Status"), "Label20", this));
+    column->addWidget(statusLastKnown);
     column->addWidget(statusGrid_, 1);
     column->addWidget(temperatureLabel_);
+    column->addWidget(fansLastKnown);
     column->addWidget(fanGrid_);
     column->addWidget(alarm_);
 }

@@ -1,5 +1,6 @@
 #include "ui/main/StatusGridView.h"
 
+#include "model/Palette.h"
 #include "model/StatusGridModel.h"
 
 #include "ui/common/ReadOnlyGrid.h"
@@ -35,6 +36,7 @@ void StatusGridView::render()
                 setItem(r, c, cell);
             }
             cell->setText(c < rows.at(r).size() ? rows.at(r).at(c) : QString());
+            cell->setForeground(model_.lastKnown() ? QBrush(Palette::LastKnownColor) : palette().text());
         }
     }
     applyColumnWidths();
