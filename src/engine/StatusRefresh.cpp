@@ -1,12 +1,11 @@
 #include "engine/StatusRefresh.h"
 
-#include "base/NumericText.h"
 #include "engine/AppCore.h"
+#include "engine/SlotStatusReply.h"
 #include "model/Palette.h"
 #include "model/SwitchTypes.h"
 
 #include <QRandomGenerator>
-#include <stdexcept>
 
 namespace {
 
@@ -45,70 +44,80 @@ qint16 demoStateOf(AppCore& core, int slot, const QString& typeName)
     return demoState;
 }
 
-// The state in a reply: the text after its last ":" (the whole text when it has none).
-QString stateText(const QString& reply)
-{
-    const qsizetype colon = reply.lastIndexOf(QLatin1Char(':'));
-    return colon >= 0 ? reply.mid(colon + 1) : reply;
-}
-
-struct RawStatus {
+// One slot's reading; `usable` is false when the chassis gave no usable reply for it.
+struct SlotReading {
+    bool usable = false;
     QString state;
+    qint16 stateNumber = 0;
     QString counter = QStringLiteral("-");
 };
 
-RawStatus queryChassis(AppCore& core, int slot, const QString& typeName)
+SlotReading readDemoSlot(AppCore& core, int slot, const QString& typeName)
 {
-    RawStatus raw;
+    SlotReading reading;
+    reading.usable = true;
+    const qint16 state = demoStateOf(core, slot, typeName);
+    if (state >= 0) {
+        reading.state = QString::number(state);
+        reading.stateNumber = state;
+    }
+    return reading;
+}
+
+SlotReading readChassisSlot(AppCore& core, int slot, const QString& typeName)
+{
+    SlotReading reading;
     // A slot of no known type is still asked, as a plain switch.
     const SwitchType* type = SwitchTypes::byName(typeName);
     const QString prefix = CommandPrefix(typeName, SlotAddressText(slot, core.display.modelName()));
-    raw.state = core.RunCommand(CommandEngine::MainChannel, prefix + (type ? tableText(type->stateQuery) : QStringLiteral(":STATE?")), false);
+    const QString stateReply = core.RunCommand(
+        CommandEngine::MainChannel, prefix + (type ? tableText(type->stateQuery) : QStringLiteral(":STATE?")), false);
+    if (stateReply == NoReply)
+        return reading;
+    const QString state = SlotStatusReply::stateText(stateReply);
+    const std::optional<qint16> number = SlotStatusReply::stateNumber(type, state);
+    if (!number)
+        return reading;  // silent, refused, or a value this slot cannot have
+
+    reading.state = state;
+    reading.stateNumber = *number;
     const CounterReply counter = type ? type->counter : CounterReply::Whole;
     const bool stateZeroIsPort = type && type->stateZeroIsPort;
-    if (counter == CounterReply::None || (!stateZeroIsPort && raw.state == QLatin1String("0")))
-        return raw;
-
-    const QString counters = core.RunCommand(CommandEngine::MainChannel, prefix + tableText(CounterQuery), false);
-    if (counter == CounterReply::FieldOfState) {
-        const QStringList fields = counters.split(QLatin1Char(';'));
-        // The state may come after text ending in ":"; the counter of that state is wanted.
-        const qsizetype field = static_cast<qsizetype>(NumericText::leadingNumber(stateText(raw.state))) - 1;
-        if (field < 0 || field >= fields.size())
-            throw std::out_of_range("counter reply has no field for this state");
-        raw.counter = fields.at(field);
-    } else {
-        raw.counter = counters;
+    if (counter != CounterReply::None && (stateZeroIsPort || *number != 0)) {
+        const QString counters = core.RunCommand(CommandEngine::MainChannel, prefix + tableText(CounterQuery), false);
+        if (counters == NoReply)
+            return reading;
+        reading.counter = SlotStatusReply::countFor(counter, counters, *number);
     }
-    return raw;
+    reading.usable = true;
+    return reading;
 }
 
-void refreshRows(AppCore& core)
+StatusRefreshOutcome refreshRows(AppCore& core)
 {
     ChassisModel& chassis = core.chassis;
     const bool demo = isSet(core.conn.DemoMode);
     const int count = chassis.SwitchCount;
     QVector<StatusRecord> table(count);
+    StatusRefreshOutcome outcome;
 
     for (int r = 1; r <= count && r <= ChassisModel::SlotRows; ++r) {
         if (chassis.SlotTable[static_cast<size_t>(r - 1)].slotNumber.isEmpty())
             continue;
         const QString type = chassis.typeOf(r);
-        RawStatus raw;
-        if (demo) {
-            const qint16 state = demoStateOf(core, r, type);
-            if (state >= 0)
-                raw.state = QString::number(state);
-        } else {
-            raw = queryChassis(core, r, type);
-        }
-        if (raw.state == NoReply || raw.counter == NoReply)
+        const SlotReading reading = demo ? readDemoSlot(core, r, type) : readChassisSlot(core, r, type);
+        ++outcome.slotsAsked;
+        if (!reading.usable) {
+            ++outcome.slotsUnread;
             continue;
+        }
         StatusRecord& record = table[r - 1];
         record.slot = demo ? QString::number(r) : QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
-        record.state = stateText(raw.state);
-        chassis.Switches(r).CurrentState = NumericText::toInt16(NumericText::leadingNumber(record.state));
-        record.counter = raw.counter;
+        record.state = reading.state;
+        record.counter = reading.counter;
+        // Slots beyond the 24 a chassis holds have no switch record to keep a state in.
+        if (r <= ChassisModel::MaxSlot)
+            chassis.Switches(r).CurrentState = reading.stateNumber;
     }
     core.statusGrid.StatusTable = table;
 
@@ -121,21 +130,18 @@ void refreshRows(AppCore& core)
                      chassis.PortLabel(r, record.state), record.counter});
     }
     core.statusGrid.redraw(std::move(rows));
+    return outcome;
 }
 
 }
 
-void UpdateStatusGrid(AppCore& core)
+StatusRefreshOutcome UpdateStatusGrid(AppCore& core)
 {
     core.statusGrid.StatusTable = QVector<StatusRecord>(core.chassis.SwitchCount);
     if (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode))
-        return;
+        return {};
     ProtocolRestorer restorer(core.links);
-    try {
-        refreshRows(core);
-    } catch (const std::exception&) {
-        // The grid keeps its previous content.
-    }
+    return refreshRows(core);
 }
 
 void InitFanGrid(AppCore& core)
@@ -151,8 +157,8 @@ void InitFanGrid(AppCore& core)
     const auto row = [](const char* label, const char* value, const QColor& color) {
         return QVector<FanGridCell>{{QString::fromLatin1(label), {}}, {QString::fromLatin1(value), color}};
     };
-    core.fanGrid.show(layout, {row("Temperature", "Normal", Palette::OkColor),
-                               row("Fan1 operation", "OK", Palette::OkColor),
-                               row("Fan2 operation", "OK", Palette::OkColor),
-                               row("Fans state", "OFF", Palette::ConnectedColor)});
+    core.fanGrid.show(layout,
+                      {row("Temperature", "Normal", Palette::OkColor), row("Fan1 operation", "OK", Palette::OkColor),
+                       row("Fan2 operation", "OK", Palette::OkColor),
+                       row("Fans state", "OFF", Palette::ConnectedColor)});
 }

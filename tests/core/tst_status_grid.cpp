@@ -35,7 +35,8 @@ private slots:
     void parsesStateAndCounter();
     void stateZeroAsksNoCounter();
     void ampCounterIsAlwaysAsked();
-    void shortCounterReplyKeepsThePreviousGrid();
+    void unusableRepliesLeaveOnlyTheirSlot();
+    void moreSlotsThanSwitchRecords();
     void telnetRefreshTravelsOverHttp_data();
     void telnetRefreshTravelsOverHttp();
     void twoGroupModelAddressing();
@@ -102,7 +103,7 @@ void StatusGridTest::ampCounterIsAlwaysAsked()
     QCOMPARE(f.row(1), (QStringList{"01", "AMP : 1", "AMP", "0", "OFF", "9"}));
 }
 
-void StatusGridTest::shortCounterReplyKeepsThePreviousGrid()
+void StatusGridTest::unusableRepliesLeaveOnlyTheirSlot()
 {
     RefreshCore f(QStringLiteral("11;1"));
     f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("2"));
@@ -110,20 +111,46 @@ void StatusGridTest::shortCounterReplyKeepsThePreviousGrid()
     f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("1"));
     f.chassis.replies.insert(QStringLiteral(":SPDT:2:SCOUNTER?"), QStringLiteral("4"));
     UpdateStatusGrid(f.core);
-    const auto before = f.core.statusGrid.rows();
-    QCOMPARE(before.at(0).at(5), QStringLiteral("2"));
+    QCOMPARE(f.row(1).at(5), QStringLiteral("2"));
 
+    // A counter reply without a field for the state: the state is shown, the count is not.
     f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("6"));
     f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1;2"));
+    f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("2"));
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.row(1), (QStringList{"01", "SP6T : 1", "SP6T", "6", "Port 6", ""}));
+    QCOMPARE(f.row(2), (QStringList{"02", "SPDT : 2", "SPDT", "2", "Port 2", "4"}));
+    QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(6));
+
+    // A silent slot shows nothing and keeps the state known before; the next slot is still read.
+    f.chassis.replies.remove(QStringLiteral(":SP6T:1:STATE?"));
+    f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("1"));
+    f.chassis.sent.clear();
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
+    QCOMPARE(f.row(1), (QStringList{"", "SP6T : 1", "SP6T", "", "", ""}));
+    QCOMPARE(f.row(2), (QStringList{"02", "SPDT : 2", "SPDT", "1", "Port 1", "4"}));
+    QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(6));
+    QVERIFY(!f.chassis.sent.contains(QStringLiteral(":SP6T:1:SCOUNTER?")));
+    QCOMPARE(outcome.slotsUnread, 1);
+    QVERIFY(!outcome.nothingRead());
+}
+
+void StatusGridTest::moreSlotsThanSwitchRecords()
+{
+    // A configuration may list more slots than the 24 a chassis holds: every listed slot is shown.
+    QStringList codes;
+    for (int slot = 1; slot <= 30; ++slot)
+        codes << QStringLiteral("1");
+    RefreshCore f(codes.join(QLatin1Char(';')));
+    QCOMPARE(f.core.chassis.SwitchCount, qint16(30));
+    f.chassis.otherwise = QStringLiteral("2");
     QSignalSpy redrawn(&f.core.statusGrid, &StatusGridModel::redrawn);
     UpdateStatusGrid(f.core);
-    QCOMPARE(redrawn.count(), 0);
-    QCOMPARE(f.core.statusGrid.rows(), before);
-
-    // A silent chassis gives no state: the counter field computes to -1 and the refresh ends too.
-    f.chassis.replies.remove(QStringLiteral(":SP6T:1:STATE?"));
-    UpdateStatusGrid(f.core);
-    QCOMPARE(redrawn.count(), 0);
+    QVERIFY(redrawn.count() >= 1);
+    QCOMPARE(f.core.statusGrid.rows().size(), 30);
+    QCOMPARE(f.row(24), (QStringList{"24", "SPDT : 24", "SPDT", "2", "Port 2", "2"}));
+    QCOMPARE(f.row(30), (QStringList{"30", "SPDT : 30", "SPDT", "2", "Port 2", "2"}));
+    QCOMPARE(f.core.chassis.Switches(24).CurrentState, qint16(2));
 }
 
 void StatusGridTest::telnetRefreshTravelsOverHttp_data()
@@ -141,7 +168,7 @@ void StatusGridTest::telnetRefreshTravelsOverHttp()
     QFETCH(int, usedDuringRefresh);
     RefreshCore f(QStringLiteral("11"), static_cast<qint16>(protocol));
     f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("3"));
-    f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1"));  // too short: the refresh fails
+    f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1"));
     f.chassis.ethernetProtocols.clear();
     UpdateStatusGrid(f.core);
     QCOMPARE(f.chassis.ethernetProtocols, (QList<qint16>{qint16(usedDuringRefresh), qint16(usedDuringRefresh)}));
