@@ -93,42 +93,58 @@ SlotReading readChassisSlot(AppCore& core, int slot, const QString& typeName)
     return reading;
 }
 
-StatusRefreshOutcome refreshRows(AppCore& core)
+QStringList gridRow(const ChassisModel& chassis, const QString& model, int slot, const StatusRecord& record)
+{
+    return {record.slot,  chassis.SwitchDisplayLabel(slot, model), chassis.typeOf(slot),
+            record.state, chassis.PortLabel(slot, record.state),   record.counter};
+}
+
+// Each row is shown as soon as its slot has been read, so that a slow chassis fills the
+// grid row by row; rows not yet read show what the last refresh found.
+StatusRefreshOutcome refreshRows(AppCore& core, ChassisActivity::Scope& busy)
 {
     ChassisModel& chassis = core.chassis;
     const bool demo = isSet(core.conn.DemoMode);
     const int count = chassis.SwitchCount;
+    const QString model = core.display.modelName();
     QVector<StatusRecord> table(count);
     StatusRefreshOutcome outcome;
+
+    if (core.statusGrid.rows().size() != count) {
+        QVector<QStringList> blank;
+        for (int r = 1; r <= count; ++r)
+            blank.append(gridRow(chassis, model, r, {}));
+        core.statusGrid.redraw(std::move(blank));
+    }
+    core.activity.reportRefreshProgress(0, count);
 
     for (int r = 1; r <= count && r <= ChassisModel::SlotRows; ++r) {
         if (chassis.SlotTable[static_cast<size_t>(r - 1)].slotNumber.isEmpty())
             continue;
+        busy.setText(QStringLiteral("Reading switch status %1 of %2...").arg(r).arg(count));
         const QString type = chassis.typeOf(r);
         const SlotReading reading = demo ? readDemoSlot(core, r, type) : readChassisSlot(core, r, type);
         ++outcome.slotsAsked;
-        if (!reading.usable) {
-            ++outcome.slotsUnread;
-            continue;
-        }
         StatusRecord& record = table[r - 1];
-        record.slot = demo ? QString::number(r) : QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
-        record.state = reading.state;
-        record.counter = reading.counter;
-        // Slots beyond the 24 a chassis holds have no switch record to keep a state in.
-        if (r <= ChassisModel::MaxSlot)
-            chassis.Switches(r).CurrentState = reading.stateNumber;
+        if (reading.usable) {
+            record.slot = demo ? QString::number(r) : QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
+            record.state = reading.state;
+            record.counter = reading.counter;
+            // Slots beyond the 24 a chassis holds have no switch record to keep a state in.
+            if (r <= ChassisModel::MaxSlot)
+                chassis.Switches(r).CurrentState = reading.stateNumber;
+        } else {
+            ++outcome.slotsUnread;
+        }
+        core.statusGrid.setRow(r - 1, gridRow(chassis, model, r, record));
+        core.activity.reportRefreshProgress(r, count);
     }
     core.statusGrid.StatusTable = table;
 
     QVector<QStringList> rows;
     rows.reserve(count);
-    const QString model = core.display.modelName();
-    for (int r = 1; r <= count; ++r) {
-        const StatusRecord& record = table.at(r - 1);
-        rows.append({record.slot, chassis.SwitchDisplayLabel(r, model), chassis.typeOf(r), record.state,
-                     chassis.PortLabel(r, record.state), record.counter});
-    }
+    for (int r = 1; r <= count; ++r)
+        rows.append(gridRow(chassis, model, r, table.at(r - 1)));
     core.statusGrid.redraw(std::move(rows));
     return outcome;
 }
@@ -140,8 +156,9 @@ StatusRefreshOutcome UpdateStatusGrid(AppCore& core)
     core.statusGrid.StatusTable = QVector<StatusRecord>(core.chassis.SwitchCount);
     if (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode))
         return {};
+    ChassisActivity::Scope busy(core.activity, QStringLiteral("Reading switch status..."));
     ProtocolRestorer restorer(core.links);
-    return refreshRows(core);
+    return refreshRows(core, busy);
 }
 
 void InitFanGrid(AppCore& core)

@@ -11,7 +11,8 @@ struct StatusRefreshOutcome {
     bool nothingRead() const { return slotsAsked > 0 && slotsUnread == slotsAsked; }
 };
 
-// Re-reads every slot's state and counter (or the demo simulation) and redraws the status grid.
+// Re-reads every slot's state and counter (or the demo simulation) and redraws the status grid,
+// row by row; the activity reports which slot is being read.
 StatusRefreshOutcome UpdateStatusGrid(AppCore& core);
 
 // Demo mode only: fills the temperature and fans grid with its fixed demo content.

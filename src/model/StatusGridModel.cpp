@@ -9,3 +9,11 @@ void StatusGridModel::redraw(QVector<QStringList> rows)
     rows_ = std::move(rows);
     emit redrawn();
 }
+
+void StatusGridModel::setRow(int index, QStringList row)
+{
+    if (index < 0 || index >= rows_.size())
+        return;
+    rows_[index] = std::move(row);
+    emit rowChanged(index);
+}

@@ -25,9 +25,12 @@ public:
     // Rows 1..SwitchCount of the grid, each of six cell texts.
     const QVector<QStringList>& rows() const { return rows_; }
     void redraw(QVector<QStringList> rows);
+    // Replaces row `index` (0 for slot 1) while a refresh reads slot after slot.
+    void setRow(int index, QStringList row);
 
 signals:
     void redrawn();
+    void rowChanged(int index);
 
 private:
     QVector<QStringList> rows_;

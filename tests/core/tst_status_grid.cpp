@@ -37,6 +37,7 @@ private slots:
     void ampCounterIsAlwaysAsked();
     void unusableRepliesLeaveOnlyTheirSlot();
     void moreSlotsThanSwitchRecords();
+    void rowsFillAsTheirSlotsAreRead();
     void telnetRefreshTravelsOverHttp_data();
     void telnetRefreshTravelsOverHttp();
     void twoGroupModelAddressing();
@@ -151,6 +152,35 @@ void StatusGridTest::moreSlotsThanSwitchRecords()
     QCOMPARE(f.row(24), (QStringList{"24", "SPDT : 24", "SPDT", "2", "Port 2", "2"}));
     QCOMPARE(f.row(30), (QStringList{"30", "SPDT : 30", "SPDT", "2", "Port 2", "2"}));
     QCOMPARE(f.core.chassis.Switches(24).CurrentState, qint16(2));
+}
+
+void StatusGridTest::rowsFillAsTheirSlotsAreRead()
+{
+    RefreshCore f(QStringLiteral("1;1;1"));
+    f.chassis.otherwise = QStringLiteral("2");
+    QStringList texts;
+    QStringList firstStateWhenAsked;  // slot 1's state cell at the moment each text was shown
+    QList<bool> busy;
+    QList<int> rowsChanged;
+    QObject::connect(&f.core.activity, &ChassisActivity::textChanged, [&](const QString& text) {
+        texts.append(text);
+        const auto& rows = f.core.statusGrid.rows();
+        firstStateWhenAsked.append(rows.isEmpty() ? QStringLiteral("-") : rows.at(0).at(3));
+    });
+    QObject::connect(&f.core.activity, &ChassisActivity::busyChanged, [&](bool on) { busy.append(on); });
+    QObject::connect(&f.core.statusGrid, &StatusGridModel::rowChanged, [&](int row) { rowsChanged.append(row); });
+
+    UpdateStatusGrid(f.core);
+    QCOMPARE(texts, (QStringList{"Reading switch status...", "Reading switch status 1 of 3...",
+                                 "Reading switch status 2 of 3...", "Reading switch status 3 of 3...", ""}));
+    // Slot 1 is on screen before slot 2 is asked.
+    QCOMPARE(firstStateWhenAsked.at(1), QString());
+    QCOMPARE(firstStateWhenAsked.at(2), QStringLiteral("2"));
+    QCOMPARE(busy, (QList<bool>{true, false}));
+    QCOMPARE(rowsChanged, (QList<int>{0, 1, 2}));
+    QCOMPARE(f.core.activity.refreshDone(), 3);
+    QCOMPARE(f.core.activity.refreshCount(), 3);
+    QVERIFY(!f.core.activity.busy());
 }
 
 void StatusGridTest::telnetRefreshTravelsOverHttp_data()

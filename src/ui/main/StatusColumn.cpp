@@ -24,9 +24,18 @@ QLabel* heading(const QString& text, const char* name, QWidget* parent)
 }
 
 StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
-    : QWidget(parent), statusGrid_(new StatusGridView(core.statusGrid, this)), fanGrid_(new FanGridView(core.fanGrid, this))
+    : QWidget(parent), core_(core), statusGrid_(new StatusGridView(core.statusGrid, this)),
+      fanGrid_(new FanGridView(core.fanGrid, this))
 {
     setObjectName(QStringLiteral("StatusColumn"));
+    activity_ = new QLabel(this);
+    activity_->setObjectName(QStringLiteral("LabelStatusActivity"));
+    activity_->setAccessibleName(QStringLiteral("Switch status activity"));
+    activity_->setWordWrap(true);
+    // Two lines always: a text coming and going must not make the grids jump.
+    activity_->setFixedHeight(2 * activity_->fontMetrics().lineSpacing() + 4);
+    activity_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(&core.activity, &ChassisActivity::textChanged, this, &StatusColumn::showActivity);
     temperatureLabel_ = heading(QStringLiteral("Temperature / Fans Status"), "Label21", this);
     fanGrid_->setFixedHeight(4 * fanGrid_->verticalHeader()->defaultSectionSize() + 2 * fanGrid_->frameWidth());
 
@@ -52,9 +61,15 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     column->setSpacing(4);
     column->addWidget(heading(QStringLiteral("Switch Status"), "Label20", this));
     column->addWidget(statusGrid_, 1);
+    column->addWidget(activity_);
     column->addWidget(temperatureLabel_);
     column->addWidget(fanGrid_);
     column->addWidget(alarm_);
+}
+
+void StatusColumn::showActivity()
+{
+    activity_->setText(core_.activity.text());
 }
 
 void StatusColumn::setAlarmVisible(bool visible)
