@@ -31,6 +31,14 @@ void ChassisActivity::reportRefreshProgress(int done, int count)
     emit refreshProgress(done, count);
 }
 
+void ChassisActivity::setRefreshProblem(const QString& problem)
+{
+    if (refreshProblem_ == problem)
+        return;
+    refreshProblem_ = problem;
+    emit refreshProblemChanged(problem);
+}
+
 void ChassisActivity::setText(const QString& text)
 {
     if (text_ == text)

@@ -5,7 +5,8 @@
 
 // What the operator's chassis is doing, for the windows to show: busy while an exchange
 // on the main link or a status refresh runs (the windows hold back whatever would start
-// another one) and a text that says what is under way ("Reading switch status 7 of 24...").
+// another one), a text that says what is under way ("Reading switch status 7 of 24..."),
+// and why the last status refresh could not read the switches, if it could not.
 class ChassisActivity : public QObject {
     Q_OBJECT
 public:
@@ -33,10 +34,15 @@ public:
     int refreshDone() const { return refreshDone_; }
     int refreshCount() const { return refreshCount_; }
 
+    // Why the last status refresh read nothing or not every slot; empty when it read them all.
+    const QString& refreshProblem() const { return refreshProblem_; }
+    void setRefreshProblem(const QString& problem);
+
 signals:
     void busyChanged(bool busy);
     void textChanged(const QString& text);
     void refreshProgress(int done, int count);
+    void refreshProblemChanged(const QString& problem);
 
 private:
     void setText(const QString& text);
@@ -45,4 +51,5 @@ private:
     QString text_;
     int refreshDone_ = 0;
     int refreshCount_ = 0;
+    QString refreshProblem_;
 };

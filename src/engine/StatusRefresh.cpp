@@ -149,6 +149,31 @@ StatusRefreshOutcome refreshRows(AppCore& core, ChassisActivity::Scope& busy)
     return outcome;
 }
 
+// Where the refresh's queries went, for the operator: the link and, on the network, the port.
+QString refreshLinkText(AppCore& core)
+{
+    if (!isSet(core.conn.EthernetMode))
+        return QStringLiteral("USB");
+    const EthernetLink& eth = core.links.eth();
+    switch (eth.PreferedProtocol) {
+    case ProtocolSsh: return QStringLiteral("SSH port ") + QString::number(eth.DeviceSSHPort);
+    case ProtocolTelnet: return QStringLiteral("Telnet port ") + eth.DeviceTelnetPort;
+    default: return QStringLiteral("HTTP port ") + eth.DeviceHttpPort;
+    }
+}
+
+QString problemOf(const StatusRefreshOutcome& outcome, const QString& linkText)
+{
+    if (outcome.slotsUnread == 0)
+        return {};
+    if (outcome.nothingRead())
+        return QStringLiteral("The switch status could not be read over ") + linkText + QLatin1Char('.');
+    return QStringLiteral("%1 of %2 slots gave no usable status over %3.")
+        .arg(outcome.slotsUnread)
+        .arg(outcome.slotsAsked)
+        .arg(linkText);
+}
+
 }
 
 StatusRefreshOutcome UpdateStatusGrid(AppCore& core)
@@ -158,7 +183,9 @@ StatusRefreshOutcome UpdateStatusGrid(AppCore& core)
         return {};
     ChassisActivity::Scope busy(core.activity, QStringLiteral("Reading switch status..."));
     ProtocolRestorer restorer(core.links);
-    return refreshRows(core, busy);
+    const StatusRefreshOutcome outcome = refreshRows(core, busy);
+    core.activity.setRefreshProblem(isSet(core.conn.DemoMode) ? QString() : problemOf(outcome, refreshLinkText(core)));
+    return outcome;
 }
 
 void InitFanGrid(AppCore& core)

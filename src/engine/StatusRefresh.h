@@ -12,7 +12,7 @@ struct StatusRefreshOutcome {
 };
 
 // Re-reads every slot's state and counter (or the demo simulation) and redraws the status grid,
-// row by row; the activity reports which slot is being read.
+// row by row; the activity reports which slot is being read and, afterwards, what could not be.
 StatusRefreshOutcome UpdateStatusGrid(AppCore& core);
 
 // Demo mode only: fills the temperature and fans grid with its fixed demo content.

@@ -38,6 +38,8 @@ private slots:
     void unusableRepliesLeaveOnlyTheirSlot();
     void moreSlotsThanSwitchRecords();
     void rowsFillAsTheirSlotsAreRead();
+    void problemNamesTheLinkThatDidNotAnswer_data();
+    void problemNamesTheLinkThatDidNotAnswer();
     void telnetRefreshTravelsOverHttp_data();
     void telnetRefreshTravelsOverHttp();
     void twoGroupModelAddressing();
@@ -181,6 +183,41 @@ void StatusGridTest::rowsFillAsTheirSlotsAreRead()
     QCOMPARE(f.core.activity.refreshDone(), 3);
     QCOMPARE(f.core.activity.refreshCount(), 3);
     QVERIFY(!f.core.activity.busy());
+}
+
+void StatusGridTest::problemNamesTheLinkThatDidNotAnswer_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("secondSlotReply");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("telnet: read over the HTTP port") << int(ProtocolTelnet) << QString()
+                                                     << "The switch status could not be read over HTTP port 8080.";
+    QTest::newRow("http") << int(ProtocolHttp) << QString() << "The switch status could not be read over HTTP port 8080.";
+    QTest::newRow("ssh") << int(ProtocolSsh) << QString() << "The switch status could not be read over SSH port 2222.";
+    QTest::newRow("one slot of two") << int(ProtocolHttp) << "1" << "1 of 2 slots gave no usable status over HTTP port 8080.";
+    QTest::newRow("every slot read") << int(ProtocolHttp) << "both" << "";
+}
+
+void StatusGridTest::problemNamesTheLinkThatDidNotAnswer()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, secondSlotReply);
+    QFETCH(QString, problem);
+    RefreshCore f(QStringLiteral("1;1"), static_cast<qint16>(protocol));
+    f.core.links.eth().DeviceHttpPort = QStringLiteral("8080");
+    f.core.links.eth().DeviceTelnetPort = QStringLiteral("2323");
+    f.core.links.eth().DeviceSSHPort = 2222;
+    if (secondSlotReply == QLatin1String("both"))
+        f.chassis.otherwise = QStringLiteral("1");
+    else if (!secondSlotReply.isEmpty())
+        f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), secondSlotReply);
+    QSignalSpy changed(&f.core.activity, &ChassisActivity::refreshProblemChanged);
+    f.core.activity.setRefreshProblem(QStringLiteral("an earlier problem"));
+
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
+    QCOMPARE(f.core.activity.refreshProblem(), problem);
+    QCOMPARE(outcome.nothingRead(), secondSlotReply.isEmpty());
+    QCOMPARE(changed.count(), 2);
 }
 
 void StatusGridTest::telnetRefreshTravelsOverHttp_data()

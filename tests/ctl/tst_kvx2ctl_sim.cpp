@@ -100,6 +100,34 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
+    // Over Telnet the status is read over HTTP: when nothing answers there, the tool says on which port.
+    void statusNamesTheHttpPortThatDidNotAnswer_data()
+    {
+        QTest::addColumn<bool>("givePort");
+        QTest::newRow("HTTP port given") << true;
+        QTest::newRow("no HTTP port: the default 80") << false;
+    }
+    void statusNamesTheHttpPortThatDidNotAnswer()
+    {
+        QFETCH(bool, givePort);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString closedPort = QString::number(probe.serverPort());
+        probe.close();  // nobody listens there now
+        SimulatorProcess sim;
+        QVERIFY(sim.start({"--telnet", "0", "--config", "1;4", "--exit-on-stdin-eof"}));
+        QStringList args{"--host", "127.0.0.1", "--telnet", QString::number(sim.port(QStringLiteral("telnet")))};
+        if (givePort)
+            args << "--http-port" << closedPort;
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run(args << "status");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("The status refresh failed")), qPrintable(r.err));
+        const QString port = givePort ? closedPort : QStringLiteral("80");
+        QVERIFY2(r.err.contains(QStringLiteral("The switch status could not be read over HTTP port ") + port + QLatin1Char('.')),
+                 qPrintable(r.err));
+    }
+
     void unreachablePortIsDeviceNotFound()
     {
         QTcpServer probe;

@@ -161,6 +161,30 @@ private slots:
         QCOMPARE(s.received(QStringLiteral("http")).filter(QStringLiteral(":State:")).size(), 1);
     }
 
+    // Over Telnet the status is read over HTTP; when nothing answers there the window says so, with the port.
+    void unreadableStatusNamesTheHttpPort_data()
+    {
+        QTest::addColumn<bool>("givePort");
+        QTest::newRow("HTTP port given") << true;
+        QTest::newRow("HTTP box empty: the default 80") << false;
+    }
+    void unreadableStatusNamesTheHttpPort()
+    {
+        QFETCH(bool, givePort);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 closedPort = probe.serverPort();
+        probe.close();  // nobody listens there now
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(chassisArguments() << "--telnet" << "0"));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("telnet")), ProtocolTelnet,
+                                                         givePort ? closedPort : 0)));
+        const QString port = givePort ? QString::number(closedPort) : QStringLiteral("80");
+        const QString expected = QStringLiteral("The switch status could not be read over HTTP port ") + port + QLatin1Char('.');
+        QTRY_COMPARE_WITH_TIMEOUT(s.find<QLabel>("LabelStatusActivity")->text(), expected, 20000);
+        QVERIFY(s.find<QLabel>("LabelStatusActivity")->isVisible());
+    }
+
     void firstActivationOverSimulatedUsb()
     {
         SimulatedChassisSession s;

@@ -48,6 +48,8 @@ int printStatus(AppCore& core)
     if (outcome.nothingRead() || rows.size() != core.chassis.SwitchCount
         || (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode))) {
         ConsoleOutput::error(QStringLiteral("The status refresh failed"));
+        if (!core.activity.refreshProblem().isEmpty())
+            ConsoleOutput::error(core.activity.refreshProblem());
         return 1;
     }
     for (const QStringList& row : rows)

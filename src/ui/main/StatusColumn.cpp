@@ -36,6 +36,7 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     activity_->setFixedHeight(2 * activity_->fontMetrics().lineSpacing() + 4);
     activity_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(&core.activity, &ChassisActivity::textChanged, this, &StatusColumn::showActivity);
+    connect(&core.activity, &ChassisActivity::refreshProblemChanged, this, &StatusColumn::showActivity);
     temperatureLabel_ = heading(QStringLiteral("Temperature / Fans Status"), "Label21", this);
     fanGrid_->setFixedHeight(4 * fanGrid_->verticalHeader()->defaultSectionSize() + 2 * fanGrid_->frameWidth());
 
@@ -69,7 +70,10 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
 
 void StatusColumn::showActivity()
 {
-    activity_->setText(core_.activity.text());
+    const ChassisActivity& activity = core_.activity;
+    const bool problem = !activity.busy() && !activity.refreshProblem().isEmpty();
+    activity_->setText(problem ? activity.refreshProblem() : activity.text());
+    activity_->setStyleSheet(problem ? QStringLiteral("QLabel { color: #C00000; font-weight: bold; }") : QString());
 }
 
 void StatusColumn::setAlarmVisible(bool visible)
