@@ -234,6 +234,8 @@ void MainForm::showBusy(bool busy)
     if (busy) {
         setCursor(Qt::BusyCursor);
         QWidget* focus = QApplication::focusWidget();
+        // Whole frames: buttons that other rules enable meanwhile (the poll's, every second) stay
+        // held back with them.
         for (QWidget* control : {static_cast<QWidget*>(connection_), static_cast<QWidget*>(profile_),
                                  static_cast<QWidget*>(custom_), static_cast<QWidget*>(manual_), panels_->openPanel()}) {
             if (!control || !control->isEnabled())
