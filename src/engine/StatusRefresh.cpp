@@ -110,12 +110,6 @@ StatusRefreshOutcome refreshRows(AppCore& core, ChassisActivity::Scope& busy)
     QVector<StatusRecord> table(count);
     StatusRefreshOutcome outcome;
 
-    if (core.statusGrid.rows().size() != count) {
-        QVector<QStringList> blank;
-        for (int r = 1; r <= count; ++r)
-            blank.append(gridRow(chassis, model, r, {}));
-        core.statusGrid.redraw(std::move(blank));
-    }
     core.activity.reportRefreshProgress(0, count);
 
     for (int r = 1; r <= count && r <= ChassisModel::SlotRows; ++r) {

@@ -149,7 +149,7 @@ void StatusGridTest::moreSlotsThanSwitchRecords()
     f.chassis.otherwise = QStringLiteral("2");
     QSignalSpy redrawn(&f.core.statusGrid, &StatusGridModel::redrawn);
     UpdateStatusGrid(f.core);
-    QVERIFY(redrawn.count() >= 1);
+    QCOMPARE(redrawn.count(), 1);
     QCOMPARE(f.core.statusGrid.rows().size(), 30);
     QCOMPARE(f.row(24), (QStringList{"24", "SPDT : 24", "SPDT", "2", "Port 2", "2"}));
     QCOMPARE(f.row(30), (QStringList{"30", "SPDT : 30", "SPDT", "2", "Port 2", "2"}));
@@ -167,7 +167,7 @@ void StatusGridTest::rowsFillAsTheirSlotsAreRead()
     QObject::connect(&f.core.activity, &ChassisActivity::textChanged, [&](const QString& text) {
         texts.append(text);
         const auto& rows = f.core.statusGrid.rows();
-        firstStateWhenAsked.append(rows.isEmpty() ? QStringLiteral("-") : rows.at(0).at(3));
+        firstStateWhenAsked.append(rows.isEmpty() ? QStringLiteral("no row") : rows.at(0).at(3));
     });
     QObject::connect(&f.core.activity, &ChassisActivity::busyChanged, [&](bool on) { busy.append(on); });
     QObject::connect(&f.core.statusGrid, &StatusGridModel::rowChanged, [&](int row) { rowsChanged.append(row); });
@@ -176,7 +176,7 @@ void StatusGridTest::rowsFillAsTheirSlotsAreRead()
     QCOMPARE(texts, (QStringList{"Reading switch status...", "Reading switch status 1 of 3...",
                                  "Reading switch status 2 of 3...", "Reading switch status 3 of 3...", ""}));
     // Slot 1 is on screen before slot 2 is asked.
-    QCOMPARE(firstStateWhenAsked.at(1), QString());
+    QCOMPARE(firstStateWhenAsked.at(1), QStringLiteral("no row"));
     QCOMPARE(firstStateWhenAsked.at(2), QStringLiteral("2"));
     QCOMPARE(busy, (QList<bool>{true, false}));
     QCOMPARE(rowsChanged, (QList<int>{0, 1, 2}));

@@ -35,8 +35,10 @@ void StatusGridView::render()
 void StatusGridView::renderRow(int index)
 {
     const auto& rows = model_.rows();
-    if (index < 0 || index >= rows.size() || index >= rowCount())
+    if (index < 0 || index >= rows.size())
         return;
+    if (index >= rowCount())
+        setRowCount(static_cast<int>(rows.size()));
     for (int c = 0; c < StatusGridModel::Columns; ++c) {
         QTableWidgetItem* cell = item(index, c);
         if (!cell) {
