@@ -11,8 +11,20 @@ constexpr int kOversizedLength = 1024 * 1024;
 FaultInjector::FaultInjector(const SimOptions& o)
     : m_delayMs(o.delayMs), m_silentAfter(o.silentAfter), m_garbage(o.garbage), m_dropMidReply(o.dropMidReply),
       m_resetBeforeReply(o.resetBeforeReply), m_oneByteChunks(o.oneByteChunks), m_oversized(o.oversizedReply),
-      m_hidNoise(o.hidNoise), m_hidNoEcho(o.hidNoEcho)
+      m_hidNoise(o.hidNoise), m_hidNoEcho(o.hidNoEcho), m_statusReply(o.statusReply)
 {
+}
+
+std::optional<QByteArray> FaultInjector::statusReplyFor(const QByteArray& command) const
+{
+    if (!m_statusReply)
+        return std::nullopt;
+    // The query itself, without a password suffix (";PWD=...;").
+    const QByteArray query = command.split(';').value(0).trimmed().toUpper();
+    for (const char* ending : {":STATE?", ":SCOUNTER?", ":ATT?"})
+        if (query.endsWith(ending))
+            return m_statusReply;
+    return std::nullopt;
 }
 
 bool FaultInjector::admitCommand()

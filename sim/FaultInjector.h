@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 
 struct SimOptions;
 
@@ -12,6 +13,9 @@ public:
     // Counts one received command; false when the chassis must stay silent for it.
     bool admitCommand();
     void setSilent(bool on) { m_silent = on; }
+
+    // The fixed reply to a switch state, attenuation or counter query, when one was chosen.
+    std::optional<QByteArray> statusReplyFor(const QByteArray& command) const;
 
     // The reply text as the faulty chassis sends it (random bytes, padded to about 1 MB), before framing.
     QByteArray distort(const QByteArray& reply) const;
@@ -38,4 +42,5 @@ private:
     bool m_oversized;
     int m_hidNoise;
     bool m_hidNoEcho;
+    std::optional<QByteArray> m_statusReply;
 };

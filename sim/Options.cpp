@@ -92,6 +92,7 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
     flag("oversized-reply", "pad replies to about 1 MB");
     value("hid-noise", "input reports with other opcodes before each echo", "N");
     flag("hid-no-echo", "never echo the opcode over USB");
+    value("status-reply", "answer every state, attenuation and counter query with TEXT (%XX: any byte)", "TEXT");
     value("record", "append every received command to FILE", "FILE");
     flag("exit-on-stdin-eof", "exit when stdin ends");
 
@@ -226,6 +227,8 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
     o.oneByteChunks = has("one-byte-chunks");
     o.oversizedReply = has("oversized-reply");
     o.hidNoEcho = has("hid-no-echo");
+    if (has("status-reply"))
+        o.statusReply = QByteArray::fromPercentEncoding(str("status-reply").toLatin1());
     if (has("record"))
         o.recordFile = str("record");
     o.exitOnStdinEof = has("exit-on-stdin-eof");

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Everything the command line can set: chassis identity and contents, transports, faults, recording.
 struct SimOptions {
@@ -51,6 +53,8 @@ struct SimOptions {
     bool oversizedReply = false;
     int hidNoise = 0;
     bool hidNoEcho = false;
+    // Every switch state, attenuation and counter query is answered with these bytes.
+    std::optional<QByteArray> statusReply;
 
     // Observability
     QString recordFile;

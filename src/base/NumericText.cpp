@@ -7,11 +7,28 @@
 
 namespace NumericText {
 
+namespace {
+const QString NumberPattern = QStringLiteral(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
+}
+
 double leadingNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
+    static const QRegularExpression number(QStringLiteral(R"(^\s*()") + NumberPattern + QStringLiteral(")"));
     const QRegularExpressionMatch match = number.match(text);
     return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+std::optional<double> wholeNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*()") + NumberPattern + QStringLiteral(R"()\s*$)"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool converted = false;
+    const double value = match.captured(1).toDouble(&converted);
+    if (!converted || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 qint16 toInt16(double value)
@@ -20,6 +37,15 @@ qint16 toInt16(double value)
     if (!std::isfinite(rounded) || rounded < std::numeric_limits<qint16>::min()
         || rounded > std::numeric_limits<qint16>::max())
         throw std::overflow_error("value does not fit a 16-bit integer");
+    return static_cast<qint16>(rounded);
+}
+
+std::optional<qint16> roundedWithin(double value, qint16 lowest, qint16 highest)
+{
+    const double rounded = std::nearbyint(value);
+    // Compared as doubles first: converting an out-of-range value would be undefined.
+    if (!(rounded >= lowest && rounded <= highest))
+        return std::nullopt;
     return static_cast<qint16>(rounded);
 }
 

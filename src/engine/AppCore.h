@@ -4,6 +4,7 @@
 #include "base/ApplicationExit.h"
 #include "base/LogFile.h"
 #include "base/OperatorPrompt.h"
+#include "engine/ChassisActivity.h"
 #include "engine/CommandEngine.h"
 #include "engine/HistoryBox.h"
 #include "engine/ManualCommands.h"
@@ -42,6 +43,7 @@ public:
     LinkRouter router{conn, links};
     CommandEngine engine{conn, router, chassis, log, history, showDisconnect};
     ManualCommands manual;
+    ChassisActivity activity;
 
     QString TemplateVersion;
     QString ConfigFilePath;
@@ -52,8 +54,12 @@ public:
 
     LogInState login;
 
+    // The poll's exchanges run every second on a link of their own and leave the activity alone.
     QString RunCommand(qint16 channel, const QString& command, bool show)
     {
+        if (channel == CommandEngine::PollChannel)
+            return engine.RunCommand(channel, command, show);
+        ChassisActivity::Scope busy(activity, QStringLiteral("Waiting for the chassis..."));
         return engine.RunCommand(channel, command, show);
     }
 

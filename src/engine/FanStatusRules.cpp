@@ -6,19 +6,18 @@ namespace FanStatusRules {
 
 bool isNumeric(const QString& reply)
 {
-    const QString text = reply.trimmed();
-    if (text.isEmpty())
-        return false;
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok;
+    return NumericText::wholeNumber(reply).has_value();
 }
 
 float highestTemperature(const QString (&replies)[6])
 {
     float highest = -99.0f;
     for (const QString& reply : replies) {
-        const float value = static_cast<float>(NumericText::leadingNumber(reply));
+        const double reading = NumericText::leadingNumber(reply);
+        // A reading no sensor can give is no reading; it is also beyond what a float may be given.
+        if (!(reading >= LowestTemperature && reading <= HighestTemperature))
+            continue;
+        const float value = static_cast<float>(reading);
         if (value == 25.0f)
             continue;
         if (value > highest)

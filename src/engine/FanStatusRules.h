@@ -6,11 +6,16 @@
 // and what a fan alarm code says about each fan.
 namespace FanStatusRules {
 
-// True when `reply` reads as a number as a whole (blanks around it allowed).
+// True when `reply` reads as one finite number as a whole (blanks around it allowed).
 bool isNumeric(const QString& reply);
 
+// Sensor readings outside these bounds (°C) are no readings: far beyond what the chassis'
+// electronics work in, so only a faulty reply gives them.
+inline constexpr double LowestTemperature = -100.0;
+inline constexpr double HighestTemperature = 200.0;
+
 // The highest of the six sensor readings, leaving out readings of exactly 25
-// (an unfitted sensor); 25 when every reading was left out.
+// (an unfitted sensor) and readings outside the bounds above; 25 when every reading was left out.
 float highestTemperature(const QString (&replies)[6]);
 
 // What one fan shows for an alarm code: OK, Failed, or the code says nothing.

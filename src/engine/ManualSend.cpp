@@ -13,6 +13,8 @@ bool ManualSendPossible(const AppCore& core)
 
 void ManualSend(AppCore& core, const QString& commandBoxText)
 {
+    // One busy stretch for every part and the refresh: nothing else starts in between.
+    ChassisActivity::Scope busy(core.activity, QStringLiteral("Sending the command..."));
     try {
         core.engine.CommandSource = CommandEngine::ManualCommandSource;
         const QString line = TrimSpaces(commandBoxText);

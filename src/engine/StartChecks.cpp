@@ -43,14 +43,18 @@ PortBox portBoxOf(qint16 protocol)
     }
 }
 
-// An empty box takes the protocol's default; what it then holds must be a port.
+// Every empty box takes its protocol's default: the other protocols' ports are used too
+// (a Telnet chassis' status is read over HTTP). What the chosen box then holds must be a port.
 QString portBoxProblem(EthernetChoiceInput& input)
 {
-    const PortBox port = portBoxOf(input.protocol);
-    QString& box = input.*port.box;
-    if (box.isEmpty())
-        box = QString::fromLatin1(port.defaultPort);
-    return PortNumber::read(box) ? QString() : QString::fromLatin1(port.message);
+    for (const qint16 protocol : {ProtocolHttp, ProtocolTelnet, ProtocolSsh}) {
+        const PortBox port = portBoxOf(protocol);
+        QString& box = input.*port.box;
+        if (box.isEmpty())
+            box = QString::fromLatin1(port.defaultPort);
+    }
+    const PortBox chosen = portBoxOf(input.protocol);
+    return PortNumber::read(input.*chosen.box) ? QString() : QString::fromLatin1(chosen.message);
 }
 
 }

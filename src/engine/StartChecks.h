@@ -13,7 +13,7 @@ struct EthernetChoiceInput {
     QString password;
     QString sshUser;
     qint16 protocol = ProtocolTelnet;
-    // The port boxes; the box of the chosen protocol gets its default when empty.
+    // The port boxes; each empty one gets its protocol's default (HTTP 80, Telnet 23, SSH 22).
     QString httpPort;
     QString telnetPort;
     QString sshPort;

@@ -15,6 +15,12 @@ RFSwitch& ChassisModel::Switches(int slot)
     return *record;
 }
 
+const RFSwitch& ChassisModel::recordOrFresh(int slot) const
+{
+    static const RFSwitch fresh;
+    return hasSwitch(slot) ? *switches_[static_cast<size_t>(slot)] : fresh;
+}
+
 bool ChassisModel::hasSwitch(int slot) const
 {
     return slot >= 1 && slot <= MaxSlot && switches_[static_cast<size_t>(slot)].has_value();
@@ -27,11 +33,11 @@ QString ChassisModel::typeOf(int slot) const
     return SlotTable[static_cast<size_t>(slot - 1)].typeName;
 }
 
-QString ChassisModel::SwitchDisplayLabel(int slot, const QString& modelName)
+QString ChassisModel::SwitchDisplayLabel(int slot, const QString& modelName) const
 {
     const QString plain = QStringLiteral("Switch ") + QString::number(slot);
     QString label;
-    const QString& profileName = Switches(slot).Name;
+    const QString& profileName = recordOrFresh(slot).Name;
     if (!profileName.isEmpty())
         label = profileName;
     else if (modelName != QLatin1String(TwoGroupModel))
@@ -47,10 +53,10 @@ QString ChassisModel::SwitchDisplayLabel(int slot, const QString& modelName)
     return type ? TypeLabel(*type, slot) : label;
 }
 
-QString ChassisModel::PortLabel(int slot, const QString& state)
+QString ChassisModel::PortLabel(int slot, const QString& state) const
 {
     const qint16 code = (slot >= 1 && slot <= SlotRows) ? TypeCodes[static_cast<size_t>(slot - 1)] : 0;
-    const RFSwitch& sw = Switches(slot);
+    const RFSwitch& sw = recordOrFresh(slot);
     // Only the exact texts "0" ... "8" are states; "01" or " 1" label nothing.
     static const QStringList states = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),

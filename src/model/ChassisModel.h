@@ -39,10 +39,14 @@ public:
     // Type name of slot 1..24 ("" when unknown or out of range).
     QString typeOf(int slot) const;
 
-    QString SwitchDisplayLabel(int slot, const QString& modelName);
-    QString PortLabel(int slot, const QString& state);
+    // Labels of slots 1..SlotRows; a slot beyond the switch records shows the defaults.
+    QString SwitchDisplayLabel(int slot, const QString& modelName) const;
+    QString PortLabel(int slot, const QString& state) const;
 
 private:
+    // The record of `slot` as it stands, a fresh one when there is none (without creating it).
+    const RFSwitch& recordOrFresh(int slot) const;
+
     std::array<std::optional<RFSwitch>, MaxSlot + 1> switches_{};
 };
 

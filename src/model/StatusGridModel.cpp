@@ -25,3 +25,15 @@ void StatusGridModel::clear()
     lastKnown_ = false;
     emit redrawn();
 }
+
+void StatusGridModel::setRow(int index, QStringList row)
+{
+    if (index < 0)
+        return;
+    // A refresh of more slots than the last one grows the grid row by row; the redraw that
+    // ends it settles the number of rows.
+    if (index >= rows_.size())
+        rows_.resize(index + 1);
+    rows_[index] = std::move(row);
+    emit rowChanged(index);
+}

@@ -25,6 +25,8 @@ public:
     // Rows 1..SwitchCount of the grid, each of six cell texts.
     const QVector<QStringList>& rows() const { return rows_; }
     void redraw(QVector<QStringList> rows);
+    // Replaces row `index` (0 for slot 1) while a refresh reads slot after slot.
+    void setRow(int index, QStringList row);
 
     // True while the rows are the values last read from a chassis that is no
     // longer connected; the window greys them and says so.
@@ -36,6 +38,7 @@ public:
 
 signals:
     void redrawn();
+    void rowChanged(int index);
 
 private:
     QVector<QStringList> rows_;

@@ -35,7 +35,11 @@ private slots:
     void parsesStateAndCounter();
     void stateZeroAsksNoCounter();
     void ampCounterIsAlwaysAsked();
-    void shortCounterReplyKeepsThePreviousGrid();
+    void unusableRepliesLeaveOnlyTheirSlot();
+    void moreSlotsThanSwitchRecords();
+    void rowsFillAsTheirSlotsAreRead();
+    void problemNamesTheLinkThatDidNotAnswer_data();
+    void problemNamesTheLinkThatDidNotAnswer();
     void telnetRefreshTravelsOverHttp_data();
     void telnetRefreshTravelsOverHttp();
     void twoGroupModelAddressing();
@@ -102,7 +106,7 @@ void StatusGridTest::ampCounterIsAlwaysAsked()
     QCOMPARE(f.row(1), (QStringList{"01", "AMP : 1", "AMP", "0", "OFF", "9"}));
 }
 
-void StatusGridTest::shortCounterReplyKeepsThePreviousGrid()
+void StatusGridTest::unusableRepliesLeaveOnlyTheirSlot()
 {
     RefreshCore f(QStringLiteral("11;1"));
     f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("2"));
@@ -110,20 +114,110 @@ void StatusGridTest::shortCounterReplyKeepsThePreviousGrid()
     f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("1"));
     f.chassis.replies.insert(QStringLiteral(":SPDT:2:SCOUNTER?"), QStringLiteral("4"));
     UpdateStatusGrid(f.core);
-    const auto before = f.core.statusGrid.rows();
-    QCOMPARE(before.at(0).at(5), QStringLiteral("2"));
+    QCOMPARE(f.row(1).at(5), QStringLiteral("2"));
 
+    // A counter reply without a field for the state: the state is shown, the count is not.
     f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("6"));
     f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1;2"));
+    f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("2"));
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.row(1), (QStringList{"01", "SP6T : 1", "SP6T", "6", "Port 6", ""}));
+    QCOMPARE(f.row(2), (QStringList{"02", "SPDT : 2", "SPDT", "2", "Port 2", "4"}));
+    QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(6));
+
+    // A silent slot shows nothing and keeps the state known before; the next slot is still read.
+    f.chassis.replies.remove(QStringLiteral(":SP6T:1:STATE?"));
+    f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("1"));
+    f.chassis.sent.clear();
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
+    QCOMPARE(f.row(1), (QStringList{"", "SP6T : 1", "SP6T", "", "", ""}));
+    QCOMPARE(f.row(2), (QStringList{"02", "SPDT : 2", "SPDT", "1", "Port 1", "4"}));
+    QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(6));
+    QVERIFY(!f.chassis.sent.contains(QStringLiteral(":SP6T:1:SCOUNTER?")));
+    QCOMPARE(outcome.slotsUnread, 1);
+    QVERIFY(!outcome.nothingRead());
+}
+
+void StatusGridTest::moreSlotsThanSwitchRecords()
+{
+    // A configuration may list more slots than the 24 a chassis holds: every listed slot is shown.
+    QStringList codes;
+    for (int slot = 1; slot <= 30; ++slot)
+        codes << QStringLiteral("1");
+    RefreshCore f(codes.join(QLatin1Char(';')));
+    QCOMPARE(f.core.chassis.SwitchCount, qint16(30));
+    f.chassis.otherwise = QStringLiteral("2");
     QSignalSpy redrawn(&f.core.statusGrid, &StatusGridModel::redrawn);
     UpdateStatusGrid(f.core);
-    QCOMPARE(redrawn.count(), 0);
-    QCOMPARE(f.core.statusGrid.rows(), before);
+    QCOMPARE(redrawn.count(), 1);
+    QCOMPARE(f.core.statusGrid.rows().size(), 30);
+    QCOMPARE(f.row(24), (QStringList{"24", "SPDT : 24", "SPDT", "2", "Port 2", "2"}));
+    QCOMPARE(f.row(30), (QStringList{"30", "SPDT : 30", "SPDT", "2", "Port 2", "2"}));
+    QCOMPARE(f.core.chassis.Switches(24).CurrentState, qint16(2));
+}
 
-    // A silent chassis gives no state: the counter field computes to -1 and the refresh ends too.
-    f.chassis.replies.remove(QStringLiteral(":SP6T:1:STATE?"));
+void StatusGridTest::rowsFillAsTheirSlotsAreRead()
+{
+    RefreshCore f(QStringLiteral("1;1;1"));
+    f.chassis.otherwise = QStringLiteral("2");
+    QStringList texts;
+    QStringList firstStateWhenAsked;  // slot 1's state cell at the moment each text was shown
+    QList<bool> busy;
+    QList<int> rowsChanged;
+    QObject::connect(&f.core.activity, &ChassisActivity::textChanged, [&](const QString& text) {
+        texts.append(text);
+        const auto& rows = f.core.statusGrid.rows();
+        firstStateWhenAsked.append(rows.isEmpty() ? QStringLiteral("no row") : rows.at(0).at(3));
+    });
+    QObject::connect(&f.core.activity, &ChassisActivity::busyChanged, [&](bool on) { busy.append(on); });
+    QObject::connect(&f.core.statusGrid, &StatusGridModel::rowChanged, [&](int row) { rowsChanged.append(row); });
+
     UpdateStatusGrid(f.core);
-    QCOMPARE(redrawn.count(), 0);
+    QCOMPARE(texts, (QStringList{"Reading switch status...", "Reading switch status 1 of 3...",
+                                 "Reading switch status 2 of 3...", "Reading switch status 3 of 3...", ""}));
+    // Slot 1 is on screen before slot 2 is asked.
+    QCOMPARE(firstStateWhenAsked.at(1), QStringLiteral("no row"));
+    QCOMPARE(firstStateWhenAsked.at(2), QStringLiteral("2"));
+    QCOMPARE(busy, (QList<bool>{true, false}));
+    QCOMPARE(rowsChanged, (QList<int>{0, 1, 2}));
+    QCOMPARE(f.core.activity.refreshDone(), 3);
+    QCOMPARE(f.core.activity.refreshCount(), 3);
+    QVERIFY(!f.core.activity.busy());
+}
+
+void StatusGridTest::problemNamesTheLinkThatDidNotAnswer_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("secondSlotReply");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("telnet: read over the HTTP port") << int(ProtocolTelnet) << QString()
+                                                     << "The switch status could not be read over HTTP port 8080.";
+    QTest::newRow("http") << int(ProtocolHttp) << QString() << "The switch status could not be read over HTTP port 8080.";
+    QTest::newRow("ssh") << int(ProtocolSsh) << QString() << "The switch status could not be read over SSH port 2222.";
+    QTest::newRow("one slot of two") << int(ProtocolHttp) << "1" << "1 of 2 slots gave no usable status over HTTP port 8080.";
+    QTest::newRow("every slot read") << int(ProtocolHttp) << "both" << "";
+}
+
+void StatusGridTest::problemNamesTheLinkThatDidNotAnswer()
+{
+    QFETCH(int, protocol);
+    QFETCH(QString, secondSlotReply);
+    QFETCH(QString, problem);
+    RefreshCore f(QStringLiteral("1;1"), static_cast<qint16>(protocol));
+    f.core.links.eth().DeviceHttpPort = QStringLiteral("8080");
+    f.core.links.eth().DeviceTelnetPort = QStringLiteral("2323");
+    f.core.links.eth().DeviceSSHPort = 2222;
+    if (secondSlotReply == QLatin1String("both"))
+        f.chassis.otherwise = QStringLiteral("1");
+    else if (!secondSlotReply.isEmpty())
+        f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), secondSlotReply);
+    QSignalSpy changed(&f.core.activity, &ChassisActivity::refreshProblemChanged);
+    f.core.activity.setRefreshProblem(QStringLiteral("an earlier problem"));
+
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
+    QCOMPARE(f.core.activity.refreshProblem(), problem);
+    QCOMPARE(outcome.nothingRead(), secondSlotReply.isEmpty());
+    QCOMPARE(changed.count(), 2);
 }
 
 void StatusGridTest::telnetRefreshTravelsOverHttp_data()
@@ -141,7 +235,7 @@ void StatusGridTest::telnetRefreshTravelsOverHttp()
     QFETCH(int, usedDuringRefresh);
     RefreshCore f(QStringLiteral("11"), static_cast<qint16>(protocol));
     f.chassis.replies.insert(QStringLiteral(":SP6T:1:STATE?"), QStringLiteral("3"));
-    f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1"));  // too short: the refresh fails
+    f.chassis.replies.insert(QStringLiteral(":SP6T:1:SCOUNTER?"), QStringLiteral("1"));
     f.chassis.ethernetProtocols.clear();
     UpdateStatusGrid(f.core);
     QCOMPARE(f.chassis.ethernetProtocols, (QList<qint16>{qint16(usedDuringRefresh), qint16(usedDuringRefresh)}));

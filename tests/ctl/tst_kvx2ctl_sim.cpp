@@ -73,6 +73,61 @@ private slots:
         }
     }
 
+    // A chassis answering every state, attenuation and counter query with a reply no slot
+    // can have: nothing is read, and the tool says so instead of printing made-up states.
+    void statusWithRepliesNoSlotCanHave_data()
+    {
+        QTest::addColumn<QString>("reply");  // percent-encoded
+        QTest::newRow("huge negative") << "-1e30";
+        QTest::newRow("huge") << "1e30";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("binary bytes") << "%01%80%FE%7F%9B";
+        QTest::newRow("5000 digits") << QString(5000, QLatin1Char('9'));
+        QTest::newRow("telnet options") << "%FF%FB%01%FF%FD%03";
+        QTest::newRow("unrecognized") << "Unrecognized Command";
+        QTest::newRow("no-reply marker") << "999";
+    }
+    void statusWithRepliesNoSlotCanHave()
+    {
+        QFETCH(QString, reply);
+        SimulatorProcess sim;
+        QVERIFY(sim.start({"--http", "0", "--config", "4;1;8;20", "--status-reply", reply, "--exit-on-stdin-eof"}));
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "status"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("The status refresh failed")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // Over Telnet the status is read over HTTP: when nothing answers there, the tool says on which port.
+    void statusNamesTheHttpPortThatDidNotAnswer_data()
+    {
+        QTest::addColumn<bool>("givePort");
+        QTest::newRow("HTTP port given") << true;
+        QTest::newRow("no HTTP port: the default 80") << false;
+    }
+    void statusNamesTheHttpPortThatDidNotAnswer()
+    {
+        QFETCH(bool, givePort);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString closedPort = QString::number(probe.serverPort());
+        probe.close();  // nobody listens there now
+        SimulatorProcess sim;
+        QVERIFY(sim.start({"--telnet", "0", "--config", "1;4", "--exit-on-stdin-eof"}));
+        QStringList args{"--host", "127.0.0.1", "--telnet", QString::number(sim.port(QStringLiteral("telnet")))};
+        if (givePort)
+            args << "--http-port" << closedPort;
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run(args << "status");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("The status refresh failed")), qPrintable(r.err));
+        const QString port = givePort ? closedPort : QStringLiteral("80");
+        QVERIFY2(r.err.contains(QStringLiteral("The switch status could not be read over HTTP port ") + port + QLatin1Char('.')),
+                 qPrintable(r.err));
+    }
+
     void unreachablePortIsDeviceNotFound()
     {
         QTcpServer probe;

@@ -104,6 +104,87 @@ private slots:
         QVERIFY(!s.stateButton(16)->property("highlighted").toBool());
     }
 
+    // A chassis that answers late: the window shows that it works and which slot it reads,
+    // fills the status grid row by row and holds back what would start another exchange.
+    void slowChassisShowsItsWork()
+    {
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(chassisArguments() << "--http" << "0" << "--delay-ms" << "150"));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("http")), ProtocolHttp)));
+        const ChassisActivity& activity = s.fx.core.activity;
+        QTRY_VERIFY_WITH_TIMEOUT(!activity.busy() && s.gridCell(1, 3) == QLatin1String("1"), 20000);
+        const QStringList heldBack{"Command1_2", "ComboStates", "Command9", "Command7"};
+        for (const QString& name : heldBack)
+            QTRY_VERIFY2_WITH_TIMEOUT(s.find(name)->isEnabled(), qPrintable(name), 5000);
+        QCOMPARE(s.form()->cursor().shape(), Qt::ArrowCursor);
+
+        // The click runs the exchange and the refresh inside the event loop: look at the window
+        // while slot 4 of 6 is being read.
+        struct Seen {
+            bool taken = false;
+            Qt::CursorShape cursor = Qt::ArrowCursor;
+            QStringList enabled;
+            bool helpEnabled = false;
+            QString label;
+            QString slot2State;
+        } seen;
+        QMetaObject::Connection look = connect(&activity, &ChassisActivity::textChanged, [&](const QString& text) {
+            if (seen.taken || text != QLatin1String("Reading switch status 4 of 6..."))
+                return;
+            seen.taken = true;
+            seen.cursor = s.form()->cursor().shape();
+            for (const QString& name : heldBack)
+                if (s.find(name)->isEnabled())
+                    seen.enabled.append(name);
+            seen.helpEnabled = s.find("CommandHelp")->isEnabled();
+            QTest::qWait(50);  // let the window paint
+            seen.label = s.find<QLabel>("LabelStatusActivity")->text();
+            seen.slot2State = s.gridCell(1, 3);
+        });
+        QTest::mouseClick(s.key(1), Qt::LeftButton);
+        QTest::mouseClick(s.stateButton(18), Qt::LeftButton);  // SP4T state 3
+        QTRY_VERIFY_WITH_TIMEOUT(seen.taken, 20000);
+        disconnect(look);
+        QCOMPARE(seen.cursor, Qt::BusyCursor);
+        QCOMPARE(seen.enabled, QStringList());
+        QVERIFY(seen.helpEnabled);
+        QCOMPARE(seen.label, QStringLiteral("Reading switch status 4 of 6..."));
+        // Slot 2 showed its new state while the slots after it were still being read.
+        QCOMPARE(seen.slot2State, QStringLiteral("3"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!activity.busy(), 20000);
+        QCOMPARE(s.form()->cursor().shape(), Qt::ArrowCursor);
+        for (const QString& name : heldBack)
+            QVERIFY2(s.find(name)->isEnabled(), qPrintable(name));
+        QCOMPARE(s.find<QLabel>("LabelStatusActivity")->text(), QString());
+        // Nothing slipped through while the controls were held back.
+        QCOMPARE(s.received(QStringLiteral("http")).filter(QStringLiteral(":State:")).size(), 1);
+    }
+
+    // Over Telnet the status is read over HTTP; when nothing answers there the window says so, with the port.
+    void unreadableStatusNamesTheHttpPort_data()
+    {
+        QTest::addColumn<bool>("givePort");
+        QTest::newRow("HTTP port given") << true;
+        QTest::newRow("HTTP box empty: the default 80") << false;
+    }
+    void unreadableStatusNamesTheHttpPort()
+    {
+        QFETCH(bool, givePort);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 closedPort = probe.serverPort();
+        probe.close();  // nobody listens there now
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(chassisArguments() << "--telnet" << "0"));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("telnet")), ProtocolTelnet,
+                                                         givePort ? closedPort : 0)));
+        const QString port = givePort ? QString::number(closedPort) : QStringLiteral("80");
+        const QString expected = QStringLiteral("The switch status could not be read over HTTP port ") + port + QLatin1Char('.');
+        QTRY_COMPARE_WITH_TIMEOUT(s.find<QLabel>("LabelStatusActivity")->text(), expected, 20000);
+        QVERIFY(s.find<QLabel>("LabelStatusActivity")->isVisible());
+    }
+
     void firstActivationOverSimulatedUsb()
     {
         SimulatedChassisSession s;

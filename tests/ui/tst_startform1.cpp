@@ -57,6 +57,8 @@ private slots:
     void loadPreparesWindow();
     void usbWithoutChassisIsRefused();
     void usbChoiceHandsOver();
+    void emptyPortBoxesTakeTheirDefaults_data();
+    void emptyPortBoxesTakeTheirDefaults();
     void ethernetChecks_data();
     void ethernetChecks();
     void ethernetConfiguresLinkAndRecord();
@@ -118,6 +120,36 @@ void TestStartForm1::usbChoiceHandsOver()
     QVERIFY(!w.f.exit.requested());
     QCOMPARE(w.disconnects(), 1);
     QVERIFY(w.f.prompt.shown.isEmpty());
+}
+
+void TestStartForm1::emptyPortBoxesTakeTheirDefaults_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("HTTP chosen") << "OptionHttp";
+    QTest::newRow("Telnet chosen") << "OptionTelnet";
+    QTest::newRow("SSH chosen") << "OptionSsh";
+}
+
+// Every port is used, not only the chosen protocol's (a Telnet chassis' status is read over HTTP).
+void TestStartForm1::emptyPortBoxesTakeTheirDefaults()
+{
+    QFETCH(QString, option);
+    StartWindowFixture w;
+    w.chassis.replies.insert(QStringLiteral(":SN?"), QStringLiteral("SN=12345678"));
+    w.box("TextIPAddress")->setText(QStringLiteral("10.0.0.5"));
+    w.child<QRadioButton>(option.toLatin1().constData())->setChecked(true);
+    for (const char* box : {"TextHttpPort", "TextTelnetPort", "TextSshPort"})
+        w.box(box)->clear();
+    w.form->show();
+    w.click("CommandEthernet");
+
+    QVERIFY(w.f.prompt.shown.isEmpty());
+    QCOMPARE(w.box("TextHttpPort")->text(), QStringLiteral("80"));
+    QCOMPARE(w.box("TextTelnetPort")->text(), QStringLiteral("23"));
+    QCOMPARE(w.box("TextSshPort")->text(), QStringLiteral("22"));
+    QCOMPARE(w.f.core.conn.EthHttpPort, QStringLiteral("80"));
+    QCOMPARE(w.f.core.conn.EthTelnetPort, QStringLiteral("23"));
+    QCOMPARE(w.f.core.conn.EthSSHPort, QStringLiteral("22"));
 }
 
 void TestStartForm1::ethernetChecks_data()

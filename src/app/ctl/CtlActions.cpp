@@ -43,10 +43,13 @@ int printStatus(AppCore& core)
         return 1;
     }
     core.statusGrid.redraw({});
-    UpdateStatusGrid(core);
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(core);
     const QVector<QStringList>& rows = core.statusGrid.rows();
-    if (rows.size() != core.chassis.SwitchCount || (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode))) {
+    if (outcome.nothingRead() || rows.size() != core.chassis.SwitchCount
+        || (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode))) {
         ConsoleOutput::error(QStringLiteral("The status refresh failed"));
+        if (!core.activity.refreshProblem().isEmpty())
+            ConsoleOutput::error(core.activity.refreshProblem());
         return 1;
     }
     for (const QStringList& row : rows)

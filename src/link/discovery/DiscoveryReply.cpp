@@ -4,6 +4,7 @@
 #include "link/ChassisFamily.h"
 
 #include <QHostAddress>
+#include <cmath>
 
 namespace DiscoveryReply {
 
@@ -44,7 +45,9 @@ QString lineAfter(const QString& text, const QString& label)
 QString numberText(const QString& text)
 {
     const double value = NumericText::leadingNumber(text);
-    return QString::number(value, 'f', value == static_cast<double>(static_cast<qint64>(value)) ? 0 : -1);
+    // A whole number is written without decimals; the test needs no conversion to an integer,
+    // which a number beyond 64 bits would make undefined.
+    return QString::number(value, 'f', std::isfinite(value) && value == std::trunc(value) ? 0 : -1);
 }
 
 std::optional<quint32> ipv4(const QString& text)

@@ -13,6 +13,7 @@
 #include "ui/main/SwitchKeysFrame.h"
 #include "ui/main/SwitchPanelSet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -130,6 +131,7 @@ void MainForm::connectSignals()
     connect(deviceList_, &DeviceListBox::entryChosen, session_, &MainSession::selectDeviceEntry);
     connect(custom_, &CustomButtonsPanel::pageBackgroundClicked, panels_, &SwitchPanelSet::onEmptyAreaClicked);
 
+    connect(&core_.activity, &ChassisActivity::busyChanged, this, &MainForm::showBusy);
     connect(poll_, &StatusPoll::buttonsUpdated, this, &MainForm::onPollButtons);
     connect(poll_, &StatusPoll::alarmVisibilityChanged, status_, &StatusColumn::setAlarmVisible);
     connect(poll_, &StatusPoll::temperatureLabelVisibilityChanged, status_, &StatusColumn::setTemperatureLabelVisible);
@@ -227,6 +229,35 @@ void MainForm::onPollButtons(bool notConnected, bool profileManagement)
         keys_->showNoSwitches();
     connection_->button("Command6")->setEnabled(!notConnected);
     profile_->setChassisButtonsEnabled(!notConnected, profileManagement);
+}
+
+void MainForm::showBusy(bool busy)
+{
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+        QWidget* focus = QApplication::focusWidget();
+        // Whole frames: buttons that other rules enable meanwhile (the poll's, every second) stay
+        // held back with them.
+        for (QWidget* control : {static_cast<QWidget*>(connection_), static_cast<QWidget*>(profile_),
+                                 static_cast<QWidget*>(custom_), static_cast<QWidget*>(manual_), panels_->openPanel()}) {
+            if (!control || !control->isEnabled())
+                continue;
+            if (focus && (focus == control || control->isAncestorOf(focus)))
+                focusBeforeBusy_ = focus;
+            control->setEnabled(false);
+            heldBack_.append(control);
+        }
+        return;
+    }
+    unsetCursor();
+    for (const QPointer<QWidget>& control : std::as_const(heldBack_))
+        if (control)
+            control->setEnabled(true);
+    heldBack_.clear();
+    // Disabling moved the keyboard away; it goes back to the control the operator was on.
+    if (focusBeforeBusy_ && focusBeforeBusy_->isEnabled() && focusBeforeBusy_->isVisible())
+        focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
+    focusBeforeBusy_ = nullptr;
 }
 
 void MainForm::notAvailable(const QString& what)

@@ -2,6 +2,8 @@
 
 #include "engine/MainSession.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class AppCore;
@@ -66,6 +68,9 @@ private:
     void render();
     void place();
     void onPollButtons(bool notConnected, bool profileManagement);
+    // While the chassis is busy: the busy cursor, and the controls that would start another
+    // exchange held back until it ends ("Help" and the title line stay usable).
+    void showBusy(bool busy);
     void notAvailable(const QString& what);
 
     AppCore& core_;
@@ -82,4 +87,6 @@ private:
     DeviceListBox* deviceList_;
     QCheckBox* secondBox_;
     SwitchPanelSet* panels_;
+    QList<QPointer<QWidget>> heldBack_;
+    QPointer<QWidget> focusBeforeBusy_;
 };

@@ -40,9 +40,19 @@ QLabel* lastKnownCaption(const char* name, QWidget* parent)
 }
 
 StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
-    : QWidget(parent), statusGrid_(new StatusGridView(core.statusGrid, this)), fanGrid_(new FanGridView(core.fanGrid, this))
+    : QWidget(parent), core_(core), statusGrid_(new StatusGridView(core.statusGrid, this)),
+      fanGrid_(new FanGridView(core.fanGrid, this))
 {
     setObjectName(QStringLiteral("StatusColumn"));
+    activity_ = new QLabel(this);
+    activity_->setObjectName(QStringLiteral("LabelStatusActivity"));
+    activity_->setAccessibleName(QStringLiteral("Switch status activity"));
+    activity_->setWordWrap(true);
+    // Two lines always: a text coming and going must not make the grids jump.
+    activity_->setFixedHeight(2 * activity_->fontMetrics().lineSpacing() + 4);
+    activity_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(&core.activity, &ChassisActivity::textChanged, this, &StatusColumn::showActivity);
+    connect(&core.activity, &ChassisActivity::refreshProblemChanged, this, &StatusColumn::showActivity);
     temperatureLabel_ = heading(QStringLiteral("Temperature / Fans Status"), "Label21", this);
     fanGrid_->setFixedHeight(4 * fanGrid_->verticalHeader()->defaultSectionSize() + 2 * fanGrid_->frameWidth());
 
@@ -78,10 +88,19 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     column->addWidget(heading(QStringLiteral("Switch Status"), "Label20", this));
     column->addWidget(statusLastKnown);
     column->addWidget(statusGrid_, 1);
+    column->addWidget(activity_);
     column->addWidget(temperatureLabel_);
     column->addWidget(fansLastKnown);
     column->addWidget(fanGrid_);
     column->addWidget(alarm_);
+}
+
+void StatusColumn::showActivity()
+{
+    const ChassisActivity& activity = core_.activity;
+    const bool problem = !activity.busy() && !activity.refreshProblem().isEmpty();
+    activity_->setText(problem ? activity.refreshProblem() : activity.text());
+    activity_->setStyleSheet(problem ? QStringLiteral("QLabel { color: #C00000; font-weight: bold; }") : QString());
 }
 
 void StatusColumn::setAlarmVisible(bool visible)

@@ -21,10 +21,14 @@ public:
     FanGridView* fanGrid() const { return fanGrid_; }
 
     void setAlarmVisible(bool visible);
+    // What the chassis is busy with, else why the last refresh could not read the switches.
+    void showActivity();
     void setTemperatureLabelVisible(bool visible);
     void setFanGridHeight(int gridTwips, int firstRowTwips);
 
 private:
+    AppCore& core_;
+    QLabel* activity_;
     StatusGridView* statusGrid_;
     FanGridView* fanGrid_;
     QLabel* temperatureLabel_;

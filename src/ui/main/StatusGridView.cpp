@@ -20,6 +20,7 @@ StatusGridView::StatusGridView(StatusGridModel& model, QWidget* parent) : QTable
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setUpReadOnlyGrid(*this);
     connect(&model_, &StatusGridModel::redrawn, this, &StatusGridView::render);
+    connect(&model_, &StatusGridModel::rowChanged, this, &StatusGridView::renderRow);
     render();
 }
 
@@ -27,19 +28,28 @@ void StatusGridView::render()
 {
     const auto& rows = model_.rows();
     setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < StatusGridModel::Columns; ++c) {
-            QTableWidgetItem* cell = item(r, c);
-            if (!cell) {
-                cell = new QTableWidgetItem;
-                cell->setTextAlignment(Qt::AlignCenter);
-                setItem(r, c, cell);
-            }
-            cell->setText(c < rows.at(r).size() ? rows.at(r).at(c) : QString());
-            cell->setForeground(model_.lastKnown() ? QBrush(Palette::LastKnownColor) : palette().text());
-        }
-    }
+    for (int r = 0; r < rows.size(); ++r)
+        renderRow(r);
     applyColumnWidths();
+}
+
+void StatusGridView::renderRow(int index)
+{
+    const auto& rows = model_.rows();
+    if (index < 0 || index >= rows.size())
+        return;
+    if (index >= rowCount())
+        setRowCount(static_cast<int>(rows.size()));
+    for (int c = 0; c < StatusGridModel::Columns; ++c) {
+        QTableWidgetItem* cell = item(index, c);
+        if (!cell) {
+            cell = new QTableWidgetItem;
+            cell->setTextAlignment(Qt::AlignCenter);
+            setItem(index, c, cell);
+        }
+        cell->setText(c < rows.at(index).size() ? rows.at(index).at(c) : QString());
+        cell->setForeground(model_.lastKnown() ? QBrush(Palette::LastKnownColor) : palette().text());
+    }
 }
 
 void StatusGridView::applyColumnWidths()

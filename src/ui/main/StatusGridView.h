@@ -15,6 +15,7 @@ protected:
 
 private:
     void render();
+    void renderRow(int index);
     void applyColumnWidths();
     StatusGridModel& model_;
 };
