@@ -67,6 +67,11 @@ bool SwitchActions::setAttenuation(const QString& entry)
     return true;
 }
 
+std::unique_ptr<ChassisActivity::Scope> SwitchActions::holdBusy(const QString& text)
+{
+    return std::make_unique<ChassisActivity::Scope>(core_.activity, text);
+}
+
 void SwitchActions::refreshStatus()
 {
     if (isSet(core_.conn.IsConnected) || isSet(core_.conn.DemoMode))

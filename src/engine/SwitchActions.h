@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/ChassisActivity.h"
 #include "engine/SwitchPanelRules.h"
 
 #include <QString>
+#include <memory>
 
 class AppCore;
 
@@ -34,6 +36,9 @@ public:
     bool setAttenuation(const QString& entry);
     // Reads the status grid again, while a chassis (or the demo) is there.
     void refreshStatus();
+    // Keeps the chassis busy from a state click until the refresh after it has
+    // ended, so that nothing else starts while the window yields in between.
+    [[nodiscard]] std::unique_ptr<ChassisActivity::Scope> holdBusy(const QString& text);
 
 private:
     AppCore& core_;

@@ -83,7 +83,13 @@ private slots:
         QCOMPARE(bench.find<QLabel>("Label33_0")->text(), QStringLiteral("Disconnected"));
         QCOMPARE(bench.find<QLabel>("Label33_4")->text(), QStringLiteral("Port 4"));
 
+        // The command and the refresh after it are one busy stretch: the window
+        // yields between them, and nothing else may start there.
+        QSignalSpy busy(&bench.fx.core.activity, &ChassisActivity::busyChanged);
         QTest::mouseClick(bench.stateButton(18), Qt::LeftButton);  // state 3
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(busy.at(0).at(0).toBool(), true);
+        QCOMPARE(busy.at(1).at(0).toBool(), false);
         QVERIFY(panel->isHidden());
         QVERIFY(bench.fx.core.history.text().contains(QStringLiteral(" [Other Settings]  SCPI: :SP4T:2:State:3          Result: ")));
         QCOMPARE(bench.gridCell(1, 3), QStringLiteral("3"));

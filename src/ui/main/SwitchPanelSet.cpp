@@ -99,11 +99,14 @@ void SwitchPanelSet::fillStatePanel(StatePanel& panel)
 void SwitchPanelSet::onStateClicked(int element)
 {
     const int slot = actions_.selectedSlot();
+    hideStatePanels();
+    focusSelectedKey();
+    // From here to the end of the refresh the chassis is busy without a break, though the
+    // window yields in between: nothing else may start meanwhile.
+    const auto busy = actions_.holdBusy(QStringLiteral("Switching..."));
     const QString caption = actions_.chooseState(element);
     if (slot >= 1 && slot <= SwitchKeysFrame::KeyCount)
         keys_.key(slot - 1)->setText(caption);
-    hideStatePanels();
-    focusSelectedKey();
     EventYield::once();
     actions_.refreshStatus();
     EventYield::once();
