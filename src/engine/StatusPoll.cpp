@@ -194,6 +194,13 @@ void StatusPoll::drawGrid(const QString& heat, float temperature, const QString&
     core_.fanGrid.show(layout, cells);
 }
 
+void StatusPoll::forgetChassis()
+{
+    setAlarmVisible(false);
+    setTemperatureLabelVisible(true);
+    emit fanGridRestored();
+}
+
 void StatusPoll::setAlarmVisible(bool visible)
 {
     if (alarmVisible_ == visible)

@@ -20,7 +20,9 @@ public:
     void stop() { timer_.stop(); }
     bool isRunning() const { return timer_.isActive(); }
     // Before another chassis is chosen: the overheat warning of this one goes.
-    void forgetChassis() { setAlarmVisible(false); }
+    // A new chassis: nothing of the old one's alarm, and the fan rows back with their
+    // heading until the new one reports that it has no fans.
+    void forgetChassis();
 
     // One tick; the timer calls it, tests call it directly.
     void tick();
@@ -33,6 +35,7 @@ signals:
     // the chassis buttons are off); profileManagement: "Profile Management" may be used.
     void buttonsUpdated(bool notConnected, bool profileManagement);
     void alarmVisibilityChanged(bool visible);
+    void fanGridRestored();
     void temperatureLabelVisibilityChanged(bool visible);
     // The grid's height and first row's height in twips (a chassis without fans).
     void gridHeightRequested(int gridTwips, int firstRowTwips);

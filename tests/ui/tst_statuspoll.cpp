@@ -177,6 +177,15 @@ private slots:
         QCOMPARE(height.count(), 1);
         QCOMPARE(height.first().at(0).toInt(), 400);
         QCOMPARE(height.first().at(1).toInt(), 300);
+
+        // Another chassis, with fans: the heading and the fan rows come back.
+        QSignalSpy restored(&bench.poll, &StatusPoll::fanGridRestored);
+        bench.poll.forgetChassis();
+        bench.fx.core.chassis.NoFans = False;
+        bench.poll.tick();
+        QVERIFY(bench.poll.temperatureLabelVisible());
+        QCOMPARE(restored.count(), 1);
+        QCOMPARE(bench.fx.core.fanGrid.layout().rows, 4);
     }
 
     void unsupportedFunctions_data()

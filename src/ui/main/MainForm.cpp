@@ -136,6 +136,7 @@ void MainForm::connectSignals()
     connect(poll_, &StatusPoll::alarmVisibilityChanged, status_, &StatusColumn::setAlarmVisible);
     connect(poll_, &StatusPoll::temperatureLabelVisibilityChanged, status_, &StatusColumn::setTemperatureLabelVisible);
     connect(poll_, &StatusPoll::gridHeightRequested, status_, &StatusColumn::setFanGridHeight);
+    connect(poll_, &StatusPoll::fanGridRestored, status_, &StatusColumn::restoreFanGrid);
 
     connect(connection_, &ConnectionFrame::connectionOptionsClicked, this, &MainForm::connectionOptionsRequested);
     connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, [this] { notAvailable(QStringLiteral("Ethernet Config")); });

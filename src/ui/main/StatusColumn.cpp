@@ -54,12 +54,14 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     connect(&core.activity, &ChassisActivity::textChanged, this, &StatusColumn::showActivity);
     connect(&core.activity, &ChassisActivity::refreshProblemChanged, this, &StatusColumn::showActivity);
     temperatureLabel_ = heading(QStringLiteral("Temperature / Fans Status"), "Label21", this);
-    fanGrid_->setFixedHeight(4 * fanGrid_->verticalHeader()->defaultSectionSize() + 2 * fanGrid_->frameWidth());
+    fanRowHeight_ = fanGrid_->verticalHeader()->defaultSectionSize();
+    restoreFanGrid();
 
     alarm_ = new QLabel(QString::fromLatin1(AlarmText), this);
     alarm_->setObjectName(QStringLiteral("LabelAlarm"));
     alarm_->setWordWrap(true);
-    alarm_->setStyleSheet(QStringLiteral("QLabel { background-color: #FF0000; color: #FFFFFF; font-weight: bold; padding: 4px; }"));
+    alarm_->setStyleSheet(
+        QStringLiteral("QLabel { background-color: #FF0000; color: #FFFFFF; font-weight: bold; padding: 4px; }"));
     QSizePolicy keepPlace = alarm_->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);  // blinking must not make the grids above jump
     alarm_->setSizePolicy(keepPlace);
@@ -111,6 +113,12 @@ void StatusColumn::setAlarmVisible(bool visible)
 void StatusColumn::setTemperatureLabelVisible(bool visible)
 {
     temperatureLabel_->setVisible(visible);
+}
+
+void StatusColumn::restoreFanGrid()
+{
+    fanGrid_->verticalHeader()->setDefaultSectionSize(fanRowHeight_);
+    fanGrid_->setFixedHeight(4 * fanRowHeight_ + 2 * fanGrid_->frameWidth());
 }
 
 void StatusColumn::setFanGridHeight(int gridTwips, int firstRowTwips)

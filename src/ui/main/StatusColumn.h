@@ -25,6 +25,8 @@ public:
     void showActivity();
     void setTemperatureLabelVisible(bool visible);
     void setFanGridHeight(int gridTwips, int firstRowTwips);
+    // The fan grid's own height and row height, as before a chassis without fans shrank it.
+    void restoreFanGrid();
 
 private:
     AppCore& core_;
@@ -33,4 +35,5 @@ private:
     FanGridView* fanGrid_;
     QLabel* temperatureLabel_;
     QLabel* alarm_;
+    int fanRowHeight_ = 0;  // the fan grid's row height before any chassis changed it
 };
