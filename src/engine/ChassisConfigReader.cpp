@@ -41,9 +41,10 @@ void decodeCodes(ChassisModel& chassis, const QString& codesText)
         chassis.TypeCodes[static_cast<size_t>(i)] = NumericText::toInt16(NumericText::leadingNumber(fields.at(i)));
         SlotRow& row = chassis.SlotTable[static_cast<size_t>(i)];
         row.slotNumber = QString::number(i + 1);
-        const QString type = TypeNameOfCode(fields.at(i));
-        if (!type.isEmpty())
-            row.typeName = type;
+        // A code of no known type leaves the slot without one: keeping the type an
+        // earlier configuration gave it would show, and address, a switch of
+        // another chassis.
+        row.typeName = TypeNameOfCode(fields.at(i));
     }
 }
 

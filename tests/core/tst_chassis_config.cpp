@@ -37,7 +37,7 @@ class ChassisConfigTest : public QObject {
 private slots:
     void decodesConfigurationReplies_data();
     void decodesConfigurationReplies();
-    void unknownCodeKeepsTheEarlierTypeName();
+    void unknownCodeLeavesTheSlotWithoutAType();
     void tooManyFieldsEndsStartUp();
     void missingOrEmptySwitchTypesEndsStartUp_data();
     void missingOrEmptySwitchTypesEndsStartUp();
@@ -85,13 +85,13 @@ void ChassisConfigTest::decodesConfigurationReplies()
     QVERIFY(f.prompt.shown.isEmpty());
 }
 
-void ChassisConfigTest::unknownCodeKeepsTheEarlierTypeName()
+void ChassisConfigTest::unknownCodeLeavesTheSlotWithoutAType()
 {
     ConfiguredCore f;
     QVERIFY(f.readWithReply(QStringLiteral("APP=4;1")));
     QVERIFY(f.readWithReply(QStringLiteral("APP=3")));
     QCOMPARE(f.core.chassis.SwitchCount, qint16(1));
-    QCOMPARE(f.core.chassis.SlotTable[0].typeName, QStringLiteral("SP4T"));
+    QCOMPARE(f.core.chassis.SlotTable[0].typeName, QString());
     QCOMPARE(f.core.chassis.TypeCodes[0], qint16(3));
     QCOMPARE(f.core.chassis.SlotTable[1].typeName, QStringLiteral("SPDT"));  // beyond the count, kept
 }
