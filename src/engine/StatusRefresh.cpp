@@ -118,7 +118,10 @@ StatusRefreshOutcome refreshRows(AppCore& core, ChassisActivity::Scope& busy)
         busy.setText(QStringLiteral("Reading switch status %1 of %2...").arg(r).arg(count));
         const QString type = chassis.typeOf(r);
         const SlotReading reading = demo ? readDemoSlot(core, r, type) : readChassisSlot(core, r, type);
-        ++outcome.slotsAsked;
+        // A slot without a type is asked as well, but one that gives no status is no fault.
+        const bool counts = reading.usable || !type.isEmpty();
+        if (counts)
+            ++outcome.slotsAsked;
         StatusRecord& record = table[r - 1];
         if (reading.usable) {
             record.slot = demo ? QString::number(r) : QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
@@ -127,7 +130,7 @@ StatusRefreshOutcome refreshRows(AppCore& core, ChassisActivity::Scope& busy)
             // Slots beyond the 24 a chassis holds have no switch record to keep a state in.
             if (r <= ChassisModel::MaxSlot)
                 chassis.Switches(r).CurrentState = reading.stateNumber;
-        } else {
+        } else if (counts) {
             ++outcome.slotsUnread;
         }
         core.statusGrid.setRow(r - 1, gridRow(chassis, model, r, record));

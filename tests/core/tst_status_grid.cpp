@@ -40,6 +40,8 @@ private slots:
     void rowsFillAsTheirSlotsAreRead();
     void problemNamesTheLinkThatDidNotAnswer_data();
     void problemNamesTheLinkThatDidNotAnswer();
+    void emptySlotsAreNoProblem_data();
+    void emptySlotsAreNoProblem();
     void telnetRefreshTravelsOverHttp_data();
     void telnetRefreshTravelsOverHttp();
     void twoGroupModelAddressing();
@@ -55,17 +57,25 @@ void StatusGridTest::parsesStateAndCounter_data()
     QTest::addColumn<QString>("stateReply");
     QTest::addColumn<QString>("counterReply");
     QTest::addColumn<QStringList>("row");
-    QTest::newRow("sp6t position 3") << "11" << "3" << "10;20;30;40;50;60"
+    QTest::newRow("sp6t position 3") << "11"
+                                     << "3"
+                                     << "10;20;30;40;50;60"
                                      << QStringList{"01", "SP6T : 1", "SP6T", "3", "Port 3", "30"};
-    QTest::newRow("sp8t position 8") << "12" << "8" << "1;2;3;4;5;6;7;8"
-                                     << QStringList{"01", "SP8T :1", "SP8T", "8", "Port 8", "8"};
-    QTest::newRow("sp4t state after colon") << "4" << "STATE:2" << "5;6;7;8"
-                                            << QStringList{"01", "SP4T : 1", "SP4T", "2", "Port 2", "6"};
-    QTest::newRow("spdt whole counter") << "1" << "2" << "1234"
-                                        << QStringList{"01", "SPDT : 1", "SPDT", "2", "Port 2", "1234"};
-    QTest::newRow("pellan attenuation") << "8" << "ATT:31.75" << "unused"
-                                        << QStringList{"01", "PELLAN : 1", "PELLAN", "31.75", "", "-"};
-    QTest::newRow("mts 55") << "55" << "1" << "77" << QStringList{"01", "MTS : 1", "MTS", "1", "1<>2 / 3<>4", "77"};
+    QTest::newRow("sp8t position 8") << "12"
+                                     << "8"
+                                     << "1;2;3;4;5;6;7;8" << QStringList{"01", "SP8T :1", "SP8T", "8", "Port 8", "8"};
+    QTest::newRow("sp4t state after colon") << "4"
+                                            << "STATE:2"
+                                            << "5;6;7;8" << QStringList{"01", "SP4T : 1", "SP4T", "2", "Port 2", "6"};
+    QTest::newRow("spdt whole counter") << "1"
+                                        << "2"
+                                        << "1234" << QStringList{"01", "SPDT : 1", "SPDT", "2", "Port 2", "1234"};
+    QTest::newRow("pellan attenuation") << "8"
+                                        << "ATT:31.75"
+                                        << "unused" << QStringList{"01", "PELLAN : 1", "PELLAN", "31.75", "", "-"};
+    QTest::newRow("mts 55") << "55"
+                            << "1"
+                            << "77" << QStringList{"01", "MTS : 1", "MTS", "1", "1<>2 / 3<>4", "77"};
 }
 
 void StatusGridTest::parsesStateAndCounter()
@@ -173,8 +183,9 @@ void StatusGridTest::rowsFillAsTheirSlotsAreRead()
     QObject::connect(&f.core.statusGrid, &StatusGridModel::rowChanged, [&](int row) { rowsChanged.append(row); });
 
     UpdateStatusGrid(f.core);
-    QCOMPARE(texts, (QStringList{"Reading switch status...", "Reading switch status 1 of 3...",
-                                 "Reading switch status 2 of 3...", "Reading switch status 3 of 3...", ""}));
+    QCOMPARE(texts,
+             (QStringList{"Reading switch status...", "Reading switch status 1 of 3...",
+                          "Reading switch status 2 of 3...", "Reading switch status 3 of 3...", ""}));
     // Slot 1 is on screen before slot 2 is asked.
     QCOMPARE(firstStateWhenAsked.at(1), QStringLiteral("no row"));
     QCOMPARE(firstStateWhenAsked.at(2), QStringLiteral("2"));
@@ -190,12 +201,15 @@ void StatusGridTest::problemNamesTheLinkThatDidNotAnswer_data()
     QTest::addColumn<int>("protocol");
     QTest::addColumn<QString>("secondSlotReply");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("telnet: read over the HTTP port") << int(ProtocolTelnet) << QString()
-                                                     << "The switch status could not be read over HTTP port 8080.";
-    QTest::newRow("http") << int(ProtocolHttp) << QString() << "The switch status could not be read over HTTP port 8080.";
+    QTest::newRow("telnet: read over the HTTP port")
+        << int(ProtocolTelnet) << QString() << "The switch status could not be read over HTTP port 8080.";
+    QTest::newRow("http") << int(ProtocolHttp) << QString()
+                          << "The switch status could not be read over HTTP port 8080.";
     QTest::newRow("ssh") << int(ProtocolSsh) << QString() << "The switch status could not be read over SSH port 2222.";
-    QTest::newRow("one slot of two") << int(ProtocolHttp) << "1" << "1 of 2 slots gave no usable status over HTTP port 8080.";
-    QTest::newRow("every slot read") << int(ProtocolHttp) << "both" << "";
+    QTest::newRow("one slot of two") << int(ProtocolHttp) << "1"
+                                     << "1 of 2 slots gave no usable status over HTTP port 8080.";
+    QTest::newRow("every slot read") << int(ProtocolHttp) << "both"
+                                     << "";
 }
 
 void StatusGridTest::problemNamesTheLinkThatDidNotAnswer()
@@ -218,6 +232,33 @@ void StatusGridTest::problemNamesTheLinkThatDidNotAnswer()
     QCOMPARE(f.core.activity.refreshProblem(), problem);
     QCOMPARE(outcome.nothingRead(), secondSlotReply.isEmpty());
     QCOMPARE(changed.count(), 2);
+}
+
+// A slot whose code has no type is asked too; its silence is not a slot that failed.
+void StatusGridTest::emptySlotsAreNoProblem_data()
+{
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QStringList>("answering");  // queries that get "1"
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("switches read, empty slot silent")
+        << "1;2;1" << QStringList{":SPDT:1:STATE?", ":SPDT:3:STATE?"} << "";
+    QTest::newRow("one switch silent beside an empty slot")
+        << "1;2;1" << QStringList{":SPDT:1:STATE?"} << "1 of 2 slots gave no usable status over HTTP port 8080.";
+    QTest::newRow("only the empty slot answers") << "1;2" << QStringList{"::2:STATE?", "::2:SCOUNTER?"}
+                                                 << "1 of 2 slots gave no usable status over HTTP port 8080.";
+}
+
+void StatusGridTest::emptySlotsAreNoProblem()
+{
+    QFETCH(QString, codes);
+    QFETCH(QStringList, answering);
+    QFETCH(QString, problem);
+    RefreshCore f(codes, ProtocolHttp);
+    f.core.links.eth().DeviceHttpPort = QStringLiteral("8080");
+    for (const QString& query : answering)
+        f.chassis.replies.insert(query, QStringLiteral("1"));
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.core.activity.refreshProblem(), problem);
 }
 
 void StatusGridTest::telnetRefreshTravelsOverHttp_data()
