@@ -13,7 +13,6 @@
 #include <QEvent>
 #include <QTableWidget>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 
@@ -29,10 +28,7 @@ public:
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
             QTimer::singleShot(0, this, [] {
-                std::printf("KVX2_DRAWN ms=%lld rss_kb=%lld\n",
-                            static_cast<long long>(ProcessClock::msSinceProcessStart()),
-                            static_cast<long long>(ProcessClock::residentKb()));
-                std::fflush(stdout);
+                ProcessClock::printDrawnLine();
                 QCoreApplication::exit(0);
             });
         }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <cstdio>
 #include <unistd.h>
 
 namespace ProcessClock {
@@ -35,6 +36,14 @@ inline qint64 msSinceProcessStart()
     const double startTicks = fields.value(19).toDouble();
     const double upSeconds = uptime.readAll().split(' ').value(0).toDouble();
     return static_cast<qint64>((upSeconds - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0);
+}
+
+// The line the start-up benchmark waits for: "KVX2_DRAWN ms=<since process start> rss_kb=<VmRSS>".
+inline void printDrawnLine()
+{
+    std::printf("KVX2_DRAWN ms=%lld rss_kb=%lld\n", static_cast<long long>(msSinceProcessStart()),
+                static_cast<long long>(residentKb()));
+    std::fflush(stdout);
 }
 
 }

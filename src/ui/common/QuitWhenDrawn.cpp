@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 
@@ -23,10 +22,7 @@ public:
         if (event->type() == QEvent::Paint && !done_ && filled()) {
             done_ = true;
             QTimer::singleShot(0, this, [] {
-                std::printf("KVX2_DRAWN ms=%lld rss_kb=%lld\n",
-                            static_cast<long long>(ProcessClock::msSinceProcessStart()),
-                            static_cast<long long>(ProcessClock::residentKb()));
-                std::fflush(stdout);
+                ProcessClock::printDrawnLine();
                 QCoreApplication::exit(0);
             });
         }
