@@ -1,11 +1,11 @@
 #include "CtlProcess.h"
+#include "fixtures/LoopbackPorts.h"
 #include "fixtures/SimulatorProcess.h"
 
 #include "link/LinkSet.h"
 #include "link/UnavailableLinks.h"
 
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -110,10 +110,8 @@ private slots:
     void statusNamesTheHttpPortThatDidNotAnswer()
     {
         QFETCH(bool, givePort);
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const QString closedPort = QString::number(probe.serverPort());
-        probe.close();  // nobody listens there now
+        const QString closedPort = QString::number(LoopbackPorts::closedTcp());
+        QVERIFY(closedPort != QLatin1String("0"));
         SimulatorProcess sim;
         QVERIFY(sim.start({"--telnet", "0", "--config", "1;4", "--exit-on-stdin-eof"}));
         QStringList args{"--host", "127.0.0.1", "--telnet", QString::number(sim.port(QStringLiteral("telnet")))};
@@ -130,10 +128,8 @@ private slots:
 
     void unreachablePortIsDeviceNotFound()
     {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const QString port = QString::number(probe.serverPort());
-        probe.close();  // nobody listens there now
+        const QString port = QString::number(LoopbackPorts::closedTcp());
+        QVERIFY(port != QLatin1String("0"));
         CtlProcess ctl;
         const CtlProcess::Result r = ctl.run({"--host", "127.0.0.1", "--http", port, "status"});
         QCOMPARE(r.exitCode, 1);

@@ -2,6 +2,7 @@
 
 #include "engine/StatusPoll.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
+#include "fixtures/LoopbackPorts.h"
 #include "model/Palette.h"
 #include "ui/main/StatusColumn.h"
 #include "ui/start/StartForm1.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QUdpSocket>
 
 // The main window when the chassis changes under it: a new choice through
 // "Connection Options", a chassis that is lost, a USB chassis that comes back,
@@ -76,14 +76,6 @@ private:
     {
         QTest::mouseClick(s.find<QPushButton>("Command9"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(s.windows->startWindow() && s.windows->startWindow()->isVisible(), 5000);
-    }
-
-    // A UDP port nobody uses right now, for discovery replies the test must direct.
-    static quint16 freeUdpPort()
-    {
-        QUdpSocket probe;
-        probe.bind(QHostAddress::LocalHost, 0);
-        return probe.localPort();
     }
 
 private slots:
@@ -257,7 +249,7 @@ private slots:
         QFETCH(bool, otherChassisAnswers);
         SimulatedChassisSession s;
         // The chosen chassis never answers the search (no --udp); another may, on the port searched.
-        const quint16 replyPort = freeUdpPort();
+        const quint16 replyPort = LoopbackPorts::freeUdp();
         LoopbackDiscoveryResponder other;
         other.setReplyPort(replyPort);
         if (otherChassisAnswers)

@@ -1,12 +1,12 @@
 #include "SimulatedChassisSession.h"
 
 #include "engine/StartChecks.h"
+#include "fixtures/LoopbackPorts.h"
 #include "engine/StatusPoll.h"
 #include "ui/start/StartForm1.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTcpServer>
 
 // The main window working a chassis simulated by kvx2-sim in its own process:
 // the first activation over every link, a key and a state click crossing the
@@ -171,10 +171,8 @@ private slots:
     void unreadableStatusNamesTheHttpPort()
     {
         QFETCH(bool, givePort);
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 closedPort = probe.serverPort();
-        probe.close();  // nobody listens there now
+        const quint16 closedPort = LoopbackPorts::closedTcp();
+        QVERIFY(closedPort != 0);
         SimulatedChassisSession s;
         QVERIFY(s.sim.start(chassisArguments() << "--telnet" << "0"));
         QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("telnet")), ProtocolTelnet,
