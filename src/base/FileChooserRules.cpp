@@ -67,6 +67,12 @@ bool canCreateFileAt(const QString& path)
     return true;
 }
 
+bool isUsableFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
 Choice chooseFile(const QString& folder, const QString& name)
 {
     if (name.isEmpty())

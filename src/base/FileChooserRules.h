@@ -27,6 +27,9 @@ QString joinFolderAndName(const QString& folder, const QString& name);
 // such a name can be made, and the folder's write permission decides.
 bool canCreateFileAt(const QString& path);
 
+// A folder the chooser can open and list: it exists, and may be read and entered.
+bool isUsableFolder(const QString& path);
+
 // What "O.K" makes of the folder and the name box.
 struct Choice {
     enum class Outcome { NoName, Usable, Illegal };
