@@ -8,9 +8,9 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -35,7 +35,7 @@ struct ChooserFixture {
     // The names the file list shows, in its order.
     QStringList listed() const
     {
-        QListView* list = child<QListView>("File1");
+        QTreeView* list = child<QTreeView>("File1");
         QStringList names;
         for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
             names << list->model()->index(row, 0, list->rootIndex()).data().toString();
@@ -43,7 +43,7 @@ struct ChooserFixture {
     }
     QModelIndex entry(const QString& name) const
     {
-        QListView* list = child<QListView>("File1");
+        QTreeView* list = child<QTreeView>("File1");
         for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
             const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
             if (index.data().toString() == name)
@@ -76,6 +76,23 @@ private slots:
         QCOMPARE(f.child<QLineEdit>("Text1")->text(), QStringLiteral("*.*"));
         QCOMPARE(f.child<QLabel>("Label4")->toolTip(), f.dir.path());
         QTRY_COMPARE(f.listed(), AllFiles);
+    }
+
+    void longPathIsShortenedToTheLabel()
+    {
+        QTemporaryDir dir;
+        const QString deep = dir.filePath(QStringLiteral("a folder with a rather long name/and another one below it/"
+                                                         "and a third level of folders/last"));
+        QVERIFY(QDir().mkpath(deep));
+        ScriptedPrompt prompt;
+        BrowseForm form(prompt, nullptr, deep);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* label = control<QLabel>(&form, QStringLiteral("Label4"));
+        QCOMPARE(label->toolTip(), deep);
+        QVERIFY(label->text().endsWith(QStringLiteral("/last")));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(label->text()));
     }
 
     void typingFilters_data()
@@ -125,7 +142,7 @@ private slots:
     {
         ChooserFixture f;
         QTRY_VERIFY(f.entry(QStringLiteral("abc.seq")).isValid());
-        QListView* list = f.child<QListView>("File1");
+        QTreeView* list = f.child<QTreeView>("File1");
         const QPoint at = list->visualRect(f.entry(QStringLiteral("abc.seq"))).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(f.child<QLineEdit>("Text2")->text(), QStringLiteral("abc.seq"));
@@ -187,7 +204,7 @@ private slots:
         QFETCH(bool, deleted);
         ChooserFixture f;
         QTRY_VERIFY(f.entry(QStringLiteral("abd.txt")).isValid());
-        QListView* list = f.child<QListView>("File1");
+        QTreeView* list = f.child<QTreeView>("File1");
         list->setFocus();
         list->setCurrentIndex(f.entry(QStringLiteral("abd.txt")));
         f.prompt.answers = {answer};
@@ -204,7 +221,7 @@ private slots:
     void keyboardOnly()
     {
         ChooserFixture f;
-        QListView* folders = f.child<QListView>("Dir1");
+        QTreeView* folders = f.child<QTreeView>("Dir1");
         QTRY_VERIFY(folders->model()->rowCount(folders->rootIndex()) > 0);
         // Into the sub-folder with Enter: the chooser stays open and shows it.
         const QModelIndex sub = static_cast<QFileSystemModel*>(folders->model())->index(f.path("sub"));

@@ -11,12 +11,13 @@
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +45,24 @@ QLabel* captionFor(const QString& text, QWidget* buddy)
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
     return label;
+}
+
+// A one-column list of the names in a file system model: long names are shortened in the middle
+// to the width there is, folders do not unfold in place.
+QTreeView* nameList(QFileSystemModel* model)
+{
+    auto* list = new QTreeView;
+    list->setModel(model);
+    for (int column = 1; column < model->columnCount(); ++column)
+        list->setColumnHidden(column, true);
+    list->header()->hide();
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setExpandsOnDoubleClick(false);
+    list->setTextElideMode(Qt::ElideMiddle);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
 }
 
 QFrame* panel()
@@ -89,12 +108,9 @@ void BrowseForm::buildLayout()
     files_->setNameFilterDisables(false);
     files_->setNameFilters(FileChooserRules::namePatterns(pattern_->text()));
     files_->setReadOnly(true);
-    fileList_ = new QListView;
+    fileList_ = nameList(files_);
     fileList_->setObjectName(QStringLiteral("File1"));
     fileList_->setAccessibleName(QStringLiteral("Select File"));
-    fileList_->setModel(files_);
-    fileList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fileList_->installEventFilter(this);
 
     drives_ = new QComboBox;
@@ -103,16 +119,16 @@ void BrowseForm::buildLayout()
     path_ = new QLabel;
     path_->setObjectName(QStringLiteral("Label4"));
     path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    path_->setMinimumWidth(1);  // the path is elided to the width it has; the full path is its tip
+    path_->setMinimumWidth(1);  // the path is shortened to the width it has; the full path is its tip
+    path_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    path_->installEventFilter(this);
 
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDot);  // ".." leads up
     folders_->setReadOnly(true);
-    folderList_ = new QListView;
+    folderList_ = nameList(folders_);
     folderList_->setObjectName(QStringLiteral("Dir1"));
     folderList_->setAccessibleName(QStringLiteral("Folders"));
-    folderList_->setModel(folders_);
-    folderList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto* ok = new QPushButton(QStringLiteral("O.K"));
     ok->setObjectName(QStringLiteral("Command1"));
@@ -143,12 +159,15 @@ void BrowseForm::buildLayout()
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
 
     auto* grid = new QGridLayout(this);
+    // The two sides share the width equally, whatever their contents would ask for.
+    for (QFrame* side : {fileSide, folderSide})
+        side->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(fileSide, 0, 0);
     grid->addWidget(folderSide, 0, 1);
     grid->addWidget(buttons, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    resize(560, 380);
+    resize(600, 400);
 
     setTabOrder(pattern_, name_);
     setTabOrder(name_, fileList_);
@@ -159,17 +178,17 @@ void BrowseForm::buildLayout()
 
     connect(pattern_, &QLineEdit::textEdited, this, &BrowseForm::filterBySearchPattern);
     connect(name_, &QLineEdit::textEdited, this, &BrowseForm::filterByTypedName);
-    connect(fileList_, &QListView::clicked, this, &BrowseForm::takeFileName);
+    connect(fileList_, &QTreeView::clicked, this, &BrowseForm::takeFileName);
     connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
         // Moving through the list with the keys is choosing too; a list that follows the name box is not.
         if (fileList_->hasFocus())
             takeFileName(index);
     });
-    connect(fileList_, &QListView::activated, this, [this](const QModelIndex& index) {
+    connect(fileList_, &QTreeView::activated, this, [this](const QModelIndex& index) {
         takeFileName(index);
         acceptChoice();
     });
-    connect(folderList_, &QListView::activated, this, &BrowseForm::openFolder);
+    connect(folderList_, &QTreeView::activated, this, &BrowseForm::openFolder);
     folderList_->installEventFilter(this);
     connect(drives_, &QComboBox::activated, this, &BrowseForm::chooseVolume);
     connect(files_, &QFileSystemModel::directoryLoaded, this, &BrowseForm::selectTypedName);
@@ -244,12 +263,6 @@ void BrowseForm::showPath()
     path_->setText(path_->fontMetrics().elidedText(folder_, Qt::ElideMiddle, path_->width()));
 }
 
-void BrowseForm::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    showPath();
-}
-
 void BrowseForm::filterBySearchPattern()
 {
     files_->setNameFilters(FileChooserRules::namePatterns(pattern_->text()));
@@ -302,6 +315,9 @@ void BrowseForm::deleteSelectedFile()
 
 bool BrowseForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The path is shortened to the width the label gets, which is known only once it has it.
+    if (watched == path_ && event->type() == QEvent::Resize)
+        showPath();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -7,7 +7,7 @@ class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QTreeView;
 class QModelIndex;
 
 // The file chooser: drive, folder and file lists, a search pattern and a name box. Its result is
@@ -25,7 +25,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildLayout();
@@ -49,8 +48,8 @@ private:
     QFileSystemModel* files_ = nullptr;
     QComboBox* drives_ = nullptr;
     QLabel* path_ = nullptr;
-    QListView* folderList_ = nullptr;
-    QListView* fileList_ = nullptr;
+    QTreeView* folderList_ = nullptr;
+    QTreeView* fileList_ = nullptr;
     QLineEdit* pattern_ = nullptr;
     QLineEdit* name_ = nullptr;
 };

@@ -5,18 +5,27 @@ namespace {
 // The section separator.
 constexpr const char* Dashes = "------------------------------------------------------------";
 
+// Width of the command column, so that what follows the commands lines up.
+constexpr int CommandColumn = 20;
+
+QString line(const QString& indent, const QString& command, const QString& remark)
+{
+    return indent + command.leftJustified(CommandColumn) + QLatin1Char(' ') + remark + QLatin1Char('\n');
+}
+
 // One switch type: its set and query commands, the range of states and two examples.
 QString switchSection(const char* type, const char* states, const char* example1, const char* meaning1,
                       const char* example2, const char* meaning2)
 {
-    return QStringLiteral("%1 switch:\n"
-                          "  Set:    :%1:X:State:Y     Y = %2\n"
-                          "  Query:  :%1:X:State?      answers the state Y\n"
-                          "  Examples:\n"
-                          "    %3   %4\n"
-                          "    %5   %6\n")
-        .arg(QLatin1String(type), QLatin1String(states), QLatin1String(example1), QLatin1String(meaning1),
-             QLatin1String(example2), QLatin1String(meaning2));
+    const QString t = QLatin1String(type);
+    const QString set = QStringLiteral("  Set:    ");
+    const QString query = QStringLiteral("  Query:  ");
+    const QString example(10, QLatin1Char(' '));
+    return t + QStringLiteral(" switch:\n")
+        + line(set, QLatin1Char(':') + t + QStringLiteral(":X:State:Y"), QStringLiteral("Y = ") + QLatin1String(states))
+        + line(query, QLatin1Char(':') + t + QStringLiteral(":X:State?"), QStringLiteral("answers the state Y"))
+        + QStringLiteral("  Examples:\n") + line(example, QLatin1String(example1), QLatin1String(meaning1))
+        + line(example, QLatin1String(example2), QLatin1String(meaning2));
 }
 
 }
@@ -44,25 +53,28 @@ QString commandSummaryText()
     text += switchSection("SP6T", "0 to 6", ":SP6T:2:State:6", "switch 2 to port 6", ":SP6T:A2:State:3",
                           "switch A2 to port 3 (KV-22SP6T-90)");
     text += dashes;
-    text += QStringLiteral("AMP module:\n"
-                           "  Set:    :AMP:X:State:Y      Y = 0 (off) or 1 (on)\n"
-                           "  Query:  :AMP:X:State?\n"
-                           "  Example:\n"
-                           "    :AMP:6:State:1   amplifier 6 on\n");
+    const QString indent(10, QLatin1Char(' '));
+    text += QStringLiteral("AMP module:\n");
+    text +=
+        line(QStringLiteral("  Set:    "), QStringLiteral(":AMP:X:State:Y"), QStringLiteral("Y = 0 (off) or 1 (on)"));
+    text += line(QStringLiteral("  Query:  "), QStringLiteral(":AMP:X:State?"), QStringLiteral("answers the state Y"));
+    text += QStringLiteral("  Example:\n");
+    text += line(indent, QStringLiteral(":AMP:6:State:1"), QStringLiteral("amplifier 6 on"));
     text += dashes;
-    text += QStringLiteral("PELLAN attenuator:\n"
-                           "  Set:    :PELLAN:X:Att:V     V = the attenuation in dB\n"
-                           "  Query:  :PELLAN:X:ATT?\n"
-                           "  Example:\n"
-                           "    :PELLAN:3:Att:20   attenuator 3 to 20 dB\n");
+    text += QStringLiteral("PELLAN attenuator:\n");
+    text +=
+        line(QStringLiteral("  Set:    "), QStringLiteral(":PELLAN:X:Att:V"), QStringLiteral("V = attenuation in dB"));
+    text += line(QStringLiteral("  Query:  "), QStringLiteral(":PELLAN:X:ATT?"), QStringLiteral("answers V"));
+    text += QStringLiteral("  Example:\n");
+    text += line(indent, QStringLiteral(":PELLAN:3:Att:20"), QStringLiteral("attenuator 3 to 20 dB"));
     text += dashes;
-    text += QStringLiteral("Shortcut for any switch:  :Cx=y\n"
-                           "  x = the switch's slot address, y = the state\n"
-                           "  Examples:\n"
-                           "    :C1=2    switch 1 to state 2\n"
-                           "    :C4=0    switch 4 disconnected\n"
-                           "    :CA1=3   switch A1 to state 3 (KV-22SP6T-90)\n"
-                           "    :CB7=2   switch B7 to state 2 (KV-22SP6T-90)\n");
+    text += QStringLiteral("Shortcut for any switch:\n");
+    text += line(QStringLiteral("  Set:    "), QStringLiteral(":Cx=y"), QStringLiteral("x = slot address, y = state"));
+    text += QStringLiteral("  Examples:\n");
+    text += line(indent, QStringLiteral(":C1=2"), QStringLiteral("switch 1 to state 2"));
+    text += line(indent, QStringLiteral(":C4=0"), QStringLiteral("switch 4 disconnected"));
+    text += line(indent, QStringLiteral(":CA1=3"), QStringLiteral("switch A1 to state 3 (KV-22SP6T-90)"));
+    text += line(indent, QStringLiteral(":CB7=2"), QStringLiteral("switch B7 to state 2 (KV-22SP6T-90)"));
     text += dashes;
     return text;
 }
