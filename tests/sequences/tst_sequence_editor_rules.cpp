@@ -18,8 +18,8 @@ void fill(SequenceTable& table, int steps)
 {
     QList<SequenceTable::Cells> rows;
     for (int row = 1; row <= steps; ++row)
-        rows.append({QString::number(row), QStringLiteral("c%1").arg(row), QString::number(row * 10),
-                     QStringLiteral("ms")});
+        rows.append(
+            {QString::number(row), QStringLiteral("c%1").arg(row), QString::number(row * 10), QStringLiteral("ms")});
     table.setSteps(rows);
 }
 
@@ -48,35 +48,60 @@ private slots:
         const int dwell = SequenceTable::DwellColumn;
         const int unit = SequenceTable::UnitColumn;
         const int command = SequenceTable::CommandColumn;
-        QTest::newRow("command as typed") << command << pc << " :SP4T:1:State:2 " << " :SP4T:1:State:2 ";
+        QTest::newRow("command as typed") << command << pc << " :SP4T:1:State:2 "
+                                          << " :SP4T:1:State:2 ";
         QTest::newRow("command beyond 60 characters") << command << hs << QString(70, 'x') << QString(70, 'x');
-        QTest::newRow("dwell comma rounds up") << dwell << pc << "2,7" << "3";
-        QTest::newRow("dwell point rounds") << dwell << pc << "1.5" << "2";
-        QTest::newRow("dwell half rounds away from zero") << dwell << pc << "2,5" << "3";
-        QTest::newRow("dwell below a half") << dwell << hs << "0.4" << "0";
-        QTest::newRow("dwell small negative is no -0") << dwell << pc << "-0.4" << "0";
-        QTest::newRow("dwell negative kept") << dwell << hs << "-12" << "-12";
-        QTest::newRow("dwell far negative kept to 16 bits") << dwell << pc << "-99999" << "-32768";
-        QTest::newRow("dwell 250000 high speed") << dwell << hs << "250000" << "65535";
-        QTest::newRow("dwell 250000 pc") << dwell << pc << "250000" << "32767";
-        QTest::newRow("dwell 65535 high speed") << dwell << hs << "65535" << "65535";
-        QTest::newRow("dwell 32768 pc") << dwell << pc << "32768" << "32767";
-        QTest::newRow("dwell 40000 high speed") << dwell << hs << "40000" << "40000";
-        QTest::newRow("dwell huge exponent") << dwell << hs << "1e300" << "65535";
-        QTest::newRow("dwell beyond double") << dwell << pc << "1e999" << "32767";
-        QTest::newRow("dwell trailing text") << dwell << pc << "12ms" << "12";
-        QTest::newRow("dwell no number") << dwell << pc << "abc" << "0";
-        QTest::newRow("dwell lone sign") << dwell << pc << "-" << "0";
-        QTest::newRow("dwell empty") << dwell << pc << "" << "";
-        QTest::newRow("unit s pc") << unit << pc << "s" << "s";
-        QTest::newRow("unit sec pc") << unit << pc << "sec" << "s";
-        QTest::newRow("unit msec pc") << unit << pc << "msec" << "ms";
-        QTest::newRow("unit other letter pc") << unit << pc << "x" << "ms";
+        QTest::newRow("dwell comma rounds up") << dwell << pc << "2,7"
+                                               << "3";
+        QTest::newRow("dwell point rounds") << dwell << pc << "1.5"
+                                            << "2";
+        QTest::newRow("dwell half rounds away from zero") << dwell << pc << "2,5"
+                                                          << "3";
+        QTest::newRow("dwell below a half") << dwell << hs << "0.4"
+                                            << "0";
+        QTest::newRow("dwell small negative is no -0") << dwell << pc << "-0.4"
+                                                       << "0";
+        QTest::newRow("dwell negative kept") << dwell << hs << "-12"
+                                             << "-12";
+        QTest::newRow("dwell far negative kept to 16 bits") << dwell << pc << "-99999"
+                                                            << "-32768";
+        QTest::newRow("dwell 250000 high speed") << dwell << hs << "250000"
+                                                 << "65535";
+        QTest::newRow("dwell 250000 pc") << dwell << pc << "250000"
+                                         << "32767";
+        QTest::newRow("dwell 65535 high speed") << dwell << hs << "65535"
+                                                << "65535";
+        QTest::newRow("dwell 32768 pc") << dwell << pc << "32768"
+                                        << "32767";
+        QTest::newRow("dwell 40000 high speed") << dwell << hs << "40000"
+                                                << "40000";
+        QTest::newRow("dwell huge exponent") << dwell << hs << "1e300"
+                                             << "65535";
+        QTest::newRow("dwell beyond double") << dwell << pc << "1e999"
+                                             << "32767";
+        QTest::newRow("dwell trailing text") << dwell << pc << "12ms"
+                                             << "12";
+        QTest::newRow("dwell no number") << dwell << pc << "abc"
+                                         << "0";
+        QTest::newRow("dwell lone sign") << dwell << pc << "-"
+                                         << "0";
+        QTest::newRow("dwell empty") << dwell << pc << ""
+                                     << "";
+        QTest::newRow("unit s pc") << unit << pc << "s"
+                                   << "s";
+        QTest::newRow("unit sec pc") << unit << pc << "sec"
+                                     << "s";
+        QTest::newRow("unit msec pc") << unit << pc << "msec"
+                                      << "ms";
+        QTest::newRow("unit other letter pc") << unit << pc << "x"
+                                              << "ms";
         QTest::newRow("unit micro pc") << unit << pc << Micro << "ms";
-        QTest::newRow("unit upper S pc") << unit << pc << "S" << "ms";
+        QTest::newRow("unit upper S pc") << unit << pc << "S"
+                                         << "ms";
         QTest::newRow("unit s high speed") << unit << hs << "s" << Micro;
         QTest::newRow("unit anything high speed") << unit << hs << "q" << Micro;
-        QTest::newRow("unit empty") << unit << hs << "" << "";
+        QTest::newRow("unit empty") << unit << hs << ""
+                                    << "";
     }
     void storedCell()
     {
@@ -94,14 +119,25 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("listText");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("S pc") << ControlMode::PcControl << "S" << "s" << "s";
-        QTest::newRow("Sec pc") << ControlMode::PcControl << "Sec" << "s" << "s";
-        QTest::newRow("M pc") << ControlMode::PcControl << "M" << "ms" << "ms";
+        QTest::newRow("S pc") << ControlMode::PcControl << "S"
+                              << "s"
+                              << "s";
+        QTest::newRow("Sec pc") << ControlMode::PcControl << "Sec"
+                                << "s"
+                                << "s";
+        QTest::newRow("M pc") << ControlMode::PcControl << "M"
+                              << "ms"
+                              << "ms";
         QTest::newRow("u pc") << ControlMode::PcControl << "u" << Micro << "ms";
-        QTest::newRow("Hz pc") << ControlMode::PcControl << "Hz" << "hz" << "ms";
+        QTest::newRow("Hz pc") << ControlMode::PcControl << "Hz"
+                               << "hz"
+                               << "ms";
         QTest::newRow("U high speed") << ControlMode::HighSpeed << "U" << Micro << Micro;
-        QTest::newRow("s high speed") << ControlMode::HighSpeed << "s" << "s" << Micro;
-        QTest::newRow("empty") << ControlMode::PcControl << "" << "" << "";
+        QTest::newRow("s high speed") << ControlMode::HighSpeed << "s"
+                                      << "s" << Micro;
+        QTest::newRow("empty") << ControlMode::PcControl << ""
+                               << ""
+                               << "";
     }
     void typedThroughTheUnitList()
     {
@@ -141,36 +177,64 @@ private slots:
         const auto Start = Selection::CaretAtStart;
         const auto All = Selection::WholeText;
         // key, at row/column, steps, caret start/end/empty -> outcome, row, column, selection, row appended
-        QTest::newRow("enter command to dwell") << Key::Enter << 2 << 1 << 5 << false << true << false << M << 2 << 2 << End << false;
-        QTest::newRow("enter dwell to unit") << Key::Enter << 2 << 2 << 5 << false << true << false << M << 2 << 3 << End << false;
-        QTest::newRow("enter unit to next row") << Key::Enter << 2 << 3 << 5 << false << true << false << M << 3 << 1 << End << false;
-        QTest::newRow("enter unit on last row appends") << Key::Enter << 5 << 3 << 5 << false << true << false << M << 6 << 1 << End << true;
-        QTest::newRow("enter unit on last row at 99 steps appends") << Key::Enter << 99 << 3 << 99 << false << true << false << M << 100 << 1 << End << true;
-        QTest::newRow("enter unit on last row of a full table") << Key::Enter << 100 << 3 << 100 << false << true << false << M << 100 << 1 << End << false;
-        QTest::newRow("enter unit on a long generated table") << Key::Enter << 120 << 3 << 120 << false << true << false << M << 120 << 1 << End << false;
-        QTest::newRow("tab command to dwell") << Key::Tab << 1 << 1 << 1 << false << true << false << M << 1 << 2 << All << false;
-        QTest::newRow("tab dwell to unit") << Key::Tab << 1 << 2 << 1 << false << true << false << M << 1 << 3 << All << false;
-        QTest::newRow("tab from the unit list leaves") << Key::Tab << 1 << 3 << 1 << false << true << false << L << 1 << 3 << End << false;
-        QTest::newRow("backtab unit to dwell") << Key::BackTab << 4 << 3 << 5 << false << true << false << M << 4 << 2 << All << false;
-        QTest::newRow("backtab dwell to command") << Key::BackTab << 4 << 2 << 5 << false << true << false << M << 4 << 1 << All << false;
-        QTest::newRow("backtab from command leaves") << Key::BackTab << 4 << 1 << 5 << false << true << false << L << 4 << 1 << End << false;
+        QTest::newRow("enter command to dwell")
+            << Key::Enter << 2 << 1 << 5 << false << true << false << M << 2 << 2 << End << false;
+        QTest::newRow("enter dwell to unit")
+            << Key::Enter << 2 << 2 << 5 << false << true << false << M << 2 << 3 << End << false;
+        QTest::newRow("enter unit to next row")
+            << Key::Enter << 2 << 3 << 5 << false << true << false << M << 3 << 1 << End << false;
+        QTest::newRow("enter unit on last row appends")
+            << Key::Enter << 5 << 3 << 5 << false << true << false << M << 6 << 1 << End << true;
+        QTest::newRow("enter unit on last row at 99 steps appends")
+            << Key::Enter << 99 << 3 << 99 << false << true << false << M << 100 << 1 << End << true;
+        QTest::newRow("enter unit on last row of a full table")
+            << Key::Enter << 100 << 3 << 100 << false << true << false << M << 100 << 1 << End << false;
+        QTest::newRow("enter unit on a long generated table")
+            << Key::Enter << 120 << 3 << 120 << false << true << false << M << 120 << 1 << End << false;
+        QTest::newRow("tab command to dwell")
+            << Key::Tab << 1 << 1 << 1 << false << true << false << M << 1 << 2 << All << false;
+        QTest::newRow("tab dwell to unit")
+            << Key::Tab << 1 << 2 << 1 << false << true << false << M << 1 << 3 << All << false;
+        QTest::newRow("tab from the unit list leaves")
+            << Key::Tab << 1 << 3 << 1 << false << true << false << L << 1 << 3 << End << false;
+        QTest::newRow("backtab unit to dwell")
+            << Key::BackTab << 4 << 3 << 5 << false << true << false << M << 4 << 2 << All << false;
+        QTest::newRow("backtab dwell to command")
+            << Key::BackTab << 4 << 2 << 5 << false << true << false << M << 4 << 1 << All << false;
+        QTest::newRow("backtab from command leaves")
+            << Key::BackTab << 4 << 1 << 5 << false << true << false << L << 4 << 1 << End << false;
         QTest::newRow("down") << Key::Down << 2 << 2 << 5 << false << false << false << M << 3 << 2 << End << false;
-        QTest::newRow("down on last row") << Key::Down << 5 << 1 << 5 << false << true << false << S << 5 << 1 << End << false;
+        QTest::newRow("down on last row")
+            << Key::Down << 5 << 1 << 5 << false << true << false << S << 5 << 1 << End << false;
         QTest::newRow("up") << Key::Up << 2 << 1 << 5 << true << false << false << M << 1 << 1 << End << false;
-        QTest::newRow("up on first row") << Key::Up << 1 << 2 << 5 << true << false << false << S << 1 << 2 << End << false;
-        QTest::newRow("arrows in the unit list are its own") << Key::Down << 2 << 3 << 5 << false << true << false << S << 2 << 3 << End << false;
-        QTest::newRow("up in the unit list") << Key::Up << 2 << 3 << 5 << false << true << false << S << 2 << 3 << End << false;
-        QTest::newRow("left caret at start") << Key::Left << 2 << 2 << 5 << true << false << false << M << 2 << 1 << End << false;
-        QTest::newRow("left caret inside") << Key::Left << 2 << 2 << 5 << false << false << false << S << 2 << 2 << End << false;
-        QTest::newRow("left caret at end") << Key::Left << 2 << 2 << 5 << false << true << false << S << 2 << 2 << End << false;
-        QTest::newRow("left empty text") << Key::Left << 2 << 2 << 5 << true << true << true << M << 2 << 1 << End << false;
-        QTest::newRow("left in command") << Key::Left << 2 << 1 << 5 << true << true << true << S << 2 << 1 << End << false;
-        QTest::newRow("left in the unit list") << Key::Left << 2 << 3 << 5 << true << false << false << S << 2 << 3 << End << false;
-        QTest::newRow("right caret at end") << Key::Right << 2 << 1 << 5 << false << true << false << M << 2 << 2 << Start << false;
-        QTest::newRow("right caret inside") << Key::Right << 2 << 1 << 5 << false << false << false << S << 2 << 1 << End << false;
-        QTest::newRow("right caret at start") << Key::Right << 2 << 1 << 5 << true << false << false << S << 2 << 1 << End << false;
-        QTest::newRow("right empty text") << Key::Right << 2 << 2 << 5 << true << true << true << M << 2 << 3 << Start << false;
-        QTest::newRow("right in the last column") << Key::Right << 2 << 3 << 5 << false << true << false << S << 2 << 3 << End << false;
+        QTest::newRow("up on first row") << Key::Up << 1 << 2 << 5 << true << false << false << S << 1 << 2 << End
+                                         << false;
+        QTest::newRow("arrows in the unit list are its own")
+            << Key::Down << 2 << 3 << 5 << false << true << false << S << 2 << 3 << End << false;
+        QTest::newRow("up in the unit list")
+            << Key::Up << 2 << 3 << 5 << false << true << false << S << 2 << 3 << End << false;
+        QTest::newRow("left caret at start")
+            << Key::Left << 2 << 2 << 5 << true << false << false << M << 2 << 1 << End << false;
+        QTest::newRow("left caret inside")
+            << Key::Left << 2 << 2 << 5 << false << false << false << S << 2 << 2 << End << false;
+        QTest::newRow("left caret at end")
+            << Key::Left << 2 << 2 << 5 << false << true << false << S << 2 << 2 << End << false;
+        QTest::newRow("left empty text") << Key::Left << 2 << 2 << 5 << true << true << true << M << 2 << 1 << End
+                                         << false;
+        QTest::newRow("left in command") << Key::Left << 2 << 1 << 5 << true << true << true << S << 2 << 1 << End
+                                         << false;
+        QTest::newRow("left in the unit list")
+            << Key::Left << 2 << 3 << 5 << true << false << false << S << 2 << 3 << End << false;
+        QTest::newRow("right caret at end")
+            << Key::Right << 2 << 1 << 5 << false << true << false << M << 2 << 2 << Start << false;
+        QTest::newRow("right caret inside")
+            << Key::Right << 2 << 1 << 5 << false << false << false << S << 2 << 1 << End << false;
+        QTest::newRow("right caret at start")
+            << Key::Right << 2 << 1 << 5 << true << false << false << S << 2 << 1 << End << false;
+        QTest::newRow("right empty text")
+            << Key::Right << 2 << 2 << 5 << true << true << true << M << 2 << 3 << Start << false;
+        QTest::newRow("right in the last column")
+            << Key::Right << 2 << 3 << 5 << false << true << false << S << 2 << 3 << End << false;
     }
     void keyMoves()
     {

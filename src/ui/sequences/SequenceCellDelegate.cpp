@@ -87,11 +87,14 @@ QWidget* SequenceCellDelegate::createEditor(QWidget* parent, const QStyleOptionV
         list->lineEdit()->installEventFilter(const_cast<SequenceCellDelegate*>(this));
         paintLightCyan(*list->lineEdit());
         connect(list, &QComboBox::editTextChanged, this, [this, list](const QString& text) {
-            if (list->property(LoadedProperty).toBool())
+            // A closed list still reports its text while it is taken down; only the open one stores.
+            if (editor_ == list && list->property(LoadedProperty).toBool())
                 unitListEdited(list, text);
         });
-        connect(list, &QComboBox::activated, this,
-                [this, list] { emit const_cast<SequenceCellDelegate*>(this)->commitData(list); });
+        connect(list, &QComboBox::activated, this, [this, list] {
+            if (editor_ == list)
+                emit const_cast<SequenceCellDelegate*>(this)->commitData(list);
+        });
         editor = list;
     } else {
         auto* text = new QLineEdit(parent);

@@ -22,6 +22,8 @@ public:
 
     // The editor open now, if any.
     QWidget* openEditor() const { return editor_; }
+    // The table is closing the open editor: what it reports while it goes is not stored again.
+    void releaseOpenEditor() { editor_ = nullptr; }
     // How the text of the next editor opened is shown (then back to the caret at the end).
     void setNextSelection(SequenceEditorMoves::Selection selection) { nextSelection_ = selection; }
 

@@ -62,7 +62,12 @@ SequenceForm1::SequenceForm1(AppCore& core, StatusPoll& poll, SequenceWindowServ
     WindowPlacement::centreWithThirdAbove(*this);
 }
 
-SequenceForm1::~SequenceForm1() = default;
+SequenceForm1::~SequenceForm1()
+{
+    // The table view goes while the step table it shows is still there (the members go before
+    // the child widgets would).
+    delete view_;
+}
 
 void SequenceForm1::buildLayout()
 {

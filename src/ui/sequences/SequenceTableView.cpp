@@ -36,6 +36,12 @@ SequenceTableView::SequenceTableView(SequenceTable& table, QWidget* parent)
     connect(delegate_, &SequenceCellDelegate::stepRunRequested, this, &SequenceTableView::stepRunRequested);
 }
 
+// Closed while the view is whole: an editor losing the focus as the widgets go would store into a view half gone.
+SequenceTableView::~SequenceTableView()
+{
+    hideEditors();
+}
+
 QSize SequenceTableView::sizeHint() const
 {
     const int height = horizontalHeader()->sizeHint().height() + VisibleRows * RowHeightPx + 2 * frameWidth();
@@ -69,6 +75,7 @@ void SequenceTableView::hideEditors()
     if (!editor)
         return;
     commitData(editor);
+    delegate_->releaseOpenEditor();
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 

@@ -20,6 +20,7 @@ public:
     static constexpr int VisibleRows = 13;
 
     SequenceTableView(SequenceTable& table, QWidget* parent = nullptr);
+    ~SequenceTableView() override;
 
     SequenceTable& table() const { return table_; }
     SequenceCellDelegate& cellDelegate() const { return *delegate_; }
