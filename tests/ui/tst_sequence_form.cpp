@@ -478,6 +478,41 @@ private slots:
         QVERIFY(s.form()->poll().isRunning());
     }
 
+    // The USB chassis goes away in the middle of a PC-timed run: the lost link unloads the window,
+    // the run stops and the window goes once the run has returned; the main window is usable again.
+    void lostUsbChassisDuringARunUnloadsTheWindow()
+    {
+        SimulatedChassisSession s;
+        const QString socket = s.sim.scratchPath(QStringLiteral("hid.sock"));
+        QVERIFY(s.sim.start(chassisArguments() << "--hid-socket" << socket << "--usb-serials"
+                                               << "11912290007"));
+        qputenv("KVX2_HID_SIM", socket.toLocal8Bit());
+        StartChoice choice;
+        choice.kind = StartChoice::Kind::Usb;
+        choice.usbSerial = QStringLiteral("11912290007");
+        const bool opened = s.open(choice);
+        QVERIFY(opened);
+        QTRY_VERIFY_WITH_TIMEOUT(s.find("Command6")->isEnabled(), 10000);
+        QTest::mouseClick(s.find<QPushButton>("Command6"), Qt::LeftButton);
+        QPointer<SequenceForm1> form = s.form()->sequenceWindow();
+        QVERIFY(form);
+        form->table().setSteps(steps({{":SP4T:1:State:1", "20", "ms"}, {":SP4T:1:State:2", "20", "ms"}}));
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (s.received(QStringLiteral("usb")).contains(QStringLiteral(":SP4T:1:STATE:2"))) {
+                watch.stop();
+                s.sim.stop();
+            }
+        });
+        watch.start(5);
+        QTest::mouseClick(control<QPushButton>(form, QStringLiteral("CommandRun")), Qt::LeftButton);
+        qunsetenv("KVX2_HID_SIM");
+        QTRY_VERIFY_WITH_TIMEOUT(!form, 10000);
+        QVERIFY(s.form()->isEnabled());
+        QCOMPARE(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Not Connected"));
+        QVERIFY(!s.fx.prompt.texts().contains(QStringLiteral("Please stop sequence before exit")));
+    }
+
     // "Sequence..." with no chassis chosen in the device list runs on the demo chassis.
     void sequenceWithoutAChosenChassisIsDemo()
     {
