@@ -67,17 +67,21 @@ QByteArray Chassis::interpret(const QByteArray& command)
         return *r;
     if (auto r = m_network.handle(upper, command))
         return *r;
-    // A stored step never reaches the sequence commands themselves, so a run cannot start itself.
-    const auto runStep = [this](const QByteArray& step) {
-        const QByteArray u = step.trimmed().toUpper();
-        if (!u.startsWith("SEQ:") && !u.startsWith(":SEQ:"))
-            interpret(step.trimmed());
-    };
-    if (auto r = m_sequence.handle(upper, command, runStep))
+    if (auto r = m_sequence.handle(upper, command))
         return *r;
     if (auto r = led(upper))
         return *r;
     return Replies::unrecognized();
+}
+
+void Chassis::runSequenceStep(const QByteArray& command)
+{
+    // A stored step never reaches the sequence commands themselves, so a run cannot start or stop itself.
+    const QByteArray step = command.trimmed();
+    const QByteArray upper = step.toUpper();
+    if (step.isEmpty() || upper.startsWith("SEQ:") || upper.startsWith(":SEQ:"))
+        return;
+    interpret(step);
 }
 
 std::optional<QByteArray> Chassis::identity(const QByteArray& bare) const

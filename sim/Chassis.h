@@ -22,6 +22,9 @@ public:
     // password in use accepts only commands that end with ";PWD=<password>;".
     QByteArray execute(const QByteArray& line, bool passwordSuffixRequired);
 
+    // Runs one step of the stored sequence as the chassis does in master mode: no password, no record.
+    void runSequenceStep(const QByteArray& command);
+
     QByteArray serial() const { return m_serial; }
     // The line a chassis sends when a Telnet or SSH session opens.
     QByteArray greeting() const { return m_model + " S/N " + m_serial + " ready"; }

@@ -7,6 +7,8 @@ SimulatorCore::SimulatorCore(const SimOptions& options, QObject* parent)
     for (const QString& sn : options.usbSerials)
         if (!m_chassis.count(sn))
             m_chassis[sn] = std::make_unique<Chassis>(options, sn);
+    for (auto& entry : m_chassis)
+        m_sequencePlayers.push_back(std::make_unique<SequencePlayer>(*entry.second, m_lock));
 }
 
 Chassis* SimulatorCore::usbChassis(const QString& serial)

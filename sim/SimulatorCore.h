@@ -4,6 +4,7 @@
 #include "CommandRecord.h"
 #include "FaultInjector.h"
 #include "Options.h"
+#include "SequencePlayer.h"
 
 #include <QObject>
 #include <QRecursiveMutex>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // What every transport shares: the simulated chassis (the network one and the USB ones, looked up by
 // serial number), the faults and the command record. Lives on the main thread.
@@ -53,4 +55,6 @@ private:
     FaultInjector m_faults;
     CommandRecord m_record;
     QRecursiveMutex m_lock;
+    // One per chassis; declared last so that they go before the chassis and the lock they use.
+    std::vector<std::unique_ptr<SequencePlayer>> m_sequencePlayers;
 };

@@ -3,6 +3,10 @@
 #include "LineAssembler.h"
 #include "SimulatorCore.h"
 
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,6 +56,19 @@ int runStdioSession(SimulatorCore& core)
     LineAssembler lines;
     char buffer[4096];
     for (;;) {
+        // Between commands a stored sequence in master mode takes its steps, one timer at a time.
+        QCoreApplication::processEvents();
+        bool sequenceRunning = false;
+        {
+            QMutexLocker locker(&core.lock());
+            sequenceRunning = core.networkChassis().sequence().running();
+        }
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&input, 1, sequenceRunning ? 1 : -1);
+        if (ready < 0 && errno != EINTR)
+            return 1;
+        if (ready <= 0)
+            continue;
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0)
             return 0;

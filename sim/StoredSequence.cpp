@@ -16,12 +16,10 @@ std::optional<int> number(const QByteArray& text, int max)
 
 // Unit code the chassis reports for its dwell times: microseconds.
 constexpr char kMicrosecondsUnit = 0;
-// A sequence run in master mode repeats at most this often here, so that a command returns at once.
-constexpr int kMaxSimulatedCycles = 100;
 
 }  // namespace
 
-std::optional<QByteArray> StoredSequence::handle(const QByteArray& upper, const QByteArray& text, const StepRunner& run)
+std::optional<QByteArray> StoredSequence::handle(const QByteArray& upper, const QByteArray& text)
 {
     const QByteArray bare = upper.startsWith(':') ? upper.mid(1) : upper;
     const QByteArray bareText = text.startsWith(':') ? text.mid(1) : text;
@@ -36,13 +34,11 @@ std::optional<QByteArray> StoredSequence::handle(const QByteArray& upper, const 
         return m_masterMode ? "ON" : "OFF";
     if (key == "MASTERMODE" && (value == "ON" || value == "OFF")) {
         m_masterMode = value == "ON";
-        if (m_masterMode) {
-            const int cycles = m_continuous ? 1 : qBound(1, m_cycles, kMaxSimulatedCycles);
-            for (int c = 0; c < cycles; ++c)
-                for (const Step& s : std::as_const(m_steps))
-                    if (!s.command.isEmpty())
-                        run(s.command);
-        }
+        // ON while a run goes on starts it again from the first step.
+        m_nextStep = 0;
+        m_cyclesDone = 0;
+        if (m_masterMode && m_runStarted)
+            m_runStarted();
         return Replies::ok();
     }
     if (key == "COMMAND") {
@@ -98,6 +94,23 @@ std::optional<QByteArray> StoredSequence::handle(const QByteArray& upper, const 
         return r;
     }
     return Replies::unrecognized();
+}
+
+std::optional<StoredSequence::Step> StoredSequence::takeStep()
+{
+    if (!m_masterMode)
+        return std::nullopt;
+    if (m_nextStep >= m_steps.size()) {
+        ++m_cyclesDone;
+        // A cycle count of 0 still runs the table once.
+        const bool lastCycle = !m_continuous && m_cyclesDone >= qMax(1, m_cycles);
+        if (lastCycle || m_steps.isEmpty()) {
+            m_masterMode = false;
+            return std::nullopt;
+        }
+        m_nextStep = 0;
+    }
+    return m_steps[m_nextStep++];
 }
 
 QByteArray StoredSequence::dwellReport(int step) const

@@ -1,11 +1,15 @@
 // Checks kvx2-sim from outside, over raw loopback sockets, as the application's links will see it.
 
+#include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUdpSocket>
+
+#include <functional>
 
 namespace {
 
@@ -14,7 +18,7 @@ constexpr int kWaitMs = 5000;
 // A running simulator, started with the given options; knows where each transport listens.
 class Sim {
 public:
-    explicit Sim(const QStringList &arguments)
+    explicit Sim(const QStringList& arguments)
     {
         m_process.setProgram(QStringLiteral(KVX2_BIN_DIR "/kvx2-sim"));
         m_process.setArguments(arguments);
@@ -43,9 +47,9 @@ public:
     }
 
     bool ready() const { return m_ready; }
-    quint16 port(const QByteArray &transport) const { return quint16(m_where.value(transport).toUInt()); }
-    QString path(const QByteArray &transport) const { return QString::fromLatin1(m_where.value(transport)); }
-    QProcess &process() { return m_process; }
+    quint16 port(const QByteArray& transport) const { return quint16(m_where.value(transport).toUInt()); }
+    QString path(const QByteArray& transport) const { return QString::fromLatin1(m_where.value(transport)); }
+    QProcess& process() { return m_process; }
 
 private:
     QProcess m_process;
@@ -53,7 +57,7 @@ private:
     bool m_ready = false;
 };
 
-QByteArray readLine(QTcpSocket &socket)
+QByteArray readLine(QTcpSocket& socket)
 {
     while (!socket.canReadLine())
         if (!socket.waitForReadyRead(kWaitMs))
@@ -62,13 +66,13 @@ QByteArray readLine(QTcpSocket &socket)
 }
 
 // One Telnet exchange: the command line out, the reply line back without its line end.
-QByteArray telnet(QTcpSocket &socket, const QByteArray &command)
+QByteArray telnet(QTcpSocket& socket, const QByteArray& command)
 {
     socket.write(command + "\r\n");
     return readLine(socket).trimmed();
 }
 
-QByteArray httpGet(quint16 port, const QByteArray &target)
+QByteArray httpGet(quint16 port, const QByteArray& target)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
@@ -85,7 +89,7 @@ QByteArray httpGet(quint16 port, const QByteArray &target)
     return all.mid(body + 4);
 }
 
-QByteArray report(int opcode, const QByteArray &arguments = QByteArray())
+QByteArray report(int opcode, const QByteArray& arguments = QByteArray())
 {
     QByteArray r(65, '\0');
     r[1] = char(opcode);
@@ -93,7 +97,7 @@ QByteArray report(int opcode, const QByteArray &arguments = QByteArray())
     return r;
 }
 
-QByteArray readExactly(QLocalSocket &socket, int size)
+QByteArray readExactly(QLocalSocket& socket, int size)
 {
     QByteArray out;
     while (out.size() < size) {
@@ -104,13 +108,61 @@ QByteArray readExactly(QLocalSocket &socket, int size)
     return out;
 }
 
-QByteArray textAt(const QByteArray &bytes, int from)
+QByteArray textAt(const QByteArray& bytes, int from)
 {
     const QByteArray t = bytes.mid(from);
     return t.left(t.indexOf('\0'));
 }
 
-} // namespace
+// A Telnet session with a simulator whose slot 2 is an SP4T and slot 5 an AMP.
+struct SequenceChassis {
+    SequenceChassis() : sim({"--telnet", "0", "--no-greeting", "--config", "1;4;8;11;20;5"})
+    {
+        if (!sim.ready())
+            return;
+        socket.connectToHost(QHostAddress::LocalHost, sim.port("telnet"));
+        connected = socket.waitForConnected(kWaitMs);
+    }
+    QByteArray send(const QByteArray& command) { return telnet(socket, command); }
+    // Loads a sequence as the application does in High Speed mode.
+    bool load(const QList<QPair<QByteArray, QByteArray>>& steps, int cycles, bool continuous)
+    {
+        QByteArrayList series{":SEQ:CYCLES:" + QByteArray::number(cycles), "SEQ:TRIGGERIN:0", "SEQ:TRIGGEROUT:0",
+                              ":SEQ:CONT:" + QByteArray(continuous ? "1" : "0"),
+                              "SEQ:STEPS:" + QByteArray::number(steps.size())};
+        for (int k = 0; k < steps.size(); ++k)
+            series << "SEQ:STEP:" + QByteArray::number(k) << "SEQ:DWELL:" + steps[k].first
+                   << "SEQ:COMMAND:" + steps[k].second;
+        for (const QByteArray& command : series)
+            if (send(command) != "1")
+                return false;
+        return true;
+    }
+    // Asks until master mode has ended by itself; false when it is still on after the wait.
+    bool waitForMasterModeOff()
+    {
+        QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired())
+            if (send("SEQ:MASTERMODE?") == "OFF")
+                return true;
+        return false;
+    }
+    // Asks the SP4T's counters until `done` holds for them; false when it never does within the wait.
+    bool waitForCounters(const std::function<bool(const QByteArrayList&)>& done)
+    {
+        QDeadlineTimer deadline(kWaitMs);
+        while (!deadline.hasExpired())
+            if (done(send(":SP4T:2:SCOUNTER?").split(';')))
+                return true;
+        return false;
+    }
+
+    Sim sim;
+    QTcpSocket socket;
+    bool connected = false;
+};
+
+}  // namespace
 
 class TestSimulator : public QObject {
     Q_OBJECT
@@ -125,6 +177,10 @@ private slots:
     void discoveryReplyRecord();
     void recordFileListsEveryCommand();
     void dropMidReplyCutsTheLine();
+    void masterModeRunsTheCycles_data();
+    void masterModeRunsTheCycles();
+    void masterModeOffStopsAtOnce_data();
+    void masterModeOffStopsAtOnce();
 };
 
 void TestSimulator::telnetCommands_data()
@@ -136,36 +192,47 @@ void TestSimulator::telnetCommands_data()
                               << QByteArrayList{"SN=555", "MN=KV-X2-24", "KVX2-SERIES", "FIRMWARE=A7-ID101",
                                                 "APP=1;4;8;11;20;5"};
     QTest::newRow("set and read a state, counter moves")
-        << QByteArrayList{":SP4T:2:STATE?", ":SP4T:2:SCOUNTER?", ":SP4T:2:State:3", ":SP4T:2:STATE?", ":SP4T:2:SCOUNTER?"}
+        << QByteArrayList{":SP4T:2:STATE?", ":SP4T:2:SCOUNTER?", ":SP4T:2:State:3", ":SP4T:2:STATE?",
+                          ":SP4T:2:SCOUNTER?"}
         << QByteArrayList{"1", "201;202;203;204", "1", "3", "201;202;204;204"};
     QTest::newRow("same state is no operation")
-        << QByteArrayList{":SPDT:1:SCOUNTER?", ":SPDT:1:STATE:1", ":SPDT:1:SCOUNTER?", ":SPDT:1:STATE:2", ":SPDT:1:SCOUNTER?"}
+        << QByteArrayList{":SPDT:1:SCOUNTER?", ":SPDT:1:STATE:1", ":SPDT:1:SCOUNTER?", ":SPDT:1:STATE:2",
+                          ":SPDT:1:SCOUNTER?"}
         << QByteArrayList{"100", "1", "100", "1", "101"};
-    QTest::newRow("lower case like upper case") << QByteArrayList{":sp6t:4:state:6", ":SP6T:4:STATE?"}
-                                               << QByteArrayList{"1", "6"};
+    QTest::newRow("lower case like upper case")
+        << QByteArrayList{":sp6t:4:state:6", ":SP6T:4:STATE?"} << QByteArrayList{"1", "6"};
     QTest::newRow("shortcut and clear all") << QByteArrayList{":C4=5", ":SP6T:4:STATE?", ":ClearAll", ":SP6T:4:STATE?"}
-                                           << QByteArrayList{"1", "5", "1", "1"};
+                                            << QByteArrayList{"1", "5", "1", "1"};
     QTest::newRow("attenuation") << QByteArrayList{":PELLAN:3:Att:20.5", ":PELLAN:3:ATT?", ":PELLAN:3:Att:201"}
                                  << QByteArrayList{"1", "20.50", "0"};
     QTest::newRow("wrong type or slot is unrecognized")
         << QByteArrayList{":SP8T:2:STATE?", ":SP4T:7:STATE?", "HELLO?", ":SP4T:2:STATE:5"}
         << QByteArrayList{"Unrecognized Command", "Unrecognized Command", "Unrecognized Command", "0"};
-    QTest::newRow("climate") << QByteArrayList{"HeatAlarm?", "TS0?", "TS1?", "FanState?", "FanAlarm?", ":FANS:FAN2EXIST?"}
+    QTest::newRow("climate") << QByteArrayList{"HeatAlarm?", "TS0?",      "TS1?",
+                                               "FanState?",  "FanAlarm?", ":FANS:FAN2EXIST?"}
                              << QByteArrayList{"0", "25", "31.5", "1", "2", "0"};
     QTest::newRow("network settings take effect at the reset")
-        << QByteArrayList{":ETHERNET:Config:IP:10.0.0.5", ":ETHERNET:CONFIG:IP?", ":ETHERNET:CONFIG:LISTEN?",
-                          ":ETHERNET:Config:INIT", ":ETHERNET:CONFIG:LISTEN?", ":ETHERNET:CONFIG:PWD:Ab;",
-                          ":ETHERNET:CONFIG:PWD?", ":ETHERNET:Config:HTPort:0"}
-        << QByteArrayList{"1", "10.0.0.5", "127.0.0.1;255.0.0.0;127.0.0.1", "1", "10.0.0.5;255.0.0.0;127.0.0.1", "1",
+        << QByteArrayList{":ETHERNET:Config:IP:10.0.0.5", ":ETHERNET:CONFIG:IP?",     ":ETHERNET:CONFIG:LISTEN?",
+                          ":ETHERNET:Config:INIT",        ":ETHERNET:CONFIG:LISTEN?", ":ETHERNET:CONFIG:PWD:Ab;",
+                          ":ETHERNET:CONFIG:PWD?",        ":ETHERNET:Config:HTPort:0"}
+        << QByteArrayList{"1",  "10.0.0.5", "127.0.0.1;255.0.0.0;127.0.0.1", "1", "10.0.0.5;255.0.0.0;127.0.0.1", "1",
                           "Ab", "0"};
-    QTest::newRow("power-up settings")
-        << QByteArrayList{":STARTUPSW:INDICATOR:N", ":STARTUPSW:INDICATOR?", ":PELLAN:3:STARTUPATT:INDICATOR:F",
-                          ":PELLAN:3:STARTUPATT:VALUE:30.00", ":PELLAN:3:STARTUPATT:INDICATOR?", ":PELLAN:3:STARTUPATT:VALUE?"}
-        << QByteArrayList{"1", "N", "1", "1", "F", "30.00"};
-    QTest::newRow("stored sequence runs in master mode")
-        << QByteArrayList{":SEQ:CYCLES:1", "SEQ:STEPS:2", "SEQ:STEP:0", "SEQ:DWELL:500", "SEQ:COMMAND::SPDT:1:State:2",
-                          "SEQ:STEP:1", "SEQ:COMMAND::AMP:5:State:1", "SEQ:MASTERMODE:ON", ":AMP:5:STATE?", "SEQ:STEP:2"}
-        << QByteArrayList{"1", "1", "1", "1", "1", "1", "1", "1", "1", "0"};
+    QTest::newRow("power-up settings") << QByteArrayList{":STARTUPSW:INDICATOR:N",
+                                                         ":STARTUPSW:INDICATOR?",
+                                                         ":PELLAN:3:STARTUPATT:INDICATOR:F",
+                                                         ":PELLAN:3:STARTUPATT:VALUE:30.00",
+                                                         ":PELLAN:3:STARTUPATT:INDICATOR?",
+                                                         ":PELLAN:3:STARTUPATT:VALUE?"}
+                                       << QByteArrayList{"1", "N", "1", "1", "F", "30.00"};
+    QTest::newRow("stored sequence loads, master mode on until off")
+        << QByteArrayList{":SEQ:CYCLES:1",     ":SEQ:CONT:1",
+                          "SEQ:STEPS:2",       "SEQ:STEP:0",
+                          "SEQ:DWELL:500",     "SEQ:COMMAND::SPDT:1:State:2",
+                          "SEQ:STEP:1",        "SEQ:COMMAND::AMP:5:State:1",
+                          "SEQ:MASTERMODE:ON", "SEQ:MASTERMODE?",
+                          "SEQ:STEP:2",        "SEQ:MASTERMODE:OFF",
+                          "SEQ:MASTERMODE?"}
+        << QByteArrayList{"1", "1", "1", "1", "1", "1", "1", "1", "1", "ON", "0", "1", "OFF"};
 }
 
 void TestSimulator::telnetCommands()
@@ -178,7 +245,7 @@ void TestSimulator::telnetCommands()
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, sim.port("telnet"));
     QVERIFY(socket.waitForConnected(kWaitMs));
-    QVERIFY(readLine(socket).endsWith("\r\n")); // greeting
+    QVERIFY(readLine(socket).endsWith("\r\n"));  // greeting
     // Telnet option negotiation from the client is not part of the command.
     socket.write("\xff\xfb\x01\xff\xfd\x03");
     for (int i = 0; i < commands.size(); ++i)
@@ -226,7 +293,7 @@ void TestSimulator::passwordSuffix()
     QVERIFY(socket.waitForConnected(kWaitMs));
     readLine(socket);
     const QByteArray overTelnet = telnet(socket, command);
-    for (const QByteArray &reply : {overHttp, overTelnet})
+    for (const QByteArray& reply : {overHttp, overTelnet})
         QCOMPARE(reply.contains("Incorrect Password"), !accepted);
     if (accepted)
         QVERIFY(overHttp == "SN=11912290001" || overHttp == "1");
@@ -294,9 +361,9 @@ void TestSimulator::discoveryReplyRecord()
     QByteArray reply(int(receiver.pendingDatagramSize()), '\0');
     receiver.readDatagram(reply.data(), reply.size());
     const QByteArray expected = "Model Name: KV-X2-24\r\nSerial Number: 42424242\r\nIP Address=127.0.0.1  HTTP: "
-                                + QByteArray::number(sim.port("http"))
-                                + " Telnet: 23 SSH: 22\r\nSubnet Mask= 255.0.0.0\r\nNetwork Gateway= 127.0.0.1\r\n"
-                                  "Mac Address= 02-00-00-12-34-5C\r\n";
+        + QByteArray::number(sim.port("http"))
+        + " Telnet: 23 SSH: 22\r\nSubnet Mask= 255.0.0.0\r\nNetwork Gateway= 127.0.0.1\r\n"
+          "Mac Address= 02-00-00-12-34-5C\r\n";
     QCOMPARE(reply, expected);
 }
 
@@ -334,6 +401,59 @@ void TestSimulator::dropMidReplyCutsTheLine()
     QVERIFY(!received.isEmpty());
     QVERIFY(QByteArray("SN=11912290001\r\n").startsWith(received));
     QVERIFY(!received.contains('\n'));
+}
+
+void TestSimulator::masterModeRunsTheCycles_data()
+{
+    QTest::addColumn<QByteArray>("firstDwell");
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<QByteArray>("counters");
+    // The SP4T starts on port 1 with counters 201 ... 204; each entry into a port counts on that port.
+    QTest::newRow("one cycle") << QByteArray("1000") << 1 << QByteArray("201;202;204;205");
+    QTest::newRow("three cycles") << QByteArray("1000") << 3 << QByteArray("201;202;206;207");
+    QTest::newRow("dwell below a millisecond") << QByteArray("0") << 3 << QByteArray("201;202;206;207");
+    QTest::newRow("no cycle count runs the table once") << QByteArray("1000") << 0 << QByteArray("201;202;204;205");
+}
+
+void TestSimulator::masterModeRunsTheCycles()
+{
+    QFETCH(QByteArray, firstDwell);
+    QFETCH(int, cycles);
+    QFETCH(QByteArray, counters);
+    SequenceChassis chassis;
+    QVERIFY(chassis.connected);
+    QVERIFY(chassis.load({{firstDwell, ":SP4T:2:State:3"}, {"1000", ":SP4T:2:State:4"}}, cycles, false));
+    QCOMPARE(chassis.send("SEQ:MASTERMODE:ON"), QByteArray("1"));
+    QVERIFY(chassis.waitForMasterModeOff());
+    QCOMPARE(chassis.send(":SP4T:2:STATE?"), QByteArray("4"));
+    QCOMPARE(chassis.send(":SP4T:2:SCOUNTER?"), counters);
+}
+
+void TestSimulator::masterModeOffStopsAtOnce_data()
+{
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<bool>("continuous");
+    QTest::newRow("continuous") << 1 << true;
+    QTest::newRow("many cycles") << 1000000 << false;
+}
+
+void TestSimulator::masterModeOffStopsAtOnce()
+{
+    QFETCH(int, cycles);
+    QFETCH(bool, continuous);
+    SequenceChassis chassis;
+    QVERIFY(chassis.connected);
+    QVERIFY(chassis.load({{"0", ":SP4T:2:State:3"}, {"0", ":SP4T:2:State:4"}}, cycles, continuous));
+    QCOMPARE(chassis.send("SEQ:MASTERMODE:ON"), QByteArray("1"));
+    // Past the first cycle: port 3 entered at least three times.
+    QVERIFY(chassis.waitForCounters([](const QByteArrayList& c) { return c.value(2).toInt() >= 206; }));
+    QCOMPARE(chassis.send("SEQ:MASTERMODE?"), QByteArray("ON"));
+    QCOMPARE(chassis.send("SEQ:MASTERMODE:OFF"), QByteArray("1"));
+    const QByteArray stoppedAt = chassis.send(":SP4T:2:SCOUNTER?");
+    // Many step times later nothing has moved.
+    QThread::msleep(30);
+    QCOMPARE(chassis.send("SEQ:MASTERMODE?"), QByteArray("OFF"));
+    QCOMPARE(chassis.send(":SP4T:2:SCOUNTER?"), stoppedAt);
 }
 
 QTEST_GUILESS_MAIN(TestSimulator)

@@ -1,18 +1,21 @@
 #include "MainFormBench.h"
 
+#include "fixtures/ScriptedPrompt.h"
 #include "link/discovery/NetworkDiscovery.h"
+#include "ui/files/BrowseForm.h"
+#include "ui/help/HelpForm2.h"
 #include "ui/start/EthernetFindDevicesForm.h"
 #include "ui/start/StartForm.h"
 #include "ui/start/StartForm1.h"
 #include "users/ProfileSource.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QHeaderView>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -23,9 +26,10 @@ namespace {
 
 bool isOperatorControl(const QWidget* w)
 {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w)
-        || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
-        || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTabBar*>(w);
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTabBar*>(w);
 }
 
 // A line edit inside a combo box speaks through its combo box.
@@ -196,6 +200,22 @@ private slots:
         EthernetFindDevicesForm search(fx.core, discovery);
         search.show();
         checkWindow(&search);
+    }
+
+    void fileChooser()
+    {
+        QTemporaryDir folder;
+        ScriptedPrompt prompt;
+        BrowseForm chooser(prompt, nullptr, folder.path());
+        chooser.show();
+        checkWindow(&chooser);
+    }
+
+    void commandSummaryWindow()
+    {
+        HelpForm2 help(QStringLiteral("KV"));
+        help.show();
+        checkWindow(&help);
     }
 };
 
