@@ -146,6 +146,35 @@ private slots:
         QVERIFY(w.find("TextCycles")->isEnabled());
     }
 
+    // Without test services the window opens the application's file chooser and command summary.
+    void opensTheFileChooserAndTheCommandSummary()
+    {
+        CoreFixture fx;
+        StatusPoll poll(fx.core);
+        SequenceForm1 form(fx.core, poll);
+        form.show();
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("BrowseForm"))
+                return;
+            caption = modal->windowTitle();
+            control<QPushButton>(modal, QStringLiteral("Command2"))->click();  // Cancel
+        });
+        form.table().setSteps(steps({{"kept"}}));
+        QTest::mouseClick(control<QToolButton>(&form, QStringLiteral("PictureRecall")), Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Recall Sequence File"));
+        QCOMPARE(form.table().cell(1, SequenceTable::CommandColumn), QStringLiteral("kept"));
+        QVERIFY(fx.prompt.shown.isEmpty());
+
+        QTest::mouseClick(control<QToolButton>(&form, QStringLiteral("PictureHelp")), Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(&form, QStringLiteral("PictureHelp")), Qt::LeftButton);
+        const QList<QWidget*> summaries = form.findChildren<QWidget*>(QStringLiteral("HelpForm2"));
+        QCOMPARE(summaries.size(), 1);
+        QVERIFY(summaries.first()->isVisible());
+        QVERIFY(!summaries.first()->isModal());
+    }
+
     void connectedWindowHasThePlainCaption()
     {
         SequenceWindow w(false);

@@ -59,7 +59,8 @@ public:
     // The link is gone: the sequence window closes without asking (a run under way stops).
     void unloadSequenceWindow();
     SequenceForm1* sequenceWindow() const;
-    // What the sequence window opens besides itself (the file chooser, the command help).
+    // What the sequence window opens besides itself (the file chooser, the command help); the
+    // application's own for each one left empty.
     void setSequenceWindowServices(SequenceWindowServices services) { sequenceServices_ = std::move(services); }
 
 signals:
@@ -100,5 +101,5 @@ private:
     QList<QPointer<QWidget>> heldBack_;
     QPointer<QWidget> focusBeforeBusy_;
     QPointer<SequenceForm1> sequence_;
-    SequenceWindowServices sequenceServices_ = SequenceWindowServices::standard();
+    SequenceWindowServices sequenceServices_;
 };

@@ -43,7 +43,8 @@ SequenceForm1::InUse::~InUse()
 }
 
 SequenceForm1::SequenceForm1(AppCore& core, StatusPoll& poll, SequenceWindowServices services, QWidget* parent)
-    : QWidget(parent), core_(core), poll_(poll), services_(std::move(services)), commands_(core), pcRun_(commands_),
+    : QWidget(parent), core_(core), poll_(poll),
+      services_(SequenceWindowServices::completed(std::move(services), core)), commands_(core), pcRun_(commands_),
       deviceRun_(commands_)
 {
     setObjectName(QStringLiteral("SequenceForm1"));

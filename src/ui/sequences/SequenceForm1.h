@@ -23,8 +23,7 @@ class StatusPoll;
 class SequenceForm1 : public QWidget {
     Q_OBJECT
 public:
-    SequenceForm1(AppCore& core, StatusPoll& poll, SequenceWindowServices services = SequenceWindowServices::standard(),
-                  QWidget* parent = nullptr);
+    SequenceForm1(AppCore& core, StatusPoll& poll, SequenceWindowServices services = {}, QWidget* parent = nullptr);
     ~SequenceForm1() override;
 
     SequenceTable& table() { return table_; }
