@@ -238,6 +238,17 @@ private slots:
         QTest::keyClick(w.editor(), Qt::Key_Up);
         QCOMPARE(w.view().currentIndex(), w.table().index(0, SequenceTable::CommandColumn));
         QCOMPARE(w.editorLine()->text(), QStringLiteral(":SP4T:1:State:2"));
+        // The editor reopens with the caret at the end of the text, nothing selected.
+        QVERIFY(!w.editorLine()->hasSelectedText());
+        QCOMPARE(w.editorLine()->cursorPosition(), 15);
+        // Right from the end goes on with the caret at the start; Tab selects the whole text.
+        QTest::keyClick(w.editor(), Qt::Key_Right);
+        QCOMPARE(w.view().currentIndex(), w.table().index(0, SequenceTable::DwellColumn));
+        QVERIFY(!w.editorLine()->hasSelectedText());
+        QCOMPARE(w.editorLine()->cursorPosition(), 0);
+        QTest::keyClick(w.editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w.view().currentIndex(), w.table().index(0, SequenceTable::CommandColumn));
+        QCOMPARE(w.editorLine()->selectedText(), QStringLiteral(":SP4T:1:State:2"));
 
         // Tab from the unit list leaves the table for the next control.
         QTest::keyClick(w.editor(), Qt::Key_Tab);

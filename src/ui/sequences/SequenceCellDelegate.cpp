@@ -140,15 +140,19 @@ void SequenceCellDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
         list->setEditText(text);
     else if (line)
         line->setText(text);
-    if (line) {
-        switch (nextSelection_) {
-        case Selection::CaretAtEnd: line->setCursorPosition(int(text.size())); break;
-        case Selection::CaretAtStart: line->setCursorPosition(0); break;
-        case Selection::WholeText: line->selectAll(); break;
-        }
-    }
-    nextSelection_ = Selection::CaretAtEnd;
     editor->setProperty(LoadedProperty, true);
+}
+
+void SequenceCellDelegate::showText(Selection selection) const
+{
+    QLineEdit* line = editor_ ? textOf(editor_) : nullptr;
+    if (!line)
+        return;
+    switch (selection) {
+    case Selection::CaretAtEnd: line->setCursorPosition(int(line->text().size())); break;
+    case Selection::CaretAtStart: line->setCursorPosition(0); break;
+    case Selection::WholeText: line->selectAll(); break;
+    }
 }
 
 void SequenceCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

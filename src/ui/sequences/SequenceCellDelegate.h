@@ -24,8 +24,8 @@ public:
     QWidget* openEditor() const { return editor_; }
     // The table is closing the open editor: what it reports while it goes is not stored again.
     void releaseOpenEditor() { editor_ = nullptr; }
-    // How the text of the next editor opened is shown (then back to the caret at the end).
-    void setNextSelection(SequenceEditorMoves::Selection selection) { nextSelection_ = selection; }
+    // Places the caret in the open editor, or selects its whole text.
+    void showText(SequenceEditorMoves::Selection selection) const;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
@@ -52,5 +52,4 @@ private:
 
     ControlMode mode_ = ControlMode::PcControl;
     mutable QPointer<QWidget> editor_;
-    mutable SequenceEditorMoves::Selection nextSelection_ = SequenceEditorMoves::Selection::CaretAtEnd;
 };

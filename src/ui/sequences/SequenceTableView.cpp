@@ -64,9 +64,9 @@ void SequenceTableView::openEditor(Cell cell, Selection selection)
     hideEditors();
     setCurrentIndex(target);
     scrollTo(target);
-    delegate_->setNextSelection(selection);
     edit(target);
-    delegate_->setNextSelection(Selection::CaretAtEnd);
+    // After the view's own opening, which selects the whole text.
+    delegate_->showText(selection);
 }
 
 void SequenceTableView::hideEditors()
