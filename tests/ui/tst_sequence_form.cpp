@@ -120,6 +120,41 @@ private:
         return commands;
     }
 
+    // A USB chassis of kvx2-sim, the main window on it, and its sequence window opened by
+    // "Sequence..."; files are recalled from `chosen`.
+    static QPointer<SequenceForm1> openOverUsb(SimulatedChassisSession& s, QString& chosen)
+    {
+        const QString socket = s.sim.scratchPath(QStringLiteral("hid.sock"));
+        if (!s.sim.start(chassisArguments() << "--hid-socket" << socket << "--usb-serials"
+                                            << "11912290007"))
+            return {};
+        qputenv("KVX2_HID_SIM", socket.toLocal8Bit());
+        StartChoice choice;
+        choice.kind = StartChoice::Kind::Usb;
+        choice.usbSerial = QStringLiteral("11912290007");
+        const bool opened = s.open(choice);
+        qunsetenv("KVX2_HID_SIM");
+        if (!opened)
+            return {};
+        SequenceWindowServices services;
+        services.chooseFile = [&chosen](QWidget*, const QString&) { return chosen; };
+        s.form()->setSequenceWindowServices(services);
+        if (!QTest::qWaitFor([&] { return s.find("Command6")->isEnabled(); }, 10000))
+            return {};
+        QTest::mouseClick(s.find<QPushButton>("Command6"), Qt::LeftButton);
+        return s.form()->sequenceWindow();
+    }
+
+    static QString highSpeedFile(const SimulatedChassisSession& s, bool runContinuously)
+    {
+        SequenceRunOptions options;
+        options.mode = ControlMode::HighSpeed;
+        options.runContinuously = runContinuously;
+        options.cycles = QStringLiteral("3");
+        return writeSequenceFile(s.sim.scratchPath(QStringLiteral("hs.seq")),
+                                 {{":SP4T:1:State:1", "200", "us"}, {":SPDT:2:State:2", "300", "us"}}, options);
+    }
+
 private slots:
     void opensInDemoMode()
     {
@@ -463,31 +498,11 @@ private slots:
     void highSpeedOverUsb()
     {
         SimulatedChassisSession s;
-        const QString socket = s.sim.scratchPath(QStringLiteral("hid.sock"));
-        QVERIFY(s.sim.start(chassisArguments() << "--hid-socket" << socket << "--usb-serials"
-                                               << "11912290007"));
-        qputenv("KVX2_HID_SIM", socket.toLocal8Bit());
-        StartChoice choice;
-        choice.kind = StartChoice::Kind::Usb;
-        choice.usbSerial = QStringLiteral("11912290007");
-        const bool opened = s.open(choice);
-        qunsetenv("KVX2_HID_SIM");
-        QVERIFY(opened);
         QString chosen;
-        SequenceWindowServices services;
-        services.chooseFile = [&](QWidget*, const QString&) { return chosen; };
-        s.form()->setSequenceWindowServices(services);
-        QTRY_VERIFY_WITH_TIMEOUT(s.find("Command6")->isEnabled(), 10000);
-        QTest::mouseClick(s.find<QPushButton>("Command6"), Qt::LeftButton);
-        QPointer<SequenceForm1> form = s.form()->sequenceWindow();
+        QPointer<SequenceForm1> form = openOverUsb(s, chosen);
         QVERIFY(form);
 
-        SequenceRunOptions options;
-        options.mode = ControlMode::HighSpeed;
-        options.runContinuously = true;
-        options.cycles = QStringLiteral("3");
-        chosen = writeSequenceFile(s.sim.scratchPath(QStringLiteral("hs.seq")),
-                                   {{":SP4T:1:State:1", "200", "us"}, {":SPDT:2:State:2", "300", "us"}}, options);
+        chosen = highSpeedFile(s, true);
         QVERIFY(!chosen.isEmpty());
         QTest::mouseClick(control<QToolButton>(form, QStringLiteral("PictureRecall")), Qt::LeftButton);
         QCOMPARE(form->mode(), ControlMode::HighSpeed);
@@ -551,6 +566,27 @@ private slots:
         QVERIFY(s.form()->isEnabled());
         QCOMPARE(s.find<QLineEdit>("ConnectionStatusBox")->text(), QStringLiteral("Not Connected"));
         QVERIFY(!s.fx.prompt.texts().contains(QStringLiteral("Please stop sequence before exit")));
+    }
+
+    // The main window does not close while the sequence window refuses to; when the application
+    // ends with the chassis running its own sequence over USB, master mode is switched off.
+    void applicationEndSwitchesMasterModeOff()
+    {
+        SimulatedChassisSession s;
+        QString chosen;
+        QPointer<SequenceForm1> form = openOverUsb(s, chosen);
+        QVERIFY(form);
+        chosen = highSpeedFile(s, true);
+        QTest::mouseClick(control<QToolButton>(form, QStringLiteral("PictureRecall")), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, QStringLiteral("CommandRun")), Qt::LeftButton);
+        QVERIFY(!s.form()->close());
+        QVERIFY(form && form->isVisible());
+        QCOMPARE(s.fx.prompt.texts().count(QStringLiteral("Please stop sequence before exit")), 1);
+        QCOMPARE(sequenceCommands(s.received(QStringLiteral("usb"))).last(), QStringLiteral("SEQ:MASTERMODE:ON"));
+
+        s.windows.reset();
+        QVERIFY(!form);
+        QCOMPARE(sequenceCommands(s.received(QStringLiteral("usb"))).last(), QStringLiteral("SEQ:MASTERMODE:OFF"));
     }
 
     // "Sequence..." with no chassis chosen in the device list runs on the demo chassis.
