@@ -64,8 +64,8 @@ void PcSequenceRun::run(SequenceTable& table, const SequenceRunOptions& options)
         table.removeStepRow(lastRow);
 
     const SequencePasses passes = PassesOf(options.direction(), table.stepCount());
-    const std::optional<qint32> limit =
-        options.runContinuously ? std::nullopt : std::optional<qint32>(cycleLimitOf(options));
+    const bool continuous = options.runContinuously;
+    const qint32 limit = continuous ? 0 : cycleLimitOf(options);
 
     running_ = true;
     stopRequested_ = false;
@@ -80,7 +80,7 @@ void PcSequenceRun::run(SequenceTable& table, const SequenceRunOptions& options)
         if (!stopRequested_)
             runPass(table, passes.reverse, false, counter);
         counter.advance();
-        if (limit && counter.reached(*limit))
+        if (!continuous && counter.reached(limit))
             stopRequested_ = true;
         clock_.letEventsRun();
     }

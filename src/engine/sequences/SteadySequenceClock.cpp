@@ -9,8 +9,10 @@ namespace {
 using namespace std::chrono_literals;
 // Stop takes effect within one slice.
 constexpr std::chrono::steady_clock::duration Slice = 10ms;
-// A sleep may end this late; the last stretch before the deadline is not slept.
-constexpr std::chrono::steady_clock::duration Finish = 1ms;
+// A sleep may end this late (timer slack, wake-up), so the last stretch before the deadline is
+// not slept but waited out yielding the processor. Kept short: a thread that spins longer is
+// the one a busy machine preempts, which costs more than a late wake-up.
+constexpr std::chrono::steady_clock::duration Finish = 200us;
 }
 
 SequenceClock::TimePoint SteadySequenceClock::now() const
