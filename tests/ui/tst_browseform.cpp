@@ -3,6 +3,7 @@
 #include "ui/files/BrowseForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -216,6 +217,28 @@ private slots:
         QTRY_COMPARE(f.entry(QStringLiteral("abd.txt")).isValid(), !deleted);
         QVERIFY(QFileInfo::exists(f.path("abc.seq")));
         QVERIFY(f.form->isVisible());
+    }
+
+    void choosingAVolume_data()
+    {
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("usable: its folders are shown") << true;
+        QTest::newRow("unusable: back to the volume of the folder shown") << false;
+    }
+    void choosingAVolume()
+    {
+        QFETCH(bool, usable);
+        ChooserFixture f;
+        QTemporaryDir other;
+        const QString root = usable ? other.path() : other.filePath(QStringLiteral("gone"));
+        auto* drives = f.child<QComboBox>("Drive1");
+        const QString before = drives->currentText();
+        drives->addItem(root, root);
+        drives->setFocus();
+        QTest::keyClick(drives, Qt::Key_End);  // the operator picks the last volume
+        QCOMPARE(f.form->folder(), usable ? root : f.dir.path());
+        if (!usable)
+            QCOMPARE(drives->currentText(), before);
     }
 
     void keyboardOnly()
