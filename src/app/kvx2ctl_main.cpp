@@ -4,6 +4,7 @@
 #include "ctl/CtlConnection.h"
 #include "ctl/CtlDiscovery.h"
 #include "ctl/CtlOptions.h"
+#include "ctl/CtlSequence.h"
 #include "engine/AppCore.h"
 #include "engine/ConnectionManager.h"
 #include "engine/Startup.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
         return printUsbList(core);
     if (options.action == QLatin1String("discover"))
         return printDiscoveredChassis(core, prompt);
+
+    if (options.action == QLatin1String("sequence"))
+        return runSequenceFile(core, manager, options, prompt);
 
     if (!connectChassis(core, manager, options.chassis))
         return 1;

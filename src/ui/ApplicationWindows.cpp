@@ -11,10 +11,15 @@ ApplicationWindows::ApplicationWindows(AppCore& core, const QString& publicFolde
     : QObject(parent), core_(core), publicFolder_(publicFolder), discovery_(core.conn, core.prompt), connections_(core)
 {
     connections_.setDiscovery(&discovery_);
+    connections_.setSequenceWindowUnloader([this] {
+        if (main_)
+            main_->unloadSequenceWindow();
+    });
 }
 
 ApplicationWindows::~ApplicationWindows()
 {
+    connections_.setSequenceWindowUnloader({});
     delete start_;
 }
 

@@ -37,6 +37,11 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--fast", "status"} << "unknown option --fast" << true;
         QTest::newRow("send without a chassis") << QStringList{"send", ":SN?"} << "send needs --demo, --usb or --host" << false;
         QTest::newRow("send without commands") << QStringList{"--demo", "send"} << "send needs at least one command" << false;
+        QTest::newRow("sequence without a file") << QStringList{"--demo", "sequence"} << "sequence needs exactly one file" << false;
+        QTest::newRow("sequence of two files") << QStringList{"--demo", "sequence", "a", "b"} << "sequence needs exactly one file"
+                                               << false;
+        QTest::newRow("sequence without a chassis") << QStringList{"sequence", "a"} << "sequence needs --demo, --usb or --host"
+                                                    << false;
         QTest::newRow("status with arguments") << QStringList{"--demo", "status", "x"} << "status takes no arguments" << false;
         QTest::newRow("two chassis") << QStringList{"--demo", "--usb", "S1", "status"} << "choose one of" << true;
         QTest::newRow("host without protocol") << QStringList{"--host", "127.0.0.1", "status"} << "exactly one of" << true;

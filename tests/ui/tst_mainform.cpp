@@ -1,4 +1,5 @@
 #include "MainFormBench.h"
+#include "ui/sequences/SequenceForm1.h"
 
 #include "engine/Startup.h"
 #include "engine/StatusPoll.h"
@@ -498,7 +499,7 @@ private slots:
         QSignalSpy options(bench.form.get(), &MainForm::connectionOptionsRequested);
         QTest::mouseClick(bench.find<QPushButton>("Command9"), Qt::LeftButton);
         QCOMPARE(options.count(), 1);
-        for (const char* name : {"Command6", "CommandHelp", "Command8", "Command4"}) {
+        for (const char* name : {"CommandHelp", "Command8", "Command4"}) {
             auto* button = bench.find<QPushButton>(QString::fromLatin1(name));
             QVERIFY2(button->isEnabled(), name);
             bench.fx.prompt.shown.clear();
@@ -507,6 +508,13 @@ private slots:
         }
         QTest::mouseClick(bench.find<QPushButton>("Command7"), Qt::LeftButton);
         QCOMPARE(bench.logins, 2);
+
+        // "Sequence..." opens the sequence window and leaves this one disabled until it closes.
+        QTest::mouseClick(bench.find<QPushButton>("Command6"), Qt::LeftButton);
+        QVERIFY(bench.form->sequenceWindow());
+        QVERIFY(!bench.form->isEnabled());
+        QVERIFY(bench.form->sequenceWindow()->close());
+        QVERIFY(bench.form->isEnabled());
     }
 
     void tabsSwapTheKeysForTheCustomPage()

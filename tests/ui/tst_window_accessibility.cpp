@@ -3,7 +3,11 @@
 #include "fixtures/ScriptedPrompt.h"
 #include "link/discovery/NetworkDiscovery.h"
 #include "ui/files/BrowseForm.h"
+#include "engine/StatusPoll.h"
 #include "ui/help/HelpForm2.h"
+#include "ui/sequences/SequenceCellDelegate.h"
+#include "ui/sequences/SequenceForm1.h"
+#include "ui/sequences/SequenceTableView.h"
 #include "ui/start/EthernetFindDevicesForm.h"
 #include "ui/start/StartForm.h"
 #include "ui/start/StartForm1.h"
@@ -209,6 +213,24 @@ private slots:
         BrowseForm chooser(prompt, nullptr, folder.path());
         chooser.show();
         checkWindow(&chooser);
+    }
+
+    void sequenceWindow()
+    {
+        CoreFixture fx;
+        StatusPoll poll(fx.core);
+        SequenceForm1 sequence(fx.core, poll);
+        sequence.show();
+        checkWindow(&sequence);
+        if (QTest::currentTestFailed())
+            return;
+        // With an editor open on the dwell cell, and with the unit list open.
+        for (int column : {int(SequenceTable::DwellColumn), int(SequenceTable::UnitColumn)}) {
+            sequence.tableView().openEditor({1, column});
+            QVERIFY(sequence.tableView().cellDelegate().openEditor());
+            const QStringList silent = silentControls(&sequence);
+            QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
+        }
     }
 
     void commandSummaryWindow()

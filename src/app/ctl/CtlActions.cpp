@@ -1,21 +1,11 @@
 #include "CtlActions.h"
 
 #include "ConsoleOutput.h"
+#include "CtlReply.h"
 #include "engine/AppCore.h"
 #include "engine/ChassisConfigReader.h"
 #include "engine/StartChecks.h"
 #include "engine/StatusRefresh.h"
-
-namespace {
-
-bool replyFailed(const AppCore& core, const QString& reply)
-{
-    // "" and "Failed" are how RunCommand reports a failure; "-1" is an Ethernet chassis that did not answer.
-    return reply.isEmpty() || reply == QLatin1String("Failed")
-        || (isSet(core.conn.EthernetMode) && reply == QLatin1String("-1"));
-}
-
-}
 
 int sendCommands(AppCore& core, const QStringList& commands)
 {

@@ -11,6 +11,9 @@ QString ctlUsage()
               "  send CMD...   send each command as the windows would; print each reply on its own line\n"
               "  status        print the status table: one line per slot, tab-separated:\n"
               "                slot, switch label, type, state, port label, count\n"
+              "  sequence FILE run a sequence file as the sequence window's Run does; one line per\n"
+              "                step sent, tab-separated: cycle, step, ms since the start, command,\n"
+              "                reply; SIGINT or SIGTERM stops it as Stop does\n"
               "  discover      run network discovery and print one search-list entry per line\n"
               "  usb-list      print the serial numbers of the attached chassis, one per line\n"
               "--http-port sets the HTTP port that Telnet and SSH connections use for status queries (80).\n"
@@ -33,6 +36,10 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     if (o.action == QLatin1String("send")) {
         if (o.commands.isEmpty())
             return QStringLiteral("send needs at least one command");
+    } else if (o.action == QLatin1String("sequence")) {
+        if (o.commands.size() != 1)
+            return QStringLiteral("sequence needs exactly one file");
+        o.sequenceFile = o.commands.takeFirst();
     } else if (o.action == QLatin1String("status") || o.action == QLatin1String("discover")
                || o.action == QLatin1String("usb-list")) {
         if (!o.commands.isEmpty())
@@ -42,7 +49,8 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     }
 
     if (o.chassis.kind == StartChoice::Kind::None
-        && (o.action == QLatin1String("send") || o.action == QLatin1String("status")))
+        && (o.action == QLatin1String("send") || o.action == QLatin1String("status")
+            || o.action == QLatin1String("sequence")))
         return o.action + QStringLiteral(" needs --demo, --usb or --host");
     // Without a window to show them in, the start window's checks refuse the command line.
     return ConnectionOptions::checkChoice(o.chassis);

@@ -11,8 +11,9 @@ class DeviceSequenceRun {
 public:
     explicit DeviceSequenceRun(CommandRunner& runner) : runner_(runner) {}
 
-    // Sends the loading series, then "SEQ:MASTERMODE:ON".
-    void start(const SequenceTable& table, const SequenceRunOptions& options);
+    // Drops the empty row that editing leaves at the end of the table (once), then sends
+    // the loading series and "SEQ:MASTERMODE:ON".
+    void start(SequenceTable& table, const SequenceRunOptions& options);
     // Sends "SEQ:MASTERMODE:OFF".
     void stop();
 

@@ -12,6 +12,7 @@
 #include "ui/main/StatusColumn.h"
 #include "ui/main/SwitchKeysFrame.h"
 #include "ui/main/SwitchPanelSet.h"
+#include "ui/sequences/SequenceForm1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +47,16 @@ MainForm::MainForm(AppCore& core, MainSessionHooks hooks, QWidget* parent) : QWi
     render();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    // The sequence window is a window of its own, not a child: it goes first, the way its
+    // closing always goes (a chassis running its own sequence over USB is stopped).
+    if (sequence_) {
+        sequence_->disconnect(this);
+        sequence_->unload();
+        delete sequence_;
+    }
+}
 
 void MainForm::buildLayout()
 {
@@ -141,7 +151,7 @@ void MainForm::connectSignals()
     connect(connection_, &ConnectionFrame::connectionOptionsClicked, this, &MainForm::connectionOptionsRequested);
     connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, [this] { notAvailable(QStringLiteral("Ethernet Config")); });
     connect(connection_, &ConnectionFrame::firmwareClicked, this, [this] { notAvailable(QStringLiteral("Firmware Upgrade")); });
-    connect(connection_, &ConnectionFrame::sequenceClicked, this, [this] { notAvailable(QStringLiteral("Sequence")); });
+    connect(connection_, &ConnectionFrame::sequenceClicked, this, &MainForm::openSequenceWindow);
     connect(connection_, &ConnectionFrame::powerUpClicked, this, [this] { notAvailable(QStringLiteral("On Power Up Config")); });
     connect(title_, &MainTitleBar::helpClicked, this, [this] { notAvailable(QStringLiteral("Help")); });
     connect(title_, &MainTitleBar::diagramClicked, this, [this] { notAvailable(QStringLiteral("Block Diagram")); });
@@ -204,8 +214,50 @@ void MainForm::showEvent(QShowEvent* event)
     });
 }
 
+void MainForm::openSequenceWindow()
+{
+    if (sequence_) {
+        sequence_->raise();
+        sequence_->activateWindow();
+        return;
+    }
+    // No chassis chosen in the device list: the sequence runs on the demo chassis.
+    const QStringList& entries = core_.display.deviceList();
+    const int index = core_.display.deviceListIndex();
+    if (index < 0 || index >= entries.size() || entries[index].isEmpty())
+        core_.conn.DemoMode = True;
+    // Not a child of this window: disabling this one would disable it too.
+    auto* window = new SequenceForm1(core_, *poll_, sequenceServices_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &SequenceForm1::closed, this, [this] {
+        setEnabled(true);
+        poll_->start();
+    });
+    sequence_ = window;
+    setEnabled(false);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+SequenceForm1* MainForm::sequenceWindow() const
+{
+    return sequence_;
+}
+
+void MainForm::unloadSequenceWindow()
+{
+    if (sequence_)
+        sequence_->unload();
+}
+
 void MainForm::closeEvent(QCloseEvent* event)
 {
+    // The sequence window closes first, by its own rules: a run under way keeps both open.
+    if (sequence_ && !sequence_->close()) {
+        event->ignore();
+        return;
+    }
     poll_->stop();
     session_->unload();
     event->accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MainSession.h"
+#include "ui/sequences/SequenceWindowServices.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,6 +16,7 @@ class HistoryView;
 class MainTitleBar;
 class ProfileBox;
 class QCheckBox;
+class SequenceForm1;
 class StatusColumn;
 class StatusPoll;
 class SwitchKeysFrame;
@@ -51,6 +53,15 @@ public:
     StatusColumn& statusColumn() { return *status_; }
     ManualCommandFrame& manualFrame() { return *manual_; }
     CustomButtonsPanel& customButtons() { return *custom_; }
+
+    // "Sequence...": the sequence window, modeless; this window stays disabled until it closes.
+    void openSequenceWindow();
+    // The link is gone: the sequence window closes without asking (a run under way stops).
+    void unloadSequenceWindow();
+    SequenceForm1* sequenceWindow() const;
+    // What the sequence window opens besides itself (the file chooser, the command help); the
+    // application's own for each one left empty.
+    void setSequenceWindowServices(SequenceWindowServices services) { sequenceServices_ = std::move(services); }
 
 signals:
     // "Connection Options": the start window comes back for a new choice.
@@ -89,4 +100,6 @@ private:
     SwitchPanelSet* panels_;
     QList<QPointer<QWidget>> heldBack_;
     QPointer<QWidget> focusBeforeBusy_;
+    QPointer<SequenceForm1> sequence_;
+    SequenceWindowServices sequenceServices_;
 };

@@ -1,0 +1,101 @@
+#include "CtlSequence.h"
+
+#include "ConsoleOutput.h"
+#include "CtlConnection.h"
+#include "CtlOptions.h"
+#include "CtlReply.h"
+#include "StopSignals.h"
+#include "engine/AppCore.h"
+#include "engine/CommandRunner.h"
+#include "engine/sequences/DeviceSequenceRun.h"
+#include "engine/sequences/PcSequenceRun.h"
+#include "model/sequences/SequenceCheck.h"
+#include "model/sequences/SequenceFile.h"
+
+#include <QEventLoop>
+
+namespace {
+
+// The command path as the runners use it; reports each failed command.
+class ReportingRunner final : public CommandRunner {
+public:
+    explicit ReportingRunner(AppCore& core) : core_(core) {}
+
+    QString RunCommand(qint16 channel, const QString& command, bool show) override
+    {
+        const QString reply = core_.RunCommand(channel, command, show);
+        if (replyFailed(core_, reply)) {
+            ConsoleOutput::error(QStringLiteral("Command failed: ") + command);
+            failed = true;
+        }
+        return reply;
+    }
+    bool failed = false;
+
+private:
+    AppCore& core_;
+};
+
+bool readCheckedSequence(const QString& path, SequenceTable& table, SequenceRunOptions& options, OperatorPrompt& prompt)
+{
+    const auto read = SequenceFile::read(path);
+    if (const auto* problem = std::get_if<SequenceFileError>(&read)) {
+        ConsoleOutput::error(path + QStringLiteral(": ") + problem->description);
+        return false;
+    }
+    SequenceFile::apply(std::get<SequenceFileContent>(read), table, options);
+    return ValidateSequence(table, options, prompt) == 1;
+}
+
+QString stepLine(const SentSequenceStep& step)
+{
+    return QStringList{QString::number(step.cycle), QString::number(step.stepRow),
+                       QString::number(step.elapsedMs, 'f', 3), onOneLine(step.command), onOneLine(step.reply)}
+        .join(QLatin1Char('\t'));
+}
+
+void runFromPc(CommandRunner& runner, SequenceTable& table, const SequenceRunOptions& options, StopSignals& stopSignals)
+{
+    PcSequenceRun run(runner);
+    QObject::connect(&run, &PcSequenceRun::stepSent, &run,
+                     [](const SentSequenceStep& step) { ConsoleOutput::line(stepLine(step)); });
+    QObject::connect(&stopSignals, &StopSignals::requested, &run, &PcSequenceRun::stop);
+    run.run(table, options);
+}
+
+void runInChassis(CommandRunner& runner, SequenceTable& table, const SequenceRunOptions& options,
+                  StopSignals& stopSignals)
+{
+    DeviceSequenceRun device(runner);
+    device.start(table, options);
+    // The chassis runs the steps by itself; the run lasts until the operator stops it.
+    if (!stopSignals.received()) {
+        QEventLoop loop;
+        QObject::connect(&stopSignals, &StopSignals::requested, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    device.stop();
+}
+
+}
+
+int runSequenceFile(AppCore& core, ConnectionManager& manager, const CtlOptions& options, OperatorPrompt& prompt)
+{
+    // From here on SIGINT and SIGTERM stop the action instead of ending the process.
+    StopSignals stopSignals;
+    SequenceTable table;
+    SequenceRunOptions runOptions;
+    if (!readCheckedSequence(options.sequenceFile, table, runOptions, prompt))
+        return 1;
+    if (!connectChassis(core, manager, options.chassis))
+        return 1;
+    if (stopSignals.received())
+        return 0;
+
+    ReportingRunner runner(core);
+    if (runOptions.mode == ControlMode::HighSpeed)
+        runInChassis(runner, table, runOptions, stopSignals);
+    else
+        runFromPc(runner, table, runOptions, stopSignals);
+    return runner.failed ? 1 : 0;
+}

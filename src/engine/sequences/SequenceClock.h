@@ -1,0 +1,18 @@
+#pragma once
+
+#include <chrono>
+
+// Time as a PC-timed sequence run sees it: the run takes its step deadlines from now() and
+// waits through waitUntil(), so that a test can check the schedule on a clock of its own.
+class SequenceClock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    virtual ~SequenceClock() = default;
+    virtual TimePoint now() const = 0;
+    // Returns at `deadline`, or earlier once `stop` is set; window events run meanwhile, at
+    // least every 10 ms, and they are what sets `stop`.
+    virtual void waitUntil(TimePoint deadline, const bool& stop) = 0;
+    // Lets pending window events run once.
+    virtual void letEventsRun() = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/AppCore.h"
+#include "engine/CommandRunner.h"
+
+// The runs' way to the chassis: the application's command path, which also marks the chassis
+// busy while each exchange runs.
+class CoreCommandRunner final : public CommandRunner {
+public:
+    explicit CoreCommandRunner(AppCore& core) : core_(core) {}
+    QString RunCommand(qint16 channel, const QString& command, bool show) override
+    {
+        return core_.RunCommand(channel, command, show);
+    }
+
+private:
+    AppCore& core_;
+};
