@@ -100,6 +100,7 @@ void SequenceCheckTest::pcControl_data()
         << Rows{three[0], three[1], three[2], {"4", "", "", ""}, {"5", "", "5", "s"}} << QStringList{} << three;
     QTest::newRow("the only step row empty")
         << Rows{{"1", "", "", ""}} << QStringList{NotCompleted(1)} << Rows{{"1", "", "0", "ms"}};
+    QTest::newRow("no step row at all") << Rows{} << QStringList{NotCompleted(1)} << Rows{};
     QTest::newRow("an empty command inside the table")
         << Rows{three[0], {"2", "", "5", "ms"}, three[2]} << QStringList{NotCompleted(2)}
         << Rows{three[0], {"2", "", "5", "ms"}, three[2]};
@@ -164,6 +165,7 @@ void SequenceCheckTest::highSpeed_data()
                                  << Rows{{"1", "A", "", Micro}};
     QTest::newRow("empty unit") << Rows{{"1", "A", "5", ""}} << QStringList{NotCompleted(1)}
                                 << Rows{{"1", "A", "5", ""}};
+    QTest::newRow("no step row at all") << Rows{} << QStringList{NotCompleted(1)} << Rows{};
     QTest::newRow("the only step row empty, one message")
         << Rows{{"1", "", "", ""}} << QStringList{NotCompleted(1)} << Rows{{"1", "", "", ""}};
     QTest::newRow("negative and incomplete")

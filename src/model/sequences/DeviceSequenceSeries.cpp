@@ -9,8 +9,10 @@ QStringList DeviceSequenceSeries(const SequenceTable& table, const SequenceRunOp
     const int steps = table.stepCount();
     QStringList series;
     series.reserve(5 + 3 * steps);
-    // Shortest decimal form of the number the box starts with ("5", "2.5"; "" reads as 0).
-    series << QStringLiteral(":SEQ:CYCLES:") + QString::number(NumericText::leadingNumber(options.cycles), 'g', QLocale::FloatingPointShortest)
+    // Shortest decimal form of the number the box starts with ("5", "2.5"; "" reads as 0), in
+    // digits only: the chassis reads no exponent ("100000", never "1e+05").
+    series << QStringLiteral(":SEQ:CYCLES:")
+            + QString::number(NumericText::leadingNumber(options.cycles), 'f', QLocale::FloatingPointShortest)
            << QStringLiteral("SEQ:TRIGGERIN:0") << QStringLiteral("SEQ:TRIGGEROUT:0")
            << QStringLiteral(":SEQ:CONT:") + (options.runContinuously ? QStringLiteral("1") : QStringLiteral("0"))
            << QStringLiteral("SEQ:STEPS:") + QString::number(steps);

@@ -100,6 +100,10 @@ int ValidateSequence(SequenceTable& table, const SequenceRunOptions& options, Op
             report.tell(QStringLiteral("Ilegal No of cycles"));
     }
 
+    // A table without any step row (which no file or editing gives) is as incomplete as one
+    // whose only row is empty.
+    if (table.stepCount() == 0)
+        report.tell(step(1) + QStringLiteral(" is not completed"));
     for (int row = 1; row <= table.stepCount(); ++row) {
         if (options.mode == ControlMode::HighSpeed)
             checkHighSpeedStep(table, row, report);
