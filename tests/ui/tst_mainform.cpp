@@ -6,6 +6,7 @@
 #include "ui/main/SwitchPanelSet.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -514,6 +515,33 @@ private slots:
         QVERIFY(bench.form->sequenceWindow());
         QVERIFY(!bench.form->isEnabled());
         QVERIFY(bench.form->sequenceWindow()->close());
+        QVERIFY(bench.form->isEnabled());
+    }
+
+    // A sequence moves the switches while this window sleeps; once it closes, the grid shows
+    // where the sequence left them, not the states from before it ran.
+    void gridShowsTheStatesASequenceLeft()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        QCOMPARE(bench.gridCell(1, 2), QStringLiteral("SP4T"));
+        const QString before = bench.gridCell(1, 3);
+        const QString after = before == QStringLiteral("3") ? QStringLiteral("4") : QStringLiteral("3");
+
+        bench.form->openSequenceWindow();
+        SequenceForm1* sequence = bench.form->sequenceWindow();
+        QVERIFY(sequence);
+        sequence->table().setCell(1, SequenceTable::CommandColumn, QStringLiteral(":SP4T:2:State:") + after);
+        sequence->table().setCell(1, SequenceTable::DwellColumn, QStringLiteral("0"));
+        sequence->table().setCell(1, SequenceTable::UnitColumn, QStringLiteral("ms"));
+        control<QCheckBox>(sequence, QStringLiteral("CheckContinuous"))->setChecked(false);
+        control<QLineEdit>(sequence, QStringLiteral("TextCycles"))->setText(QStringLiteral("1"));
+        QTest::mouseClick(control<QPushButton>(sequence, QStringLiteral("CommandRun")), Qt::LeftButton);
+        QCOMPARE(bench.fx.core.engine.demo.DemoStates[1], after.toShort());
+        QCOMPARE(bench.gridCell(1, 3), before);  // nothing read while the sequence window is open
+
+        QVERIFY(sequence->close());
+        QTRY_COMPARE(bench.gridCell(1, 3), after);
         QVERIFY(bench.form->isEnabled());
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "engine/StatusPoll.h"
+#include "engine/SwitchActions.h"
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
 #include "ui/main/DeviceListBox.h"
@@ -232,6 +233,9 @@ void MainForm::openSequenceWindow()
     connect(window, &SequenceForm1::closed, this, [this] {
         setEnabled(true);
         poll_->start();
+        // The sequence moved the switches while this window read nothing; once the sequence
+        // window is gone, the grid is read again so that it shows where they are now.
+        QTimer::singleShot(0, this, [this] { SwitchActions(core_).refreshStatus(); });
     });
     sequence_ = window;
     setEnabled(false);
