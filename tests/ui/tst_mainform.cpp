@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableWidget>
 
 namespace {
 
@@ -543,6 +544,28 @@ private slots:
         QVERIFY(sequence->close());
         QTRY_COMPARE(bench.gridCell(1, 3), after);
         QVERIFY(bench.form->isEnabled());
+    }
+
+    // Rows drawn while the window is disabled (a sequence or another window holds it) take the
+    // normal text colour again once it is enabled, rather than keeping the disabled grey.
+    void gridsDrawnWhileDisabledAreNotLeftGrey()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        bench.form->setEnabled(false);
+        bench.fx.core.statusGrid.redraw(bench.fx.core.statusGrid.rows());
+        bench.fx.core.fanGrid.show(bench.fx.core.fanGrid.layout(), bench.fx.core.fanGrid.cells());
+        bench.form->setEnabled(true);
+        for (const char* name : {"MSFlexGrid1", "MSFlexGrid3"}) {
+            auto* grid = bench.find<QTableWidget>(QString::fromLatin1(name));
+            const QColor normal = grid->palette().color(QPalette::Active, QPalette::Text);
+            QVERIFY2(normal != grid->palette().color(QPalette::Disabled, QPalette::Text), name);
+            QTableWidgetItem* cell = grid->item(0, 0);
+            QVERIFY2(cell, name);
+            const QVariant set = cell->data(Qt::ForegroundRole);
+            const QColor shown = set.isValid() ? set.value<QBrush>().color() : normal;
+            QCOMPARE(shown, normal);
+        }
     }
 
     void tabsSwapTheKeysForTheCustomPage()

@@ -47,7 +47,11 @@ void FanGridView::render()
             QColor color = present ? cells.at(r).at(c).color : QColor();
             if (model_.lastKnown())
                 color = Palette::LastKnownColor;
-            cell->setForeground(color.isValid() ? QBrush(color) : palette().text());
+            // Without a colour of its own a cell follows the view's palette, enabled or not.
+            if (color.isValid())
+                cell->setForeground(color);
+            else
+                cell->setData(Qt::ForegroundRole, QVariant());
             const CellAlignment code = c < layout.columnAlignment.size() ? layout.columnAlignment.at(c) : CellAlignment::CenterCenter;
             cell->setTextAlignment(alignmentOf(code));
         }

@@ -48,7 +48,11 @@ void StatusGridView::renderRow(int index)
             setItem(index, c, cell);
         }
         cell->setText(c < rows.at(index).size() ? rows.at(index).at(c) : QString());
-        cell->setForeground(model_.lastKnown() ? QBrush(Palette::LastKnownColor) : palette().text());
+        // Without a colour of its own a cell follows the view's palette, enabled or not.
+        if (model_.lastKnown())
+            cell->setForeground(Palette::LastKnownColor);
+        else
+            cell->setData(Qt::ForegroundRole, QVariant());
     }
 }
 
