@@ -539,7 +539,10 @@ private slots:
         control<QLineEdit>(sequence, QStringLiteral("TextCycles"))->setText(QStringLiteral("1"));
         QTest::mouseClick(control<QPushButton>(sequence, QStringLiteral("CommandRun")), Qt::LeftButton);
         QCOMPARE(bench.fx.core.engine.demo.DemoStates[1], after.toShort());
-        QCOMPARE(bench.gridCell(1, 3), before);  // nothing read while the sequence window is open
+        // Nothing is read while the sequence window holds this one, even when it is activated.
+        QApplication::setActiveWindow(bench.form.get());
+        QCOMPARE(bench.gridCell(1, 3), before);
+        QApplication::setActiveWindow(sequence);
 
         QVERIFY(sequence->close());
         QTRY_COMPARE(bench.gridCell(1, 3), after);

@@ -2,7 +2,6 @@
 
 #include "engine/AppCore.h"
 #include "engine/StatusPoll.h"
-#include "engine/SwitchActions.h"
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
 #include "ui/main/DeviceListBox.h"
@@ -200,7 +199,9 @@ void MainForm::prepareForNewChoice()
 void MainForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // While another window holds this one (the sequence window), its activation would read the
+    // chassis in the middle of that window's exchanges.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isEnabled())
         activate();
 }
 
@@ -233,9 +234,13 @@ void MainForm::openSequenceWindow()
     connect(window, &SequenceForm1::closed, this, [this] {
         setEnabled(true);
         poll_->start();
-        // The sequence moved the switches while this window read nothing; once the sequence
-        // window is gone, the grid is read again so that it shows where they are now.
-        QTimer::singleShot(0, this, [this] { SwitchActions(core_).refreshStatus(); });
+        // The sequence moved the switches while this window read nothing. Coming back to this
+        // window reads them again, as any activation does; without a window manager nothing
+        // activates it, so it is activated here.
+        QTimer::singleShot(0, this, [this] {
+            if (!isActiveWindow())
+                activate();
+        });
     });
     sequence_ = window;
     setEnabled(false);
