@@ -38,12 +38,10 @@ private:
 
 bool readCheckedSequence(const QString& path, SequenceTable& table, SequenceRunOptions& options, OperatorPrompt& prompt)
 {
-    const auto read = SequenceFile::read(path);
-    if (const auto* problem = std::get_if<SequenceFileError>(&read)) {
+    if (const auto problem = SequenceFile::recall(path, table, options)) {
         ConsoleOutput::error(path + QStringLiteral(": ") + problem->description);
         return false;
     }
-    SequenceFile::apply(std::get<SequenceFileContent>(read), table, options);
     return ValidateSequence(table, options, prompt) == 1;
 }
 

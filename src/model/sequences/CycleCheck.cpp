@@ -38,8 +38,7 @@ void BuildCycleCheck(SequenceTable& table, const ChassisModel& chassis, const QS
         const SwitchType* type = SwitchTypes::byName(chassis.typeOf(slot));
         if (!type)
             continue;
-        const QString prefix = QLatin1Char(':') + tableText(type->name) + QLatin1Char(':') + QString::number(slot)
-            + QStringLiteral(":State:");
+        const QString prefix = CommandPrefix(tableText(type->name), QString::number(slot)) + QStringLiteral(":State:");
         for (int state : CheckedStates(*type))
             rows.append(
                 {QString::number(rows.size() + 1), prefix + QString::number(state), dwell, QStringLiteral("msec")});

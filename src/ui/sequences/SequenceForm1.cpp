@@ -270,16 +270,14 @@ void SequenceForm1::onRecall()
     const QString path =
         services_.chooseFile ? services_.chooseFile(this, QStringLiteral("Recall Sequence File")) : QString();
     if (!path.isEmpty() && !unloading_) {
-        const auto read = SequenceFile::read(path);
-        if (const auto* error = std::get_if<SequenceFileError>(&read)) {
+        SequenceRunOptions options = options_->options(mode_);
+        if (const auto error = SequenceFile::recall(path, table_, options)) {
             showFileError(error->description);
         } else {
-            const auto& content = std::get<SequenceFileContent>(read);
-            SequenceRunOptions options = options_->options(mode_);
-            SequenceFile::apply(content, table_, options);
             options_->setOptions(options);
-            if (content.mode)
-                setMode(*content.mode);
+            // The recall has converted the units; the rest of a mode's look follows it here.
+            if (options.mode != mode_)
+                setMode(options.mode);
         }
     }
     run_->setFocus();
