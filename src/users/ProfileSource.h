@@ -13,6 +13,9 @@ public:
     virtual QString ReadUserNames() = 0;
     // 1 when the profile exists and the password matches (its rights are then loaded), else 0.
     virtual int LoadUserProfile(const QString& profileName, const QString& password) = 0;
+    // Why the last ReadUserNames or LoadUserProfile could not use the database
+    // (a file of another format, a file gone since it was listed); "" when nothing went wrong.
+    virtual QString problem() const { return {}; }
 };
 
 // Used until a permission database is configured: there are no profiles, so
