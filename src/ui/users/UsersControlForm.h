@@ -12,7 +12,6 @@ class UsersControlForm : public QDialog {
     Q_OBJECT
 public:
     explicit UsersControlForm(AppCore& core, QWidget* parent = nullptr);
-    ~UsersControlForm() override;
 
     // Fills the users table from the database at `path` (the profile editor calls it when it closes).
     void GetFileDataIntoGrid(const QString& path);
