@@ -4,10 +4,12 @@
 #include "base/OperatorPrompt.h"
 #include "base/TextTrim.h"
 #include "users/LogInState.h"
+#include "users/ProfileRightsReset.h"
 #include "users/ProfileSource.h"
 
-LogInDecision::LogInDecision(LogInState& login, ProfileSource& profiles, OperatorPrompt& prompt, ApplicationExit& exit)
-    : login_(login), profiles_(profiles), prompt_(prompt), exit_(exit)
+LogInDecision::LogInDecision(LogInState& login, ChassisModel& chassis, ProfileSource& profiles, OperatorPrompt& prompt,
+                             ApplicationExit& exit)
+    : login_(login), chassis_(chassis), profiles_(profiles), prompt_(prompt), exit_(exit)
 {
 }
 
@@ -17,8 +19,12 @@ LogInDecision::Offer LogInDecision::prepare(const QString& modelSettingsFolder)
     login_.PermissionFilePath = profiles_.ReadPermissionFileLocation(modelSettingsFolder);
     login_.ProfileControlRequired = 1;
     QString names;
-    if (!login_.PermissionFilePath.isEmpty())
+    if (!login_.PermissionFilePath.isEmpty()) {
         names = profiles_.ReadUserNames();
+        // A file of another format is not silently taken for "no profiles".
+        if (!profiles_.problem().isEmpty())
+            prompt_.ask(profiles_.problem(), PromptIcon::Exclamation, PromptButtons::Ok);
+    }
 
     Offer offer;
     if (!names.trimmed().isEmpty()) {
@@ -40,17 +46,29 @@ LogInDecision::Outcome LogInDecision::check(const QString& profile, const QStrin
     if (!isSet(login_.ProfilesExist) || login_.ProfileControlRequired != 1) {
         login_.CurrentProfileName = profile;
         login_.ManualCommandsAllowed = True;
+        login_.ProfileLoggedIn = True;
         return Outcome::LoggedIn;
     }
     if (profiles_.LoadUserProfile(profile, password) == 1) {
         login_.CurrentProfileName = profile;
+        login_.ProfileLoggedIn = True;
         return Outcome::LoggedIn;
     }
-    const PromptAnswer answer = prompt_.ask(QStringLiteral("Incorrect password . Please try again"),
-                                            PromptIcon::Information, PromptButtons::OkCancel);
+    // The database listed the profiles but may be gone or locked by now: that is not a wrong password.
+    const QString problem = profiles_.problem();
+    const PromptAnswer answer = problem.isEmpty()
+        ? prompt_.ask(QStringLiteral("Incorrect password . Please try again"), PromptIcon::Information,
+                      PromptButtons::OkCancel)
+        : prompt_.ask(problem, PromptIcon::Exclamation, PromptButtons::OkCancel);
     if (answer == PromptAnswer::Cancel) {
         exit_.endApplication(0);
         return Outcome::Cancelled;
     }
     return Outcome::TryAgain;
+}
+
+void LogInDecision::abandon()
+{
+    if (isSet(login_.ProfilesExist) && !isSet(login_.ProfileLoggedIn))
+        ResetProfileRights(login_, chassis_);
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class ApplicationExit;
+class ChassisModel;
 class OperatorPrompt;
 class ProfileSource;
 struct LogInState;
@@ -19,17 +20,25 @@ public:
         bool askPassword = false;
     };
 
-    LogInDecision(LogInState& login, ProfileSource& profiles, OperatorPrompt& prompt, ApplicationExit& exit);
+    LogInDecision(LogInState& login, ChassisModel& chassis, ProfileSource& profiles, OperatorPrompt& prompt,
+                  ApplicationExit& exit);
 
     // Reads the permission database named by the pointer file in `modelSettingsFolder`;
-    // without profiles only "Admin" is offered and no password asked.
+    // without profiles only "Admin" is offered and no password asked. A database
+    // that cannot be used is reported before the list is offered.
     Offer prepare(const QString& modelSettingsFolder);
 
-    // A wrong password asks whether to try again; Cancel ends the application.
+    // A wrong password, or a database that cannot be read any more, asks whether
+    // to try again; Cancel ends the application.
     Outcome check(const QString& profile, const QString& password);
+
+    // The window closed without a log-in. Under profile control, before any
+    // log-in has succeeded on this connection, nothing may be left usable.
+    void abandon();
 
 private:
     LogInState& login_;
+    ChassisModel& chassis_;
     ProfileSource& profiles_;
     OperatorPrompt& prompt_;
     ApplicationExit& exit_;

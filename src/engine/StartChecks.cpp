@@ -97,6 +97,7 @@ void commonReset(AppCore& core)
     conn.DemoMode = False;
     core.login.ManualCommandsAllowed = False;
     core.login.AdditionalBoxAllowed = False;
+    core.login.ProfileLoggedIn = False;
     conn.StartUSBSN.clear();
     conn.StartEthernetSN.clear();
     conn.EthTelnetPort.clear();

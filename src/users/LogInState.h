@@ -12,4 +12,7 @@ struct LogInState {
     QString CurrentProfileName;
     Flag ManualCommandsAllowed = False;
     Flag AdditionalBoxAllowed = False;
+    // Whether a log-in has succeeded since the connection was opened. Until one
+    // has, closing the log-in window under profile control leaves no rights.
+    Flag ProfileLoggedIn = False;
 };

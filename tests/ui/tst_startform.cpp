@@ -24,10 +24,12 @@ public:
     int LoadUserProfile(const QString& name, const QString& password) override
     {
         loaded.append(name);
-        return password == QStringLiteral("pw") ? 1 : 0;
+        return !unreadable && password == QStringLiteral("pw") ? 1 : 0;
     }
+    QString problem() const override { return unreadable ? QStringLiteral("The permission file is gone") : QString(); }
     QString folderAsked;
     QStringList loaded;
+    bool unreadable = false;
 
 private:
     QString names_;
@@ -50,6 +52,9 @@ private slots:
     void closingPerformsNoLogIn();
     void profilesFromTheDatabase();
     void wrongPasswordThenCancelEndsTheApplication();
+    void databaseGoneSinceListingIsNotAWrongPassword();
+    void closingWithoutLogIn_data();
+    void closingWithoutLogIn();
     void modelSettingsFolder_data();
     void modelSettingsFolder();
 };
@@ -136,6 +141,62 @@ void TestStartForm::wrongPasswordThenCancelEndsTheApplication()
     form.start();
     QVERIFY(l.f.exit.requested());
     QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("0"));
+}
+
+void TestStartForm::databaseGoneSinceListingIsNotAWrongPassword()
+{
+    LogInFixture l;
+    ScriptedProfiles profiles(QStringLiteral("\nAdmin"));
+    StartForm form(l.f.core, profiles);
+    form.show();
+    profiles.unreadable = true;
+    control<QLineEdit>(&form, QStringLiteral("Text3"))->setText(QStringLiteral("pw"));
+    l.f.prompt.answers = {PromptAnswer::Ok};
+    QCOMPARE(form.CheckLogIn(), StartForm::TryAgain);
+    QCOMPARE(l.f.prompt.shown.size(), 1);
+    QCOMPARE(l.f.prompt.shown.first().text, QStringLiteral("The permission file is gone"));
+    QCOMPARE(l.f.prompt.shown.first().buttons, PromptButtons::OkCancel);
+    QVERIFY(form.isVisible());
+    QVERIFY(!isSet(l.f.core.login.ProfileLoggedIn));
+}
+
+// Escape or the close box: under profile control, before a log-in has succeeded,
+// no switch and no manual command stays usable; afterwards the profile stays in force.
+void TestStartForm::closingWithoutLogIn_data()
+{
+    QTest::addColumn<bool>("profiles");
+    QTest::addColumn<bool>("loggedInBefore");
+    QTest::addColumn<bool>("rightsKept");
+    QTest::newRow("first log-in under profile control") << true << false << false;
+    QTest::newRow("change of profile after a log-in") << true << true << true;
+    QTest::newRow("no permission database") << false << false << true;
+}
+
+void TestStartForm::closingWithoutLogIn()
+{
+    QFETCH(bool, profiles);
+    QFETCH(bool, loggedInBefore);
+    QFETCH(bool, rightsKept);
+    LogInFixture l;
+    LogInState& login = l.f.core.login;
+    login.CurrentProfileName = QStringLiteral("0");
+    login.ProfileLoggedIn = loggedInBefore ? True : False;
+    login.ManualCommandsAllowed = True;
+    l.f.core.chassis.Switches(3).SwitchActive = True;
+    l.f.core.chassis.Switches(3).InitialState = 2;
+
+    ScriptedProfiles withProfiles(QStringLiteral("\nAdmin\nBench"));
+    NoPermissionDatabase none;
+    StartForm form(l.f.core, profiles ? static_cast<ProfileSource&>(withProfiles) : none);
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    QVERIFY(withProfiles.loaded.isEmpty());
+    QCOMPARE(login.CurrentProfileName, QStringLiteral("0"));
+    QCOMPARE(isSet(login.ManualCommandsAllowed), rightsKept);
+    QCOMPARE(isSet(l.f.core.chassis.Switches(3).SwitchActive), rightsKept);
+    QCOMPARE(l.f.core.chassis.Switches(3).InitialState, qint16(rightsKept ? 2 : -1));
+    QVERIFY(!l.f.exit.requested());
 }
 
 void TestStartForm::modelSettingsFolder_data()

@@ -18,7 +18,7 @@ const char* const LogInCaption = "Halvorn KVX2    ( Ver. A3X11 )";
 
 StartForm::StartForm(AppCore& core, ProfileSource& profiles, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      core_(core), decision_(core.login, profiles, core.prompt, core.exit)
+      core_(core), decision_(core.login, core.chassis, profiles, core.prompt, core.exit)
 {
     setObjectName(QStringLiteral("StartForm"));
     setWindowTitle(QString::fromLatin1(LogInCaption));
@@ -99,6 +99,12 @@ int StartForm::CheckLogIn()
     password_->clear();
     password_->setFocus();
     return TryAgain;
+}
+
+void StartForm::reject()
+{
+    decision_.abandon();
+    QDialog::reject();
 }
 
 void StartForm::start()

@@ -30,6 +30,9 @@ public:
     // The "Start" button.
     void start();
 
+    // Escape and the close box: no log-in (see LogInDecision::abandon).
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
