@@ -100,7 +100,10 @@ void StatusPoll::tick()
 void StatusPoll::applyButtonRules()
 {
     const bool notConnected = core_.display.connectionStatus() == NotConnected;
-    emit buttonsUpdated(notConnected, !notConnected && !core_.login.CurrentProfileName.isEmpty());
+    // Under profile control a profile is edited only by whoever logged in to it.
+    const LogInState& login = core_.login;
+    const bool loggedIn = !isSet(login.ProfilesExist) || isSet(login.ProfileLoggedIn);
+    emit buttonsUpdated(notConnected, !notConnected && !login.CurrentProfileName.isEmpty() && loggedIn);
 }
 
 bool StatusPoll::linkStillThere()

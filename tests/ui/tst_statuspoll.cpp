@@ -300,6 +300,36 @@ private slots:
         QCOMPARE(buttons.first().at(0).toBool(), false);
         QCOMPARE(buttons.first().at(1).toBool(), true);
     }
+
+    // "Profile Management" needs a profile; under profile control, one that logged in.
+    void profileManagementFollowsTheLogIn_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("profiles");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("logged in") << "Bench" << true << true << true;
+        QTest::newRow("log-in window closed without a log-in") << "0" << true << false << false;
+        QTest::newRow("no profile control") << "Admin" << false << false << true;
+        QTest::newRow("no profile name") << "" << false << true << false;
+    }
+    void profileManagementFollowsTheLogIn()
+    {
+        QFETCH(QString, profile);
+        QFETCH(bool, profiles);
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, enabled);
+        CoreFixture fx;
+        fx.core.conn.DemoMode = True;
+        fx.core.display.setConnectionStatus(QStringLiteral("Demo Mode"), Palette::DemoColor);
+        fx.core.login.CurrentProfileName = profile;
+        fx.core.login.ProfilesExist = toFlag(profiles);
+        fx.core.login.ProfileLoggedIn = toFlag(loggedIn);
+        StatusPoll poll(fx.core);
+        QSignalSpy buttons(&poll, &StatusPoll::buttonsUpdated);
+        poll.tick();
+        QCOMPARE(buttons.last().at(1).toBool(), enabled);
+    }
 };
 
 QTEST_MAIN(TestStatusPoll)
