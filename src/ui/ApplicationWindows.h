@@ -4,7 +4,7 @@
 #include "engine/ConnectionOptions.h"
 #include "link/discovery/NetworkDiscovery.h"
 #include "ui/main/MainForm.h"
-#include "users/ProfileSource.h"
+#include "users/DatabaseProfiles.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,7 +40,7 @@ private:
     QString publicFolder_;
     NetworkDiscovery discovery_;
     ConnectionManager connections_;
-    NoPermissionDatabase profiles_;
+    DatabaseProfiles profiles_;
     std::unique_ptr<MainForm> main_;
     QPointer<StartForm1> start_;
 };

@@ -1,0 +1,134 @@
+#include "MainFormBench.h"
+
+#include "engine/LogInDecision.h"
+#include "users/DatabaseProfiles.h"
+#include "users/PermissionDatabase.h"
+#include "users/PointerFile.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+SwitchRow switchRow(const QString& slot, StoredText label, StoredText active, StoredText initial,
+                    std::array<StoredText, 8> ports = {})
+{
+    return {QStringLiteral("Bench"), QStringLiteral("1"), slot, std::move(label), std::move(active), std::move(initial),
+            std::move(ports)};
+}
+
+// A permission database with "Admin" and "Bench" (password "pw", no manual commands) and a
+// pointer file naming it; the main window's log-in runs the log-in rules against them.
+struct ProfileBench : MainFormBench {
+    QTemporaryDir folder;
+    QString database;
+    DatabaseProfiles profiles{fx.core.login, fx.core.chassis};
+    QString profile = QStringLiteral("Bench");
+    QString password = QStringLiteral("pw");
+
+    explicit ProfileBench(const QList<SwitchRow>& rows)
+    {
+        database = folder.filePath(QStringLiteral("staff.KVX2"));
+        PermissionDatabase db(database);
+        QVERIFY(db.CreatePermissionDatabase());
+        QVERIFY(db.SaveUsersTable({{QStringLiteral("Admin"), {}, {}, {}, {}},
+                                   {QStringLiteral("Bench"), {}, QStringLiteral("pw"), QStringLiteral("NO"), {}}}));
+        QVERIFY(db.SaveUserProfile(QStringLiteral("Bench"), false, false, rows));
+        QVERIFY(PointerFile::SaveUsersPermissionsFileName(folder.path(), database, 1));
+        onLogin = [this] {
+            LogInDecision decision(fx.core.login, fx.core.chassis, profiles, fx.core.prompt, fx.core.exit);
+            decision.prepare(folder.path());
+            fx.core.login.CurrentProfileName = QStringLiteral("0");
+            fx.core.login.ManualCommandsAllowed = False;
+            QCOMPARE(decision.check(profile, password), LogInDecision::Outcome::LoggedIn);
+        };
+    }
+};
+
+}
+
+// A profile stored in the permission database, applied to the main window by a log-in.
+class TestProfileInMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void profileShapesTheKeysAndLabels()
+    {
+        std::array<StoredText, 8> ports{};
+        ports[1] = QStringLiteral("Antenna B");
+        ProfileBench bench({switchRow(QStringLiteral("1"), QStringLiteral("RX path"), QStringLiteral("Yes"),
+                                      QStringLiteral("-1"), ports),
+                            switchRow(QStringLiteral("2"), {}, QStringLiteral("NO"), QStringLiteral("-1"))});
+        bench.startEthernet();
+        QCOMPARE(bench.fx.core.login.CurrentProfileName, QStringLiteral("Bench"));
+        QCOMPARE(bench.find<QLabel>("Label30")->text(), QStringLiteral("  User: Bench  "));
+
+        QCOMPARE(bench.key(0)->text(), QStringLiteral("RX path"));
+        QCOMPARE(bench.key(1)->text(), QStringLiteral("No Switch"));  // an SP4T the profile may not use
+        QVERIFY(!bench.key(1)->isEnabled());
+        QVERIFY(bench.key(3)->isEnabled());  // no stored row: active with its default name
+        QCOMPARE(bench.key(3)->text(), QStringLiteral("AMP : 4"));
+        QVERIFY(!bench.find<QComboBox>("ComboStates")->isEnabled());  // "NO" manual commands
+
+        // The chassis reports the SPDT in state 2: the grid and the state panel name it by the profile.
+        QVERIFY(bench.fx.core.statusGrid.rows().value(0).contains(QStringLiteral("Antenna B")));
+        QTest::mouseClick(bench.key(0), Qt::LeftButton);
+        QCOMPARE(bench.find<QLabel>("Label32_2")->text(), QStringLiteral("Antenna B"));
+        QCOMPARE(bench.find<QLabel>("Label32_1")->text(), QStringLiteral("Port 1"));
+    }
+
+    // After the log-in that follows the choice of a chassis, each stored initial state is sent once.
+    void initialStatesAfterTheLogIn_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("configuration");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("command");  // "" when nothing is sent
+        QTest::newRow("SP6T to 0") << "KV-8SPX" << "APP=1;1;11" << "3" << "0" << ":SP6T:3:State:0";
+        QTest::newRow("no change") << "KV-8SPX" << "APP=1;1;11" << "3" << "-1" << "";
+        QTest::newRow("two groups, slot 9") << "KV-22SP6T-90" << "APP=1;1;1;1;1;1;1;1;11" << "9" << "2"
+                                            << ":SP6T:B2:State:2";
+        QTest::newRow("two groups, slot 3") << "KV-22SP6T-90" << "APP=1;1;11" << "3" << "4" << ":SP6T:A3:State:4";
+    }
+    void initialStatesAfterTheLogIn()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, configuration);
+        QFETCH(QString, slot);
+        QFETCH(QString, initial);
+        QFETCH(QString, command);
+        ProfileBench bench({switchRow(slot, {}, QStringLiteral("Yes"), initial)});
+        bench.chassis.model = model;
+        bench.chassis.replies.insert(QStringLiteral(":Config:App?"), configuration);
+        bench.startEthernet();
+        const QStringList sets = bench.chassis.sent.filter(QStringLiteral(":State:"));
+        QCOMPARE(sets, command.isEmpty() ? QStringList{} : QStringList{command});
+    }
+
+    // A wrong password at the first log-in: nothing of the chassis may be used.
+    void refusedLogInLeavesNoKeys()
+    {
+        ProfileBench bench({});
+        bench.onLogin = [&bench] {
+            LogInDecision decision(bench.fx.core.login, bench.fx.core.chassis, bench.profiles, bench.fx.core.prompt,
+                                   bench.fx.core.exit);
+            decision.prepare(bench.folder.path());
+            bench.fx.core.login.CurrentProfileName = QStringLiteral("0");
+            bench.fx.core.login.ManualCommandsAllowed = False;
+            bench.fx.prompt.answers = {PromptAnswer::Ok};
+            QCOMPARE(decision.check(QStringLiteral("Bench"), QStringLiteral("wrong")), LogInDecision::Outcome::TryAgain);
+            decision.abandon();
+        };
+        bench.startEthernet();
+        for (int key = 0; key < 5; ++key) {
+            QCOMPARE(bench.key(key)->text(), QStringLiteral("No Switch"));
+            QVERIFY(!bench.key(key)->isEnabled());
+        }
+        QVERIFY(!bench.find<QComboBox>("ComboStates")->isEnabled());
+        QVERIFY(bench.chassis.sent.filter(QStringLiteral(":State:")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestProfileInMainWindow)
+#include "tst_profile_in_main_window.moc"
