@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest/QTest>
 
@@ -139,8 +140,13 @@ private slots:
             QVERIFY2(widget->width() >= widget->sizeHint().width(), name);
             QVERIFY2(w.form->rect().contains(widget->geometry()), name);
         }
-        // All columns side by side without a horizontal scroll bar.
+        // On a small screen the window stays on it and the table scrolls; where there is room,
+        // all columns stand side by side.
+        QVERIFY(w.form->screen()->availableGeometry().contains(w.form->frameGeometry()));
+        w.form->resize(w.form->sizeHint());
+        QApplication::processEvents();
         QVERIFY(!w.view()->horizontalScrollBar()->isVisible());
+        QVERIFY(w.view()->viewport()->height() >= 24 * ProfileTableView::RowHeightPx);
     }
 
     // A click on "Switch Active?" changes it for "Admin" only; clicks on "Initial State **"

@@ -41,6 +41,10 @@ QWidget* ProfileCellDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     text->setObjectName(QStringLiteral("Text3"));
     text->setMaxLength(ProfileColumns::EditorMaxLength);
     text->setFrame(false);
+    // Light cyan, as the sequence table's editor, so that the open editor stands out from its row.
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Base, QColor(0xC0, 0xFF, 0xFF));
+    text->setPalette(palette);
     text->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString()
                             + QStringLiteral(" of switch ") + QString::number(index.row() + 1));
     // Typing copies the text into the cell at once.
