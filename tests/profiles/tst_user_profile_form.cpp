@@ -334,8 +334,8 @@ private slots:
         QCOMPARE(w.cell(1, Label), QStringLiteral("Edited"));
         QCOMPARE(w.cell(1, InitialState), QStringLiteral("-1"));
         QCOMPARE(stored.switchRows(QStringLiteral("Bob")),
-                 (QList<QStringList>{{"1", "1", "Stored", "Yes", "2", "<null>", "<null>", "<null>", "<null>",
-                                      "<null>", "<null>", "<null>", "<null>"}}));
+                 (QList<QStringList>{{"1", "1", "Stored", "Yes", "2", "<null>", "<null>", "<null>", "<null>", "<null>",
+                                      "<null>", "<null>", "<null>"}}));
         // The next try stores the edits.
         w.clickSave();
         QCOMPARE(w.fx.prompt.texts().last(), Saved);

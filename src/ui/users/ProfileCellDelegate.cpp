@@ -34,8 +34,7 @@ QLineEdit* ProfileCellDelegate::openEditor() const
     return editor_.data();
 }
 
-QWidget* ProfileCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                           const QModelIndex& index) const
+QWidget* ProfileCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* text = new QLineEdit(parent);
     text->setObjectName(QStringLiteral("Text3"));
