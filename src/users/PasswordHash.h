@@ -6,7 +6,8 @@
 // not such a string (written by another tool) is a password as entered.
 namespace PasswordHash {
 
-// The Argon2id hash string of `password` with the interactive limits.
+// The Argon2id hash string of `password` with the interactive limits; a null string
+// when it could not be made (no memory for the hash).
 QString hash(const QString& password);
 
 // Whether `stored` is a hash string this program verifies as one.

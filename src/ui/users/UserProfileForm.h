@@ -12,7 +12,6 @@ class UserProfileForm : public QDialog {
     Q_OBJECT
 public:
     UserProfileForm(AppCore& core, const QString& databasePath, QWidget* parent = nullptr);
-    ~UserProfileForm() override;
 
     // UserProfileName: the profile being edited; also sets the heading "Edit User Profile: " + name.
     void setUserProfileName(const QString& name);

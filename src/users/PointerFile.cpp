@@ -1,0 +1,79 @@
+#include "users/PointerFile.h"
+
+#include "base/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <optional>
+
+namespace {
+
+// A pointer file holds a path and a digit; anything larger is not one, and is not read whole.
+constexpr qint64 LargestPointerFile = 64 * 1024;
+
+QString pointerPath(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(PointerFile::FileName));
+}
+
+// The lines of the pointer file, or nothing when it is missing, shorter than 2 bytes,
+// too large or unreadable.
+std::optional<QStringList> readLines(const QString& folder)
+{
+    QFile file(pointerPath(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(LargestPointerFile + 1);
+    if (bytes.size() < 2 || bytes.size() > LargestPointerFile)
+        return std::nullopt;
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+}
+
+namespace PointerFile {
+
+QString ReadPermissionFileLocation(const QString& modelSettingsFolder)
+{
+    const std::optional<QStringList> lines = readLines(modelSettingsFolder);
+    return lines ? lines->first() : QString();
+}
+
+QString GetUsersPermissionsFileName(const QString& modelSettingsFolder, int& controlIsRequired)
+{
+    controlIsRequired = 0;
+    const std::optional<QStringList> lines = readLines(modelSettingsFolder);
+    if (!lines)
+        return {};
+    if (lines->size() > 1) {
+        bool number = false;
+        const int value = lines->at(1).trimmed().toInt(&number);
+        controlIsRequired = number ? value : 0;
+    }
+    return lines->first();
+}
+
+bool SaveUsersPermissionsFileName(const QString& modelSettingsFolder, const QString& dataFileName,
+                                  int controlIsRequired, QString* error)
+{
+    const QString path = pointerPath(modelSettingsFolder);
+    const QByteArray content =
+        (dataFileName + QStringLiteral("\r\n") + QString::number(controlIsRequired) + QStringLiteral("\r\n")).toUtf8();
+    if (!WriteFileAtomically(path, content, error))
+        return false;
+    if (!QFile::setPermissions(path,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                   | QFileDevice::WriteGroup)) {
+        if (error)
+            *error = QStringLiteral("The permissions of %1 cannot be set.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+}
