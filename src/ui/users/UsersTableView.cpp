@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -84,6 +85,9 @@ void UsersTableView::openEditor(Cell cell)
     setCurrentIndex(target);
     scrollTo(target);
     edit(target);
+    // The caret after the text, rather than the view's selected whole text that a key would replace.
+    if (auto* text = qobject_cast<QLineEdit*>(delegate_->openEditor()))
+        text->setCursorPosition(int(text->text().size()));
 }
 
 void UsersTableView::hideEditors()
