@@ -45,6 +45,8 @@ QWidget* UsersCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     text->setFrame(false);
     if (index.column() == UsersTable::PasswordColumn) {
         text->setEchoMode(QLineEdit::Password);
+        // A "*" per character, whatever the style's own password character.
+        text->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
         text->setAccessibleName(QStringLiteral("Password"));
     } else {
         text->setMaxLength(UsersTable::NameLength);

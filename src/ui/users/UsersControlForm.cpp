@@ -110,7 +110,7 @@ void UsersControlForm::buildLayout()
     setTabOrder(saveButton_, saveAsButton_);
     setTabOrder(saveAsButton_, cancelButton_);
 
-    connect(admin_.get(), &UsersAdministration::pathChanged, path_, &QLineEdit::setText);
+    connect(admin_.get(), &UsersAdministration::pathChanged, this, &UsersControlForm::showPath);
     connect(newButton_, &QPushButton::clicked, this, [this] { admin_->newTable(); });
     connect(loadButton_, &QPushButton::clicked, this, [this] {
         view_->hideEditors();
@@ -138,8 +138,15 @@ void UsersControlForm::showEvent(QShowEvent* event)
     WindowPlacement::centreWithThirdAbove(*this);
     applyRights();
     admin_->open();
-    path_->setText(admin_->path());
+    showPath(admin_->path());
     view_->setFocus();
+}
+
+void UsersControlForm::showPath(const QString& path)
+{
+    path_->setText(path);
+    // A long path shows its file name; the whole path is in the tip.
+    path_->setToolTip(path);
 }
 
 void UsersControlForm::applyRights()

@@ -42,6 +42,7 @@ protected:
 private:
     void buildLayout();
     void applyRights();
+    void showPath(const QString& path);
     void editProfile(int row);
     void profileEditorClosed();
 
