@@ -64,9 +64,15 @@ void TestUsersAdminRules::saveTargetName_data()
     QTest::newRow("trailing dot after the extension") << "/p/staff.KV22SP6T90." << model << "/p/staff.KV22SP6T90";
     QTest::newRow("folder named after the model does not count")
         << "/p/KV22SP6T90/staff" << model << "/p/KV22SP6T90/staff.KV22SP6T90";
-    QTest::newRow("model without dashes") << "/p/staff" << "RC4SPDT" << "/p/staff.RC4SPDT";
-    QTest::newRow("no model: a name without a dot ends with one") << "/p/staff" << "" << "/p/staff.";
-    QTest::newRow("no model: a dotted name stays") << "/p/staff.db" << "" << "/p/staff.db";
+    QTest::newRow("model without dashes") << "/p/staff"
+                                          << "RC4SPDT"
+                                          << "/p/staff.RC4SPDT";
+    QTest::newRow("no model: a name without a dot ends with one") << "/p/staff"
+                                                                  << ""
+                                                                  << "/p/staff.";
+    QTest::newRow("no model: a dotted name stays") << "/p/staff.db"
+                                                   << ""
+                                                   << "/p/staff.db";
     QTest::newRow("only a dot names nothing") << "/p/." << model << "";
 }
 

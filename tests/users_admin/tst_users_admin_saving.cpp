@@ -169,8 +169,13 @@ void TestUsersAdminSaving::saveAsCopiesTheOldFileFirst()
     AdminFixture f;
     const QString old = f.file("old." + AdminFixture::Extension);
     AdminFixture::makeDatabase(old, {entry("Admin"), entry("bob", "pw")});
-    SwitchRow labelled{QStringLiteral("bob"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("Antenna"),
-                       QStringLiteral("NO"), QStringLiteral("2"), {}};
+    SwitchRow labelled{QStringLiteral("bob"),
+                       QStringLiteral("1"),
+                       QStringLiteral("3"),
+                       QStringLiteral("Antenna"),
+                       QStringLiteral("NO"),
+                       QStringLiteral("2"),
+                       {}};
     QVERIFY(PermissionDatabase(old).SaveUserProfile(QStringLiteral("bob"), true, false, {labelled}).ok);
     const QByteArray oldBytes = AdminFixture::bytesOf(old);
 
@@ -186,7 +191,8 @@ void TestUsersAdminSaving::saveAsCopiesTheOldFileFirst()
     const QList<SwitchRow> kept = switchRowsOf(target, "bob");
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept[0].SwitchLabel, std::optional<QString>(QStringLiteral("Antenna")));
-    QCOMPARE(userNamed(AdminFixture::usersOf(target), "bob")->Permissions, std::optional<QString>(QStringLiteral("Yes")));
+    QCOMPARE(userNamed(AdminFixture::usersOf(target), "bob")->Permissions,
+             std::optional<QString>(QStringLiteral("Yes")));
     QCOMPARE(f.pointedFile(), target);
     // The old file is left as it was.
     QCOMPARE(AdminFixture::bytesOf(old), oldBytes);
@@ -197,8 +203,9 @@ void TestUsersAdminSaving::saveAsOntoAnExistingFile()
     AdminFixture f;
     const QString existing = f.file("taken." + AdminFixture::Extension);
     AdminFixture::makeDatabase(existing, {entry("Admin"), entry("zed")});
-    QVERIFY(PermissionDatabase(existing).SaveUserProfile(QStringLiteral("zed"), false, false,
-                                                         {SwitchRow{"zed", "1", "1", {}, {}, {}, {}}}).ok);
+    QVERIFY(PermissionDatabase(existing)
+                .SaveUserProfile(QStringLiteral("zed"), false, false, {SwitchRow{"zed", "1", "1", {}, {}, {}, {}}})
+                .ok);
     const QByteArray before = AdminFixture::bytesOf(existing);
 
     // No: nothing happens.

@@ -1,10 +1,12 @@
 #include "AdminFixture.h"
 #include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
+#include "ui/users/UserProfileForm.h"
 #include "ui/users/UsersCellDelegate.h"
 #include "ui/users/UsersControlForm.h"
 #include "ui/users/UsersTableView.h"
 #include "users/PasswordHash.h"
+#include "users/UserProfileLoading.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -89,6 +91,7 @@ private slots:
     void editorKeysMoveAndGrowTheTable();
     void deleteAndInsertOnTheTable();
     void editOpensTheProfileEditorAndReloads();
+    void editOpensTheApplicationsProfileEditor();
     void aThousandProfilesOpenAndSave();
 };
 
@@ -112,8 +115,11 @@ void TestUsersControlForm::controlsAndLayout()
     QCOMPARE(check->text(), QStringLiteral("Enable User Profile Control"));
     QVERIFY(!check->isVisible());
     QVERIFY(check->isChecked());
-    const QList<std::pair<const char*, const char*>> buttons = {
-        {"Command1", "New"}, {"Command2", "Load"}, {"Command3", "Save"}, {"Command5", "Save As..."}, {"Command4", "Cancel"}};
+    const QList<std::pair<const char*, const char*>> buttons = {{"Command1", "New"},
+                                                                {"Command2", "Load"},
+                                                                {"Command3", "Save"},
+                                                                {"Command5", "Save As..."},
+                                                                {"Command4", "Cancel"}};
     for (const auto& [name, caption] : buttons)
         QCOMPARE(control<QPushButton>(&form, name)->text(), QString::fromLatin1(caption));
     QCOMPARE(control<QLabel>(&form, "Label3")->text(), QStringLiteral("User Profiles:"));
@@ -210,6 +216,10 @@ void TestUsersControlForm::typingNamesAndPasswordsThenSaving()
     QVERIFY(PasswordHash::matches(rows[1].PWD.value_or(QString()), QStringLiteral("s3cret")));
     QCOMPARE(rows[0].PWD.value_or(QString()), QString());
     QCOMPARE(x.f.core.login.PermissionFilePath, target);
+    // The log-in accepts the new profile with its password, and only with it.
+    PermissionDatabase database(target);
+    QCOMPARE(LoadUserProfile(database, "carol", "s3cret", x.f.core.login, x.f.core.chassis), ProfileLoad::Loaded);
+    QCOMPARE(LoadUserProfile(database, "carol", "s3cre", x.f.core.login, x.f.core.chassis), ProfileLoad::Refused);
 }
 
 void TestUsersControlForm::openedPasswordCellKeepsThePassword()
@@ -275,6 +285,14 @@ void TestUsersControlForm::editorKeysMoveAndGrowTheTable()
     QCOMPARE(table.row(0).name, QStringLiteral("Admin"));
     QCOMPARE(table.row(1).name, QStringLiteral("keep"));
     QVERIFY(form.isVisible());
+
+    // Escape in the editor closes the editor, not the window; what was typed stays.
+    clickCell(view, 1, 0);
+    QTest::keyClicks(openEditor(view), QStringLiteral("er"));
+    QTest::keyClick(openEditor(view), Qt::Key_Escape);
+    QVERIFY(!openEditor(view));
+    QVERIFY(form.isVisible());
+    QCOMPARE(table.row(1).name, QStringLiteral("keeper"));
 }
 
 void TestUsersControlForm::deleteAndInsertOnTheTable()
@@ -344,6 +362,34 @@ void TestUsersControlForm::editOpensTheProfileEditorAndReloads()
     QCOMPARE(x.editorProfile, QStringLiteral("bob"));
     QVERIFY(form.isEnabled());
     QCOMPARE(cell(view, 2, 0), QStringLiteral("dora2"));
+}
+
+void TestUsersControlForm::editOpensTheApplicationsProfileEditor()
+{
+    FormFixture x;
+    const QString path = x.file("perm." + AdminFixture::Extension);
+    AdminFixture::makeDatabase(path, {entry("Admin"), entry("bob")});
+    x.f.core.login.PermissionFilePath = path;
+    UsersWindowServices services = x.services();
+    services.openProfileEditor = UsersWindowServices::standard().openProfileEditor;
+    UsersControlForm form(x.f.core, services);
+    form.show();
+
+    clickCell(form.tableView(), 1, 2);
+    UserProfileForm* editor = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<UserProfileForm*>(window); found && found->isVisible())
+            editor = found;
+    }
+    QVERIFY(editor);
+    QCOMPARE(editor->userProfileName(), QStringLiteral("bob"));
+    QVERIFY(editor->isEnabled());
+    QVERIFY(!form.isEnabled());
+    QPointer<UserProfileForm> watched(editor);
+    QTest::mouseClick(control<QPushButton>(editor, "Command4"), Qt::LeftButton);
+    QVERIFY(form.isEnabled());
+    QTRY_VERIFY(!watched);
+    QCOMPARE(cell(form.tableView(), 1, 0), QStringLiteral("bob"));
 }
 
 void TestUsersControlForm::aThousandProfilesOpenAndSave()

@@ -46,8 +46,8 @@ UsersControlForm::UsersControlForm(AppCore& core, UsersWindowServices services, 
         return services_.chooseFileToSave ? services_.chooseFileToSave(this, proposed, admin_->fileFilter())
                                           : QString();
     };
-    admin_ = std::make_unique<UsersAdministration>(core_.login, core_.prompt, modelName, settingsFolder,
-                                                   std::move(dialogs));
+    admin_ =
+        std::make_unique<UsersAdministration>(core_.login, core_.prompt, modelName, settingsFolder, std::move(dialogs));
     buildLayout();
 }
 

@@ -156,7 +156,7 @@ bool UsersAdministration::SavePermissionFile(bool saveAs)
     const bool exists = QFileInfo::exists(PermissionDatabase::fileOnDisk(target));
     if (exists && saveAs
         && prompt_.ask(QStringLiteral("File Exist , Overwrite ?"), PromptIcon::Question, PromptButtons::YesNo)
-               != PromptAnswer::Yes)
+            != PromptAnswer::Yes)
         return false;
 
     if (!writeTable(target, saveAs, exists && saveAs && path_.size() < 2))

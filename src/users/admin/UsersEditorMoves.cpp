@@ -21,10 +21,8 @@ Move moveFor(Key key, Cell at, int rows)
         if (at.column == UsersTable::PasswordColumn)
             return {Outcome::Move, {at.row, UsersTable::NameColumn}, false};
         return stay;
-    case Key::Up:
-        return at.row > 0 ? Move{Outcome::Move, {at.row - 1, at.column}, false} : stay;
-    case Key::Down:
-        return at.row + 1 < rows ? Move{Outcome::Move, {at.row + 1, at.column}, false} : stay;
+    case Key::Up: return at.row > 0 ? Move{Outcome::Move, {at.row - 1, at.column}, false} : stay;
+    case Key::Down: return at.row + 1 < rows ? Move{Outcome::Move, {at.row + 1, at.column}, false} : stay;
     }
     return stay;
 }

@@ -119,7 +119,8 @@ QList<UserEntry> UsersTable::entries() const
     QList<UserEntry> saved;
     for (const Row& row : rows_) {
         if (!row.name.isEmpty())
-            saved.append(UserEntry{row.name, row.storedPWD, row.newPassword, row.permissions, row.connectAdditionalBox});
+            saved.append(
+                UserEntry{row.name, row.storedPWD, row.newPassword, row.permissions, row.connectAdditionalBox});
     }
     return saved;
 }

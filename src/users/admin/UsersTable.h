@@ -15,7 +15,13 @@
 class UsersTable : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { NameColumn = 0, PasswordColumn = 1, ConfigurationColumn = 2, PermissionsColumn = 3, AdditionalBoxColumn = 4 };
+    enum Column {
+        NameColumn = 0,
+        PasswordColumn = 1,
+        ConfigurationColumn = 2,
+        PermissionsColumn = 3,
+        AdditionalBoxColumn = 4
+    };
     static constexpr int ColumnCount = 5;
     static constexpr int NameLength = 30;  // Users.Name holds at most 30 characters
     static const QString EditText;         // "Edit..."
@@ -23,7 +29,7 @@ public:
 
     struct Row {
         QString name;
-        QString storedPWD;                 // as read from the file; never shown
+        QString storedPWD;                   // as read from the file; never shown
         std::optional<QString> newPassword;  // what the operator typed ("" clears the password)
         QString permissions;
         QString connectAdditionalBox;
