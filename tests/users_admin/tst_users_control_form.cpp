@@ -8,6 +8,7 @@
 #include "users/PasswordHash.h"
 #include "users/UserProfileLoading.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -83,6 +84,7 @@ class TestUsersControlForm : public QObject {
     Q_OBJECT
 private slots:
     void controlsAndLayout();
+    void everyControlIsNamedAndTabbedInOrder();
     void otherProfilesCannotEdit();
     void closedIsEmittedOnEveryClose_data();
     void closedIsEmittedOnEveryClose();
@@ -138,6 +140,36 @@ void TestUsersControlForm::controlsAndLayout()
     QCOMPARE(cell(view, 3, 2), QStringLiteral("Edit..."));
     // The whole table fits: nothing of the three columns is cut off.
     QVERIFY(view.viewport()->width() >= 200 + 133 + 133);
+}
+
+void TestUsersControlForm::everyControlIsNamedAndTabbedInOrder()
+{
+    FormFixture x;
+    UsersControlForm form(x.f.core, x.services());
+    form.show();
+    clickCell(form.tableView(), 0, 1);
+    QVERIFY(openEditor(form.tableView()));
+    QStringList silent;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+            || (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QHeaderView*>(w));
+        if (!control || !w->isVisibleTo(&form))
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+            silent << w->objectName();
+    }
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(", ")));
+
+    form.tableView().hideEditors();
+    QStringList order;
+    QWidget* w = control<QLineEdit>(&form, "Text1");
+    for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&form))
+            w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    QCOMPARE(order, (QStringList{"Text1", "Command1", "Command2", "Grid1", "Command3", "Command5", "Command4"}));
 }
 
 void TestUsersControlForm::otherProfilesCannotEdit()
