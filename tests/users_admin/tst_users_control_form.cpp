@@ -207,6 +207,10 @@ void TestUsersControlForm::closedIsEmittedOnEveryClose()
     }
     QCOMPARE(closed.count(), 1);
     QVERIFY(!form.isVisible());
+    // Closing what is already closed says nothing more.
+    form.close();
+    form.reject();
+    QCOMPARE(closed.count(), 1);
 }
 
 void TestUsersControlForm::typingNamesAndPasswordsThenSaving()

@@ -190,6 +190,9 @@ void UsersControlForm::profileEditorClosed()
 void UsersControlForm::done(int result)
 {
     view_->hideEditors();
+    // Once per closing: a window already closed is not closed again.
+    const bool wasOpen = isVisible();
     QDialog::done(result);
-    emit closed();
+    if (wasOpen)
+        emit closed();
 }
