@@ -6,6 +6,8 @@ namespace AccessFileProbe {
 
 bool isAccessDatabase(const QString& file)
 {
+    if (file.isEmpty())
+        return false;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return false;

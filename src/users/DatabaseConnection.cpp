@@ -36,6 +36,10 @@ QString engineText(const QSqlQuery& query)
 
 DatabaseConnection::DatabaseConnection(const QString& file, Mode mode) : name_(nextConnectionName())
 {
+    if (file.isEmpty()) {
+        error_ = QStringLiteral("No permission file is named.");
+        return;
+    }
     const QFileInfo info(file);
     if (mode == Mode::ExistingFile && !info.exists()) {
         error_ = QStringLiteral("The file %1 does not exist.").arg(file);

@@ -27,6 +27,9 @@ std::optional<QStringList> readLines(const QString& folder)
     const QByteArray bytes = file.read(LargestPointerFile + 1);
     if (bytes.size() < 2 || bytes.size() > LargestPointerFile)
         return std::nullopt;
+    // A NUL byte never belongs to a path: such a file is damaged, not a pointer.
+    if (bytes.contains('\0'))
+        return std::nullopt;
     QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))

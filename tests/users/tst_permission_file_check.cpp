@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -30,6 +31,9 @@ private:
     }
 
 private slots:
+    // A warning from Qt here means a path or connection was misused.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
+
     void check_data()
     {
         QTest::addColumn<QString>("kind");  // "created", "sql", "bytes", "missing", "folder"
@@ -161,6 +165,32 @@ private slots:
         QCOMPARE(PermissionDatabase::fileOnDisk(dotted.path()), file);
         QCOMPARE(dotted.CheckPermissionFile(), 1);
         QVERIFY(!QFileInfo::exists(file + QLatin1Char('.')));
+    }
+
+    void awkwardFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("blanks") << "my permissions.KV24";
+        QTest::newRow("question mark and hash") << "perm?mode=rwc#x.KV24";
+        QTest::newRow("percent escapes") << "perm%20%3F.KV24";
+        QTest::newRow("non-Latin-1") << "права доступа 权限.KV24";
+        QTest::newRow("no extension") << "perm";
+    }
+
+    // The engine is reached through a URI; the file name must still be exactly the one given.
+    void awkwardFileNames()
+    {
+        QFETCH(QString, name);
+        PermissionFiles files;
+        const QString file = files.path(name);
+        PermissionDatabase database(file);
+        QCOMPARE(database.CheckPermissionFile(), 0);
+        QVERIFY(database.CreatePermissionDatabase());
+        QCOMPARE(QDir(files.path(QString())).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(database.CheckPermissionFile(), 1);
+        QVERIFY(database.SaveUsersTable({{QStringLiteral("Admin"), QString(), std::nullopt, QString(), QString()}}));
+        QCOMPARE(database.ReadUserNames(), QStringLiteral("\nAdmin"));
+        QCOMPARE(QDir(files.path(QString())).entryList(QDir::Files), QStringList{name});
     }
 
     // Made under exactly the name given, empty, for owner and group only, never over an existing file.

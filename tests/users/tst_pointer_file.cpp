@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtTest>
 
 // UPerm.dat: what is read from files of every size and content, what the log-in
@@ -23,6 +24,9 @@ private:
     }
 
 private slots:
+    // A warning from Qt here means a path or connection was misused.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
+
     void read_data()
     {
         QTest::addColumn<bool>("exists");

@@ -8,6 +8,7 @@
 #include "users/UserProfileLoading.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 #include <sodium.h>
 
@@ -55,6 +56,9 @@ private:
     }
 
 private slots:
+    // A warning from Qt here means a path or connection was misused.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
+
     void password_data()
     {
         QTest::addColumn<StoredText>("stored");

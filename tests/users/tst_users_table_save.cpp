@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -148,6 +149,9 @@ private:
     static QStringList oldTable() { return {"Admin", "Old1", "Old2", "Old3", "Old4", "Old5"}; }
 
 private slots:
+    // A warning from Qt here means a path or connection was misused.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
+
     void rowsInGivenOrder()
     {
         PermissionFiles files;
