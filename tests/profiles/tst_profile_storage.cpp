@@ -75,8 +75,8 @@ private slots:
             for (int slot = 1; slot <= 24; ++slot)
                 QCOMPARE(rows.at((box - 1) * 24 + slot - 1), savedTexts(tables.table(box), slot));
         // An SPDT slot stores its blank port cells as " ".
-        QCOMPARE(rows.at(0), (QStringList{"1", "1", "Switch 1", "Yes", "-1", "Port 1", "Port 2", " ", " ", " ", " ",
-                                          " ", " "}));
+        QCOMPARE(rows.at(0),
+                 (QStringList{"1", "1", "Switch 1", "Yes", "-1", "Port 1", "Port 2", " ", " ", " ", " ", " ", " "}));
         QCOMPARE(stored.select(QStringLiteral("SELECT Permissions, ConnectAdditionalBox FROM Users")),
                  (QList<QStringList>{{"NO", "NO"}}));
     }
@@ -105,8 +105,9 @@ private slots:
 
         QVERIFY(tables.manualCommands);
         QVERIFY(!tables.additionalBox);
-        QCOMPARE(rowTexts(tables.table(1), 2), (QStringList{"2", "Antenna", "Yes", "3", "Disconnected", "Port 1", "RX",
-                                                            "Port 3", "Port 4", " ", " ", " ", " "}));
+        QCOMPARE(rowTexts(tables.table(1), 2),
+                 (QStringList{"2", "Antenna", "Yes", "3", "Disconnected", "Port 1", "RX", "Port 3", "Port 4", " ", " ",
+                              " ", " "}));
         QCOMPARE(rowTexts(tables.table(1), 5),
                  (QStringList{"5", "Mixer", "NO", "8", "Disconnected", "a", "b", "c", "d", "e", "f", "g", "h"}));
         QCOMPARE(tables.table(1).cellText(1, Label), QStringLiteral("Switch 1"));
@@ -165,7 +166,8 @@ private slots:
         // Saved back as "Yes" or "NO", whatever was stored.
         QVERIFY(tables.SaveUserProfile(database, QStringLiteral("O'Brien")));
         const QString yesNo = QStringLiteral("%1|%2").arg(manualCommands ? "Yes" : "NO", additionalBox ? "Yes" : "NO");
-        const QStringList row = stored.select(QStringLiteral("SELECT Permissions, ConnectAdditionalBox FROM Users")).at(0);
+        const QStringList row =
+            stored.select(QStringLiteral("SELECT Permissions, ConnectAdditionalBox FROM Users")).at(0);
         QCOMPARE(row.join(QLatin1Char('|')), yesNo);
     }
 

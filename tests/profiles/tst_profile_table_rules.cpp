@@ -84,14 +84,11 @@ private slots:
         QTest::newRow("SPDT") << "SPDT" << 1 << (QStringList{Blank} + ports(2)) << range(7, 12)
                               << QList<int>{Label, 5, 6};
         const QStringList mtsTail{Blank, Blank, Blank, Blank, Blank, Blank};
-        QTest::newRow("MTS code 5") << "MTS" << 5
-                                    << (QStringList{Blank, "1<>3 / 2<>4", "1<>2 / 3<>4"} + mtsTail) << range(7, 12)
-                                    << QList<int>{Label, 5, 6};
-        QTest::newRow("MTS code 55") << "MTS" << 55
-                                     << (QStringList{Blank, "1<>2 / 3<>4", "1<>3 / 2<>4"} + mtsTail) << range(7, 12)
-                                     << QList<int>{Label, 5, 6};
-        QTest::newRow("MTS other code") << "MTS" << 0
-                                        << (QStringList{Blank, "1<>3 / 2<>4", "1<>2 / 3<>4"} + mtsTail)
+        QTest::newRow("MTS code 5") << "MTS" << 5 << (QStringList{Blank, "1<>3 / 2<>4", "1<>2 / 3<>4"} + mtsTail)
+                                    << range(7, 12) << QList<int>{Label, 5, 6};
+        QTest::newRow("MTS code 55") << "MTS" << 55 << (QStringList{Blank, "1<>2 / 3<>4", "1<>3 / 2<>4"} + mtsTail)
+                                     << range(7, 12) << QList<int>{Label, 5, 6};
+        QTest::newRow("MTS other code") << "MTS" << 0 << (QStringList{Blank, "1<>3 / 2<>4", "1<>2 / 3<>4"} + mtsTail)
                                         << range(7, 12) << QList<int>{Label, 5, 6};
         QTest::newRow("AMP") << "AMP" << 20 << (QStringList{Blank, "OFF", "ON"} + mtsTail) << range(7, 12)
                              << QList<int>{Label, 5, 6};
@@ -158,21 +155,33 @@ private slots:
         QTest::addColumn<QString>("typeName");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("afterClicks");
-        QTest::newRow("SP4T") << "SP4T" << "-1" << QStringList{"0", "1", "2", "3", "4", "-1", "0"};
-        QTest::newRow("SP6T") << "SP6T" << "-1" << QStringList{"0", "1", "2", "3", "4", "5", "6", "-1"};
-        QTest::newRow("SP8T") << "SP8T" << "-1"
-                              << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "-1"};
-        QTest::newRow("SPDT") << "SPDT" << "-1" << QStringList{"1", "2", "-1", "1"};
-        QTest::newRow("MTS") << "MTS" << "-1" << QStringList{"1", "2", "-1"};
-        QTest::newRow("AMP: off and on") << "AMP" << "-1" << QStringList{"0", "1", "-1", "0"};
-        QTest::newRow("PELLAN: no change only") << "PELLAN" << "-1" << QStringList{"-1", "-1"};
-        QTest::newRow("no type") << "" << "-1" << QStringList{"-1"};
+        QTest::newRow("SP4T") << "SP4T"
+                              << "-1" << QStringList{"0", "1", "2", "3", "4", "-1", "0"};
+        QTest::newRow("SP6T") << "SP6T"
+                              << "-1" << QStringList{"0", "1", "2", "3", "4", "5", "6", "-1"};
+        QTest::newRow("SP8T") << "SP8T"
+                              << "-1" << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "-1"};
+        QTest::newRow("SPDT") << "SPDT"
+                              << "-1" << QStringList{"1", "2", "-1", "1"};
+        QTest::newRow("MTS") << "MTS"
+                             << "-1" << QStringList{"1", "2", "-1"};
+        QTest::newRow("AMP: off and on") << "AMP"
+                                         << "-1" << QStringList{"0", "1", "-1", "0"};
+        QTest::newRow("PELLAN: no change only") << "PELLAN"
+                                                << "-1" << QStringList{"-1", "-1"};
+        QTest::newRow("no type") << ""
+                                 << "-1" << QStringList{"-1"};
         // Values another tool stored: a state the module does not have starts the cycle again.
-        QTest::newRow("SPDT stored 0") << "SPDT" << "0" << QStringList{"-1", "1"};
-        QTest::newRow("SP4T stored 9") << "SP4T" << "9" << QStringList{"-1", "0"};
-        QTest::newRow("SP4T stored text") << "SP4T" << "x" << QStringList{"-1", "0"};
-        QTest::newRow("SP4T stored with blanks") << "SP4T" << " 2 " << QStringList{"3", "4"};
-        QTest::newRow("PELLAN stored 3") << "PELLAN" << "3" << QStringList{"-1"};
+        QTest::newRow("SPDT stored 0") << "SPDT"
+                                       << "0" << QStringList{"-1", "1"};
+        QTest::newRow("SP4T stored 9") << "SP4T"
+                                       << "9" << QStringList{"-1", "0"};
+        QTest::newRow("SP4T stored text") << "SP4T"
+                                          << "x" << QStringList{"-1", "0"};
+        QTest::newRow("SP4T stored with blanks") << "SP4T"
+                                                 << " 2 " << QStringList{"3", "4"};
+        QTest::newRow("PELLAN stored 3") << "PELLAN"
+                                         << "3" << QStringList{"-1"};
     }
     void initialStateCycle()
     {
@@ -195,12 +204,18 @@ private slots:
         QTest::addColumn<bool>("admin");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("afterClick");
-        QTest::newRow("Admin: Yes") << true << "Yes" << "NO";
-        QTest::newRow("Admin: NO") << true << "NO" << "Yes";
-        QTest::newRow("Admin: yes is not Yes") << true << "yes" << "Yes";
-        QTest::newRow("Admin: empty") << true << "" << "Yes";
-        QTest::newRow("other profile: Yes") << false << "Yes" << "Yes";
-        QTest::newRow("other profile: NO") << false << "NO" << "NO";
+        QTest::newRow("Admin: Yes") << true << "Yes"
+                                    << "NO";
+        QTest::newRow("Admin: NO") << true << "NO"
+                                   << "Yes";
+        QTest::newRow("Admin: yes is not Yes") << true << "yes"
+                                               << "Yes";
+        QTest::newRow("Admin: empty") << true << ""
+                                      << "Yes";
+        QTest::newRow("other profile: Yes") << false << "Yes"
+                                            << "Yes";
+        QTest::newRow("other profile: NO") << false << "NO"
+                                           << "NO";
     }
     void activeColumn()
     {

@@ -34,13 +34,16 @@ QLineEdit* ProfileCellDelegate::openEditor() const
     return editor_.data();
 }
 
-QWidget* ProfileCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                           const QModelIndex& index) const
+QWidget* ProfileCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* text = new QLineEdit(parent);
     text->setObjectName(QStringLiteral("Text3"));
     text->setMaxLength(ProfileColumns::EditorMaxLength);
     text->setFrame(false);
+    // Light cyan, as the sequence table's editor, so that the open editor stands out from its row.
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Base, QColor(0xC0, 0xFF, 0xFF));
+    text->setPalette(palette);
     text->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString()
                             + QStringLiteral(" of switch ") + QString::number(index.row() + 1));
     // Typing copies the text into the cell at once.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 using namespace ProfileEditorMoves;
 using WindowPlacement::pixelsFromTwips;
@@ -34,13 +35,48 @@ ProfileTableView::ProfileTableView(ProfileGridModel& table, bool adminLoggedIn, 
     header->setSectionsClickable(false);
     // Headers wider than their column break into two lines within the header row.
     header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
-    header->setFixedHeight(pixelsFromTwips(ProfileColumns::HeaderHeightTwips));
-    for (int column = 0; column < ProfileColumns::Count; ++column)
-        setColumnWidth(column, pixelsFromTwips(ProfileColumns::WidthTwips[size_t(column)]));
+    setHeaderSizes();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     connect(delegate_, &ProfileCellDelegate::moveRequested, this, &ProfileTableView::carryOut);
+}
+
+namespace {
+// The narrowest width in which `text` breaks at a blank into at most two lines.
+int twoLineWidth(const QFontMetrics& metrics, const QString& text)
+{
+    int best = metrics.horizontalAdvance(text);
+    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank >= 0;
+         blank = text.indexOf(QLatin1Char(' '), blank + 1))
+        best = std::min(
+            best,
+            std::max(metrics.horizontalAdvance(text.left(blank)), metrics.horizontalAdvance(text.mid(blank + 1))));
+    return best;
+}
+}
+
+void ProfileTableView::setHeaderFont(const QFont& font)
+{
+    horizontalHeader()->setFont(font);
+    setHeaderSizes();
+}
+
+void ProfileTableView::setHeaderSizes()
+{
+    // The columns keep their widths unless a header would not fit in two lines; the header row
+    // is as high as two lines of its font need.
+    QHeaderView* header = horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2);
+    for (int column = 0; column < ProfileColumns::Count; ++column) {
+        const QString text = table_.headerData(column, Qt::Horizontal).toString();
+        setColumnWidth(column,
+                       std::max(pixelsFromTwips(ProfileColumns::WidthTwips[size_t(column)]),
+                                twoLineWidth(metrics, text) + margins));
+    }
+    header->setFixedHeight(
+        std::max(pixelsFromTwips(ProfileColumns::HeaderHeightTwips), 2 * metrics.lineSpacing() + margins));
 }
 
 // Closed while the view is whole: an editor losing the focus as the widgets go would store into a view half gone.
@@ -137,16 +173,14 @@ void ProfileTableView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Space:
-    case Qt::Key_F2:
-        clickCell(currentCell());
-        return;
+    case Qt::Key_F2: clickCell(currentCell()); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         // On a label cell or a clicked column Enter acts as the click; from any other cell it
         // goes on to the next label cell, as it does from the editor.
         const Cell at = currentCell();
         const bool clickable = table_.isEditable(at.slot, at.column) || at.column == ProfileColumns::Active
-                            || at.column == ProfileColumns::InitialState;
+            || at.column == ProfileColumns::InitialState;
         if (clickable)
             clickCell(at);
         else

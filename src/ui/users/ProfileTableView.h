@@ -20,6 +20,9 @@ public:
 
     // `adminLoggedIn`: whether clicks may change "Switch Active?".
     ProfileTableView(ProfileGridModel& table, bool adminLoggedIn, QWidget* parent = nullptr);
+
+    // Sizes the columns and the header row for the header's font (bold on the main table).
+    void setHeaderFont(const QFont& font);
     ~ProfileTableView() override;
 
     ProfileGridModel& table() const { return table_; }
@@ -43,6 +46,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void setHeaderSizes();
     void carryOut(const ProfileEditorMoves::Move& move);
     ProfileEditorMoves::Cell currentCell() const;
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace ProfileColumns;
@@ -32,8 +33,6 @@ UserProfileForm::UserProfileForm(AppCore& core, const QString& databasePath, QWi
     tables_->BuildProfileGrids(core_.chassis, core_.display.modelName());
     buildLayout();
     adjustSize();
-    setMinimumWidth(sizeHint().width());
-    setMaximumWidth(sizeHint().width());
 }
 
 UserProfileForm::~UserProfileForm()
@@ -46,9 +45,6 @@ void UserProfileForm::buildLayout()
 {
     heading_ = new QLabel(HeadingPrefix, this);
     heading_->setObjectName(QStringLiteral("Label1"));
-    QFont headingFont = heading_->font();
-    headingFont.setBold(true);
-    heading_->setFont(headingFont);
 
     manualCommands_ = new QCheckBox(QStringLiteral("User profile permitted to send manual commands"), this);
     manualCommands_->setObjectName(QStringLiteral("Check1"));
@@ -61,7 +57,7 @@ void UserProfileForm::buildLayout()
     view_->setAccessibleName(QStringLiteral("Switch settings of the profile"));
     QFont headerFont = view_->horizontalHeader()->font();
     headerFont.setBold(true);
-    view_->horizontalHeader()->setFont(headerFont);
+    view_->setHeaderFont(headerFont);
 
     // Over the state and port columns, which it names.
     auto* stateHeading = new QLabel(QStringLiteral("Switch State / Port Label"), this);
@@ -70,12 +66,15 @@ void UserProfileForm::buildLayout()
     int statesWidth = 0;
     for (int column = StateZero; column < Count; ++column)
         statesWidth += view_->columnWidth(column);
-    stateHeading->setFixedWidth(statesWidth);
+    // As wide as those columns, narrower only when a small screen leaves the window narrower.
+    stateHeading->setMaximumWidth(statesWidth);
+    stateHeading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* stateRow = new QHBoxLayout;
     stateRow->setContentsMargins(0, 0, 0, 0);
+    stateRow->setSpacing(0);
     stateRow->addSpacing(view_->columnLeft(StateZero));
-    stateRow->addWidget(stateHeading);
-    stateRow->addStretch();
+    stateRow->addWidget(stateHeading, 1);
+    stateRow->addStretch(0);
 
     auto* note = new QLabel(QStringLiteral("**    State -1 = No change to the current Switch State"), this);
     note->setObjectName(QStringLiteral("Label5"));
@@ -132,6 +131,11 @@ void UserProfileForm::showEvent(QShowEvent* event)
     if (activated_)
         return;
     activated_ = true;
+    // The whole table where the screen has room for it; on a smaller screen it scrolls.
+    if (const QScreen* shownOn = screen()) {
+        const QSize decorations = frameGeometry().size() - size();
+        resize(sizeHint().boundedTo(shownOn->availableGeometry().size() - decorations));
+    }
     WindowPlacement::centreWithThirdAbove(*this);
     activate();
 }

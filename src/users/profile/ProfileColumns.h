@@ -30,6 +30,9 @@ inline constexpr int EditorMaxLength = 25;
 // The light grey (14737632) of port columns that a slot's module does not have.
 inline constexpr unsigned ShadeRgb = 0xE0E0E0;
 
-constexpr bool isPort(int column) { return column >= FirstPort && column <= LastPort; }
+constexpr bool isPort(int column)
+{
+    return column >= FirstPort && column <= LastPort;
+}
 
 }

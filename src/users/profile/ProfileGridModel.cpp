@@ -3,6 +3,7 @@
 #include "model/ChassisModel.h"
 
 #include <QColor>
+#include <algorithm>
 
 using namespace ProfileColumns;
 

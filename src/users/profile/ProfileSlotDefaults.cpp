@@ -4,6 +4,7 @@
 #include "model/ChassisModel.h"
 #include "model/SwitchTypes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
