@@ -31,6 +31,8 @@ QStringList names(const UsersTable& table)
 class TestUsersAdminRules : public QObject {
     Q_OBJECT
 private slots:
+    // A warning of Qt (a connection left open, a failed query) is a fault here.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
     void saveTargetName_data();
     void saveTargetName();
     void requireAdminRow_data();

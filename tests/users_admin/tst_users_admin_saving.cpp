@@ -50,6 +50,8 @@ void refuseInserts(const QString& path)
 class TestUsersAdminSaving : public QObject {
     Q_OBJECT
 private slots:
+    // A warning of Qt (a connection left open, a failed query) is a fault here.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
     void openingFillsTheTableFromTheLoggedInFile();
     void openingAnUnusableFileSaysSo();
     void saveOnANewTableBehavesAsSaveAs();
