@@ -19,12 +19,12 @@ LogInDecision::Offer LogInDecision::prepare(const QString& modelSettingsFolder)
     login_.PermissionFilePath = profiles_.ReadPermissionFileLocation(modelSettingsFolder);
     login_.ProfileControlRequired = 1;
     QString names;
-    if (!login_.PermissionFilePath.isEmpty()) {
+    if (!login_.PermissionFilePath.isEmpty())
         names = profiles_.ReadUserNames();
-        // A file of another format is not silently taken for "no profiles".
-        if (!profiles_.problem().isEmpty())
-            prompt_.ask(profiles_.problem(), PromptIcon::Exclamation, PromptButtons::Ok);
-    }
+    // A file that this account may not read, or one of another format, leaves the log-in
+    // without profiles as a missing one does, but not silently.
+    if (!profiles_.problem().isEmpty())
+        prompt_.ask(profiles_.problem(), PromptIcon::Exclamation, PromptButtons::Ok);
 
     Offer offer;
     if (!names.trimmed().isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -501,7 +502,7 @@ private slots:
         QSignalSpy options(bench.form.get(), &MainForm::connectionOptionsRequested);
         QTest::mouseClick(bench.find<QPushButton>("Command9"), Qt::LeftButton);
         QCOMPARE(options.count(), 1);
-        for (const char* name : {"CommandHelp", "Command8", "Command4"}) {
+        for (const char* name : {"CommandHelp", "Command8"}) {
             auto* button = bench.find<QPushButton>(QString::fromLatin1(name));
             QVERIFY2(button->isEnabled(), name);
             bench.fx.prompt.shown.clear();
@@ -510,6 +511,10 @@ private slots:
         }
         QTest::mouseClick(bench.find<QPushButton>("Command7"), Qt::LeftButton);
         QCOMPARE(bench.logins, 2);
+        QTest::mouseClick(bench.find<QPushButton>("Command4"), Qt::LeftButton);
+        QVERIFY(bench.form->profileWindow());
+        QVERIFY(bench.form->profileWindow()->close());
+        QVERIFY(bench.form->isEnabled());
 
         // "Sequence..." opens the sequence window and leaves this one disabled until it closes.
         QTest::mouseClick(bench.find<QPushButton>("Command6"), Qt::LeftButton);

@@ -1,11 +1,13 @@
 #include "MainFormBench.h"
 
 #include "engine/LogInDecision.h"
+#include "engine/StatusPoll.h"
 #include "users/DatabaseProfiles.h"
 #include "users/PermissionDatabase.h"
 #include "users/PointerFile.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -104,6 +106,41 @@ private slots:
         bench.startEthernet();
         const QStringList sets = bench.chassis.sent.filter(QStringLiteral(":State:"));
         QCOMPARE(sets, command.isEmpty() ? QStringList{} : QStringList{command});
+    }
+
+    // "Profile Management": "Admin" gets the users window, any other profile its own profile;
+    // the main window waits, disabled and without its poll, until that window closes.
+    void profileManagementHoldsTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Admin") << "Admin" << "" << "UsersControlForm";
+        QTest::newRow("another profile") << "Bench" << "pw" << "UserProfileForm";
+    }
+    void profileManagementHoldsTheMainWindow()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QString, password);
+        QFETCH(QString, window);
+        ProfileBench bench({});
+        bench.profile = profile;
+        bench.password = password;
+        bench.startEthernet();
+        QVERIFY(bench.form->poll().isRunning());
+
+        bench.form->openProfileManagement();
+        QDialog* opened = bench.form->profileWindow();
+        QVERIFY(opened);
+        QCOMPARE(opened->objectName(), window);
+        QVERIFY(opened->isVisible());
+        QVERIFY(!bench.form->isEnabled());
+        QVERIFY(!bench.form->poll().isRunning());
+
+        opened->close();
+        QVERIFY(bench.form->isEnabled());
+        QVERIFY(bench.form->poll().isRunning());
+        QTRY_VERIFY(!bench.form->profileWindow());  // deleted once closed
     }
 
     // A wrong password at the first log-in: nothing of the chassis may be used.

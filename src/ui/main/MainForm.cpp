@@ -13,6 +13,8 @@
 #include "ui/main/SwitchKeysFrame.h"
 #include "ui/main/SwitchPanelSet.h"
 #include "ui/sequences/SequenceForm1.h"
+#include "ui/users/UserProfileForm.h"
+#include "ui/users/UsersControlForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +58,7 @@ MainForm::~MainForm()
         sequence_->unload();
         delete sequence_;
     }
+    delete profileWindow_;
 }
 
 void MainForm::buildLayout()
@@ -155,7 +158,7 @@ void MainForm::connectSignals()
     connect(connection_, &ConnectionFrame::powerUpClicked, this, [this] { notAvailable(QStringLiteral("On Power Up Config")); });
     connect(title_, &MainTitleBar::helpClicked, this, [this] { notAvailable(QStringLiteral("Help")); });
     connect(title_, &MainTitleBar::diagramClicked, this, [this] { notAvailable(QStringLiteral("Block Diagram")); });
-    connect(profile_, &ProfileBox::profileManagementClicked, this, [this] { notAvailable(QStringLiteral("Profile Management")); });
+    connect(profile_, &ProfileBox::profileManagementClicked, this, &MainForm::openProfileManagement);
     connect(profile_, &ProfileBox::buttonsConfigClicked, this, [this] { notAvailable(QStringLiteral("Custom Buttons - Config.")); });
     connect(profile_, &ProfileBox::changeUserClicked, this, [this] {
         if (session_->hooks().showLogin)
@@ -228,25 +231,62 @@ void MainForm::openSequenceWindow()
     const int index = core_.display.deviceListIndex();
     if (index < 0 || index >= entries.size() || entries[index].isEmpty())
         core_.conn.DemoMode = True;
-    // Not a child of this window: disabling this one would disable it too.
     auto* window = new SequenceForm1(core_, *poll_, sequenceServices_);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &SequenceForm1::closed, this, [this] {
-        setEnabled(true);
-        poll_->start();
-        // The sequence moved the switches while this window read nothing. Coming back to this
-        // window reads them again, as any activation does; without a window manager nothing
-        // activates it, so it is activated here.
-        QTimer::singleShot(0, this, [this] {
-            if (!isActiveWindow())
-                activate();
-        });
-    });
+    connect(window, &SequenceForm1::closed, this, &MainForm::takeBack);
     sequence_ = window;
+    lendTo(window);
+}
+
+void MainForm::openProfileManagement()
+{
+    if (profileWindow_) {
+        profileWindow_->raise();
+        profileWindow_->activateWindow();
+        return;
+    }
+    poll_->stop();
+    const QString& profile = core_.login.CurrentProfileName;
+    QDialog* window = nullptr;
+    if (profile == QLatin1String("Admin")) {
+        auto* users = new UsersControlForm(core_);
+        connect(users, &UsersControlForm::closed, this, &MainForm::takeBack);
+        window = users;
+    } else {
+        auto* editor = new UserProfileForm(core_, core_.login.PermissionFilePath);
+        editor->setUserProfileName(profile);
+        connect(editor, &UserProfileForm::closed, this, &MainForm::takeBack);
+        window = editor;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    profileWindow_ = window;
+    lendTo(window);
+}
+
+QDialog* MainForm::profileWindow() const
+{
+    return profileWindow_;
+}
+
+void MainForm::lendTo(QWidget* window)
+{
+    // Not a child of this window: disabling this one would disable it too.
     setEnabled(false);
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void MainForm::takeBack()
+{
+    setEnabled(true);
+    poll_->start();
+    // What the other window changed (switches moved by a sequence) is read again, as any
+    // activation does; without a window manager nothing activates this one, so it is activated here.
+    QTimer::singleShot(0, this, [this] {
+        if (!isActiveWindow())
+            activate();
+    });
 }
 
 SequenceForm1* MainForm::sequenceWindow() const
@@ -267,6 +307,9 @@ void MainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A profile window drops what was not saved, as its Cancel does.
+    if (profileWindow_)
+        profileWindow_->close();
     poll_->stop();
     session_->unload();
     event->accept();

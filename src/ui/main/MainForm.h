@@ -16,6 +16,7 @@ class HistoryView;
 class MainTitleBar;
 class ProfileBox;
 class QCheckBox;
+class QDialog;
 class SequenceForm1;
 class StatusColumn;
 class StatusPoll;
@@ -63,6 +64,11 @@ public:
     // application's own for each one left empty.
     void setSequenceWindowServices(SequenceWindowServices services) { sequenceServices_ = std::move(services); }
 
+    // "Profile Management": "Admin" administers the users, any other profile edits its own
+    // profile. The poll stops and this window stays disabled until that window closes.
+    void openProfileManagement();
+    QDialog* profileWindow() const;
+
 signals:
     // "Connection Options": the start window comes back for a new choice.
     void connectionOptionsRequested();
@@ -83,6 +89,11 @@ private:
     // exchange held back until it ends ("Help" and the title line stay usable).
     void showBusy(bool busy);
     void notAvailable(const QString& what);
+    // Shows `window`, a window of its own that holds this one disabled until it closes.
+    void lendTo(QWidget* window);
+    // The window that held this one has closed: enabled again, the poll running, and activated,
+    // so that what happened meanwhile is read again.
+    void takeBack();
 
     AppCore& core_;
     MainSession* session_;
@@ -101,5 +112,6 @@ private:
     QList<QPointer<QWidget>> heldBack_;
     QPointer<QWidget> focusBeforeBusy_;
     QPointer<SequenceForm1> sequence_;
+    QPointer<QDialog> profileWindow_;
     SequenceWindowServices sequenceServices_;
 };
