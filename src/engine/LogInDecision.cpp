@@ -3,6 +3,7 @@
 #include "base/ApplicationExit.h"
 #include "base/OperatorPrompt.h"
 #include "base/TextTrim.h"
+#include "model/ChassisModel.h"
 #include "users/LogInState.h"
 #include "users/ProfileRightsReset.h"
 #include "users/ProfileSource.h"
@@ -47,6 +48,10 @@ LogInDecision::Outcome LogInDecision::check(const QString& profile, const QStrin
         login_.CurrentProfileName = profile;
         login_.ManualCommandsAllowed = True;
         login_.ProfileLoggedIn = True;
+        // Everything is allowed, and stays so when this session saves the first permission
+        // file (the switch keys then follow the records, not the missing file).
+        for (int slot = 1; slot <= ChassisModel::MaxSlot; ++slot)
+            chassis_.Switches(slot).SwitchActive = True;
         return Outcome::LoggedIn;
     }
     if (profiles_.LoadUserProfile(profile, password) == 1) {

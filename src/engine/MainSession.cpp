@@ -125,6 +125,18 @@ void MainSession::activate()
     emit changed();
 }
 
+void MainSession::applyProfile()
+{
+    userLabel_ = QStringLiteral("  User: ") + core_.login.CurrentProfileName + QStringLiteral("  ");
+    secondBoxChecked_ = isSet(core_.login.AdditionalBoxAllowed);
+    call(hooks_.refreshManualEnabling);
+    if (core_.login.PermissionFilePath.isEmpty())
+        for (int slot = 1; slot <= ChassisModel::MaxSlot; ++slot)
+            core_.chassis.Switches(slot).InitialState = -1;
+    call(hooks_.refreshSwitchKeys);
+    emit changed();
+}
+
 void MainSession::selectStartChoice()
 {
     ConnectionState& conn = core_.conn;

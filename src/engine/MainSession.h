@@ -37,6 +37,8 @@ public:
     bool load(const QString& publicFolder);
     void activate();
     void unload();
+    // The logged-in profile's steps of an activation: user label, manual right, switch keys.
+    void applyProfile();
 
     // Before a new choice of the start window is handed over: the next activation
     // selects it, and nothing of the previous chassis stays enabled or shown.

@@ -79,6 +79,26 @@ private slots:
         QCOMPARE(bench.find<QLabel>("Label32_1")->text(), QStringLiteral("Port 1"));
     }
 
+    // "Change User Profile" applies the new profile at once, even where no window manager
+    // activates the main window when the log-in window goes.
+    void changeOfProfileIsApplied()
+    {
+        ProfileBench bench({switchRow(QStringLiteral("2"), {}, QStringLiteral("NO"), QStringLiteral("-1"))});
+        bench.profile = QStringLiteral("Admin");
+        bench.password.clear();
+        bench.startEthernet();
+        bench.form->poll().tick();  // enables the chassis buttons
+        QCOMPARE(bench.key(1)->text(), QStringLiteral("SP4T : 2"));
+        QVERIFY(bench.find<QComboBox>("ComboStates")->isEnabled());
+
+        bench.profile = QStringLiteral("Bench");
+        bench.password = QStringLiteral("pw");
+        QTest::mouseClick(bench.find<QPushButton>("Command7"), Qt::LeftButton);
+        QCOMPARE(bench.find<QLabel>("Label30")->text(), QStringLiteral("  User: Bench  "));
+        QCOMPARE(bench.key(1)->text(), QStringLiteral("No Switch"));
+        QVERIFY(!bench.find<QComboBox>("ComboStates")->isEnabled());
+    }
+
     // After the log-in that follows the choice of a chassis, each stored initial state is sent once.
     void initialStatesAfterTheLogIn_data()
     {

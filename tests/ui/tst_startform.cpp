@@ -64,6 +64,7 @@ void TestStartForm::withoutDatabaseAdminLogsIn()
     LogInFixture l;
     l.f.core.login.CurrentProfileName = QStringLiteral("0");
     l.f.core.login.PermissionFilePath = QStringLiteral("stale");
+    l.f.core.chassis.Switches(2).Name = QStringLiteral("RX path");
     NoPermissionDatabase none;
     StartForm form(l.f.core, none);
     QCOMPARE(form.windowTitle(), QStringLiteral("Halvorn KVX2    ( Ver. A3X11 )"));
@@ -81,6 +82,9 @@ void TestStartForm::withoutDatabaseAdminLogsIn()
     QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("Admin"));
     QVERIFY(isSet(l.f.core.login.ManualCommandsAllowed));
     QVERIFY(l.f.prompt.shown.isEmpty());
+    // Every switch is allowed, also once a permission file is saved in this session; labels stay.
+    QVERIFY(isSet(l.f.core.chassis.Switches(2).SwitchActive));
+    QCOMPARE(l.f.core.chassis.Switches(2).Name, QStringLiteral("RX path"));
 }
 
 void TestStartForm::closingPerformsNoLogIn()

@@ -161,10 +161,13 @@ void MainForm::connectSignals()
     connect(profile_, &ProfileBox::profileManagementClicked, this, &MainForm::openProfileManagement);
     connect(profile_, &ProfileBox::buttonsConfigClicked, this, [this] { notAvailable(QStringLiteral("Custom Buttons - Config.")); });
     connect(profile_, &ProfileBox::changeUserClicked, this, [this] {
-        if (session_->hooks().showLogin)
-            session_->hooks().showLogin();
-        else
+        if (!session_->hooks().showLogin) {
             notAvailable(QStringLiteral("Change User Profile"));
+            return;
+        }
+        session_->hooks().showLogin();
+        // Applied now: no activation follows the log-in window where no window manager runs.
+        session_->applyProfile();
     });
 }
 
