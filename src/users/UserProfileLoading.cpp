@@ -4,6 +4,7 @@
 #include "users/LogInState.h"
 #include "users/PasswordHash.h"
 #include "users/PermissionDatabase.h"
+#include "users/ProfileRightsReset.h"
 
 #include <QList>
 #include <optional>
@@ -14,17 +15,6 @@ const QString Yes = QStringLiteral("Yes");
 const QString Admin = QStringLiteral("Admin");
 constexpr int LowestInitialState = -1;
 constexpr int HighestInitialState = 8;
-
-void resetRights(LogInState& login, ChassisModel& chassis)
-{
-    login.ManualCommandsAllowed = False;
-    login.AdditionalBoxAllowed = False;
-    for (int slot = 1; slot <= ChassisModel::MaxSlot; ++slot) {
-        RFSwitch& record = chassis.Switches(slot);
-        record.SwitchActive = False;
-        record.InitialState = -1;
-    }
-}
 
 // The state a row asks for, when its text is a whole number a switch can be set to;
 // any other text asks for nothing, so no command is built from it.
@@ -65,7 +55,7 @@ ProfileLoad LoadUserProfile(PermissionDatabase& database, const QString& name, c
 {
     if (engineError)
         engineError->clear();
-    resetRights(login, chassis);
+    ResetProfileRights(login, chassis);
     const auto unreadable = [engineError](const QString& error) {
         if (engineError)
             *engineError = error;
