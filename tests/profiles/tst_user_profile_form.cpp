@@ -179,6 +179,17 @@ private slots:
         QCOMPARE(seen, afterClicks);
     }
 
+    // Each press of a double-click is a click of its own; the double-click adds none.
+    void doubleClickIsTwoClicks()
+    {
+        ProfileWindow w(QStringLiteral("Admin"), QStringLiteral("Bob"), QString());
+        const QModelIndex at = w.table().index(1, InitialState);
+        const QPoint centre = w.view()->visualRect(at).center();
+        QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(w.view()->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(w.cell(2, InitialState), QStringLiteral("1"));
+    }
+
     // Only the label and the module's own ports open the editor; what is typed goes into the cell.
     void editingLabels()
     {

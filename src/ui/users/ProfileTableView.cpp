@@ -158,17 +158,6 @@ void ProfileTableView::mousePressEvent(QMouseEvent* event)
     clickCell({at.row() + 1, at.column()});
 }
 
-void ProfileTableView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second click of a quick pair changes "Switch Active?" or "Initial State **" again.
-    const QModelIndex at = indexAt(event->position().toPoint());
-    if (at.isValid() && event->button() == Qt::LeftButton && !table_.isEditable(at.row() + 1, at.column())) {
-        clickCell({at.row() + 1, at.column()});
-        return;
-    }
-    QTableView::mouseDoubleClickEvent(event);
-}
-
 void ProfileTableView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
