@@ -94,7 +94,8 @@ void TestUsersAdminRules::requireAdminRow_data()
     QTest::newRow("Admin after others") << QStringList{"bob", "", "Admin"} << true;
     QTest::newRow("lower case") << QStringList{"admin", "bob"} << false;
     QTest::newRow("upper case") << QStringList{"ADMIN"} << false;
-    QTest::newRow("with a blank") << QStringList{"Admin "} << false;
+    QTest::newRow("blanks around it are no part of the name") << QStringList{" Admin "} << true;
+    QTest::newRow("only blanks") << QStringList{"   "} << false;
     QTest::newRow("empty table") << QStringList{"", ""} << false;
 }
 
@@ -201,8 +202,12 @@ void TestUsersAdminRules::entriesCarryRowsWithANameAndTheirRights()
     table.setNewPassword(2, QStringLiteral("pw"));
     table.setNewPassword(3, QStringLiteral("ignored: no name"));
     table.setName(1, QString(40, QLatin1Char('n')));
+    table.insertEmptyRowAt(3);
+    table.setName(3, QStringLiteral("   "));  // only blanks: no profile
+    table.setName(4, QStringLiteral(" dave "));
     const QList<UserEntry> saved = table.entries();
-    QCOMPARE(saved.size(), 3);
+    QCOMPARE(saved.size(), 4);
+    QCOMPARE(saved[3].Name, QStringLiteral("dave"));
     QCOMPARE(saved[0].Name, QStringLiteral("Admin"));
     QCOMPARE(saved[0].StoredPWD, QStringLiteral("h1"));
     QVERIFY(!saved[0].NewPassword);
@@ -220,6 +225,7 @@ void TestUsersAdminRules::duplicateNames_data()
     QTest::newRow("none") << QStringList{"Admin", "bob", "", ""} << QString();
     QTest::newRow("twice") << QStringList{"Admin", "bob", "carol", "bob"} << "bob";
     QTest::newRow("case differs") << QStringList{"Admin", "bob", "Bob"} << QString();
+    QTest::newRow("blanks around one of them") << QStringList{"Admin", "bob", " bob "} << "bob";
 }
 
 void TestUsersAdminRules::duplicateNames()

@@ -1,5 +1,7 @@
 #include "users/admin/UsersTable.h"
 
+#include "base/TextTrim.h"
+
 #include <QSet>
 
 const QString UsersTable::EditText = QStringLiteral("Edit...");
@@ -96,20 +98,32 @@ void UsersTable::setNewPassword(int r, const QString& password)
     rowChanged(r);
 }
 
+namespace {
+
+// Blanks around a typed name are no part of it: "Edit..." opens the profile by the trimmed
+// name, so a profile saved with them would never get its switch rows.
+QString savedName(const QString& typed)
+{
+    return TrimSpaces(typed);
+}
+
+}
+
 bool UsersTable::RequireAdminRow() const
 {
-    return std::any_of(rows_.cbegin(), rows_.cend(), [](const Row& row) { return row.name == AdminName; });
+    return std::any_of(rows_.cbegin(), rows_.cend(), [](const Row& row) { return savedName(row.name) == AdminName; });
 }
 
 std::optional<QString> UsersTable::duplicateName() const
 {
     QSet<QString> seen;
     for (const Row& row : rows_) {
-        if (row.name.isEmpty())
+        const QString name = savedName(row.name);
+        if (name.isEmpty())
             continue;
-        if (seen.contains(row.name))
-            return row.name;
-        seen.insert(row.name);
+        if (seen.contains(name))
+            return name;
+        seen.insert(name);
     }
     return std::nullopt;
 }
@@ -118,9 +132,9 @@ QList<UserEntry> UsersTable::entries() const
 {
     QList<UserEntry> saved;
     for (const Row& row : rows_) {
-        if (!row.name.isEmpty())
-            saved.append(
-                UserEntry{row.name, row.storedPWD, row.newPassword, row.permissions, row.connectAdditionalBox});
+        const QString name = savedName(row.name);
+        if (!name.isEmpty())
+            saved.append(UserEntry{name, row.storedPWD, row.newPassword, row.permissions, row.connectAdditionalBox});
     }
     return saved;
 }
