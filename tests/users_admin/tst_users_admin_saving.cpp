@@ -370,7 +370,8 @@ void TestUsersAdminSaving::editingAProfileNeedsASavedFile()
     f.prompt.answers = {PromptAnswer::Yes};
     QCOMPARE(f.admin->profileToEdit(2), std::optional<QString>(QStringLiteral("carol")));
     QCOMPARE(f.prompt.texts(), (QStringList{"Saving Permission file is required. Save now ?", Saved}));
-    QCOMPARE(AdminFixture::namesOf(path), (QStringList{"Admin", " bob ", "carol"}));
+    // Saved under the name the profile editor opens it by.
+    QCOMPARE(AdminFixture::namesOf(path), (QStringList{"Admin", "bob", "carol"}));
 }
 
 QTEST_GUILESS_MAIN(TestUsersAdminSaving)
