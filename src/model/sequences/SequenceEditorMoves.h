@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CellEditorKey.h"
+
 #include "model/sequences/SequenceTable.h"
 
 // Where the keyboard takes the in-place editor of the step table, and how the keys that
@@ -7,7 +9,7 @@
 // grows the table beyond SequenceTable::MaxSteps steps.
 namespace SequenceEditorMoves {
 
-enum class Key { Enter, Tab, BackTab, Up, Down, Left, Right };
+using Key = CellEditorKey;
 
 // Where the editor stands: a step row (1-based) and a column ("SCPI Command" to "Time Units").
 struct Cell {

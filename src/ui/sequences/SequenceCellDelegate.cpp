@@ -1,5 +1,7 @@
 #include "ui/sequences/SequenceCellDelegate.h"
 
+#include "ui/common/CellEditorKeys.h"
+
 #include "model/sequences/SequenceCellRules.h"
 #include "model/sequences/SequenceTable.h"
 
@@ -41,17 +43,7 @@ void paintLightCyan(QWidget& widget)
 
 std::optional<Key> moveKeyOf(const QKeyEvent& key)
 {
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Key::Enter;
-    case Qt::Key_Tab: return key.modifiers() & Qt::ShiftModifier ? Key::BackTab : Key::Tab;
-    case Qt::Key_Backtab: return Key::BackTab;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Down: return Key::Down;
-    case Qt::Key_Left: return Key::Left;
-    case Qt::Key_Right: return Key::Right;
-    default: return std::nullopt;
-    }
+    return cellEditorKeyOf(key);
 }
 
 // Keys that put a character into the text, as the growing empty row counts them.

@@ -1,5 +1,7 @@
 #include "ui/users/ProfileCellDelegate.h"
 
+#include "ui/common/CellEditorKeys.h"
+
 #include "users/profile/ProfileColumns.h"
 #include "users/profile/ProfileGridModel.h"
 
@@ -13,17 +15,7 @@ const char IndexProperty[] = "kvx2ProfileCell";
 
 std::optional<Key> moveKeyOf(const QKeyEvent& key)
 {
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Key::Enter;
-    case Qt::Key_Tab: return key.modifiers() & Qt::ShiftModifier ? Key::BackTab : Key::Tab;
-    case Qt::Key_Backtab: return Key::BackTab;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Down: return Key::Down;
-    case Qt::Key_Left: return Key::Left;
-    case Qt::Key_Right: return Key::Right;
-    default: return std::nullopt;
-    }
+    return cellEditorKeyOf(key);
 }
 }
 

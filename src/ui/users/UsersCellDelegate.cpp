@@ -1,5 +1,7 @@
 #include "ui/users/UsersCellDelegate.h"
 
+#include "ui/common/CellEditorKeys.h"
+
 #include "users/admin/UsersTable.h"
 
 #include <QKeyEvent>
@@ -17,17 +19,13 @@ QPersistentModelIndex indexOf(const QObject* editor)
     return editor->property(IndexProperty).value<QPersistentModelIndex>();
 }
 
+// Left and Right stay with the line edit's caret.
 std::optional<Key> moveKeyOf(const QKeyEvent& key)
 {
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Key::Enter;
-    case Qt::Key_Tab: return key.modifiers() & Qt::ShiftModifier ? Key::BackTab : Key::Tab;
-    case Qt::Key_Backtab: return Key::BackTab;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Down: return Key::Down;
-    default: return std::nullopt;
-    }
+    const std::optional<Key> move = cellEditorKeyOf(key);
+    if (move == Key::Left || move == Key::Right)
+        return std::nullopt;
+    return move;
 }
 
 bool isShiftDelete(const QKeyEvent& key)

@@ -23,6 +23,8 @@ Move moveFor(Key key, Cell at, int rows)
         return stay;
     case Key::Up: return at.row > 0 ? Move{Outcome::Move, {at.row - 1, at.column}, false} : stay;
     case Key::Down: return at.row + 1 < rows ? Move{Outcome::Move, {at.row + 1, at.column}, false} : stay;
+    case Key::Left:
+    case Key::Right: return stay;
     }
     return stay;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "base/CellEditorKey.h"
+
 // Where the keys of the users table's cell editor take it. The editor stands in
 // the name column or the password column; "Configuration" is reached by Enter
 // (which opens the profile editor) or a click, never by the cell editor.
 namespace UsersEditorMoves {
 
-enum class Key { Enter, Tab, BackTab, Up, Down };
+// Left and Right move the caret inside the editor, never the editor.
+using Key = CellEditorKey;
 
 struct Cell {
     int row = 0;  // model row

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "base/CellEditorKey.h"
+
 class ProfileGridModel;
 
 // Where the keys of the profile table take the operator: from the in-place editor of a
 // label cell, or from the table itself when a fixed cell is current.
 namespace ProfileEditorMoves {
 
-enum class Key { Enter, Tab, BackTab, Up, Down, Left, Right };
+using Key = CellEditorKey;
 
 // A cell by slot row (1-based) and column.
 struct Cell {
