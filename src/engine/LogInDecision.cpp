@@ -8,6 +8,11 @@
 #include "users/ProfileRightsReset.h"
 #include "users/ProfileSource.h"
 
+bool MayManageProfile(const LogInState& login)
+{
+    return !login.CurrentProfileName.isEmpty() && (!isSet(login.ProfilesExist) || isSet(login.ProfileLoggedIn));
+}
+
 LogInDecision::LogInDecision(LogInState& login, ChassisModel& chassis, ProfileSource& profiles, OperatorPrompt& prompt,
                              ApplicationExit& exit)
     : login_(login), chassis_(chassis), profiles_(profiles), prompt_(prompt), exit_(exit)

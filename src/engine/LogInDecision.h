@@ -9,6 +9,10 @@ class OperatorPrompt;
 class ProfileSource;
 struct LogInState;
 
+// Whether the logged-in profile may be edited ("Profile Management"): there is one, and
+// under profile control it was logged in to on this connection.
+bool MayManageProfile(const LogInState& login);
+
 // The log-in's rules without its window: which profiles are offered, whether a
 // password is asked for, and what a profile and password lead to.
 class LogInDecision {

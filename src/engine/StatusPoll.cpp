@@ -3,6 +3,7 @@
 #include "base/NumericText.h"
 #include "engine/AppCore.h"
 #include "engine/FanStatusRules.h"
+#include "engine/LogInDecision.h"
 #include "model/Palette.h"
 
 using namespace FanStatusRules;
@@ -100,10 +101,7 @@ void StatusPoll::tick()
 void StatusPoll::applyButtonRules()
 {
     const bool notConnected = core_.display.connectionStatus() == NotConnected;
-    // Under profile control a profile is edited only by whoever logged in to it.
-    const LogInState& login = core_.login;
-    const bool loggedIn = !isSet(login.ProfilesExist) || isSet(login.ProfileLoggedIn);
-    emit buttonsUpdated(notConnected, !notConnected && !login.CurrentProfileName.isEmpty() && loggedIn);
+    emit buttonsUpdated(notConnected, !notConnected && MayManageProfile(core_.login));
 }
 
 bool StatusPoll::linkStillThere()

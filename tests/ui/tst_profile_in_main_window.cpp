@@ -184,6 +184,10 @@ private slots:
         }
         QVERIFY(!bench.find<QComboBox>("ComboStates")->isEnabled());
         QVERIFY(bench.chassis.sent.filter(QStringLiteral(":State:")).isEmpty());
+        // Nor is there a profile to edit.
+        bench.form->openProfileManagement();
+        QVERIFY(!bench.form->profileWindow());
+        QVERIFY(bench.form->isEnabled());
     }
 };
 

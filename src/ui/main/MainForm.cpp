@@ -1,6 +1,7 @@
 #include "ui/main/MainForm.h"
 
 #include "engine/AppCore.h"
+#include "engine/LogInDecision.h"
 #include "engine/StatusPoll.h"
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
@@ -248,6 +249,9 @@ void MainForm::openProfileManagement()
         profileWindow_->activateWindow();
         return;
     }
+    // The button follows the poll's second; a log-in window closed meanwhile is caught here.
+    if (!MayManageProfile(core_.login))
+        return;
     poll_->stop();
     const QString& profile = core_.login.CurrentProfileName;
     QDialog* window = nullptr;
