@@ -2,6 +2,7 @@
 
 #include "engine/LogInDecision.h"
 #include "engine/StatusPoll.h"
+#include "ui/sequences/SequenceForm1.h"
 #include "users/DatabaseProfiles.h"
 #include "users/PermissionDatabase.h"
 #include "users/PointerFile.h"
@@ -161,6 +162,33 @@ private slots:
         QVERIFY(bench.form->isEnabled());
         QVERIFY(bench.form->poll().isRunning());
         QTRY_VERIFY(!bench.form->profileWindow());  // deleted once closed
+    }
+
+    // Closing the main window closes the window that holds it without being taken back:
+    // nothing asks the chassis once the application is ending.
+    void closingTheMainWindowClosesTheWindowHoldingIt_data()
+    {
+        QTest::addColumn<bool>("sequence");
+        QTest::newRow("profile window") << false;
+        QTest::newRow("sequence window") << true;
+    }
+    void closingTheMainWindowClosesTheWindowHoldingIt()
+    {
+        QFETCH(bool, sequence);
+        ProfileBench bench({});
+        bench.startEthernet();
+        if (sequence)
+            bench.form->openSequenceWindow();
+        else
+            bench.form->openProfileManagement();
+        QVERIFY(!bench.form->isEnabled());
+        const int asked = bench.chassis.count(QStringLiteral(":Firmware?"));
+        QVERIFY(bench.form->close());
+        QTRY_VERIFY(!bench.form->profileWindow() && !bench.form->sequenceWindow());
+        QTest::qWait(20);
+        QCOMPARE(bench.chassis.count(QStringLiteral(":Firmware?")), asked);
+        QVERIFY(!bench.form->poll().isRunning());
+        QVERIFY(bench.fx.exit.requested());
     }
 
     // A wrong password at the first log-in: nothing of the chassis may be used.

@@ -286,6 +286,8 @@ void MainForm::lendTo(QWidget* window)
 
 void MainForm::takeBack()
 {
+    if (closing_)
+        return;
     setEnabled(true);
     poll_->start();
     // What the other window changed (switches moved by a sequence) is read again, as any
@@ -309,12 +311,15 @@ void MainForm::unloadSequenceWindow()
 
 void MainForm::closeEvent(QCloseEvent* event)
 {
-    // The sequence window closes first, by its own rules: a run under way keeps both open.
+    // The windows that hold this one close first and do not give it back: nothing may ask the
+    // chassis once the application is ending. The sequence window closes by its own rules (a run
+    // under way keeps both open); a profile window drops what was not saved, as its Cancel does.
+    closing_ = true;
     if (sequence_ && !sequence_->close()) {
+        closing_ = false;
         event->ignore();
         return;
     }
-    // A profile window drops what was not saved, as its Cancel does.
     if (profileWindow_)
         profileWindow_->close();
     poll_->stop();

@@ -113,5 +113,6 @@ private:
     QPointer<QWidget> focusBeforeBusy_;
     QPointer<SequenceForm1> sequence_;
     QPointer<QDialog> profileWindow_;
+    bool closing_ = false;
     SequenceWindowServices sequenceServices_;
 };
