@@ -51,6 +51,18 @@ QString readName(const QSqlQuery& query, int column)
     return readText(query, column).value_or(QString());
 }
 
+// The Users row the query stands on: Name, PWD, Permissions and, when selected, ConnectAdditionalBox.
+UserRow userRowAt(const QSqlQuery& query, bool withConnectColumn)
+{
+    UserRow row;
+    row.Name = readName(query, 0);
+    row.PWD = readText(query, 1);
+    row.Permissions = readText(query, 2);
+    if (withConnectColumn)
+        row.ConnectAdditionalBox = readText(query, 3);
+    return row;
+}
+
 // What is stored in PWD for one entry: typed and legacy plain passwords become hashes.
 QString passwordToStore(const UserEntry& entry)
 {
@@ -230,15 +242,8 @@ DatabaseOutcome PermissionDatabase::readAllUsers(QList<UserRow>& rows)
                                                  "WHERE Name IS NOT NULL ORDER BY rowid");
     if (!query.exec(sql))
         return failed(engineText(query));
-    while (query.next()) {
-        UserRow row;
-        row.Name = readName(query, 0);
-        row.PWD = readText(query, 1);
-        row.Permissions = readText(query, 2);
-        if (connect)
-            row.ConnectAdditionalBox = readText(query, 3);
-        rows.append(row);
-    }
+    while (query.next())
+        rows.append(userRowAt(query, connect));
     return succeeded();
 }
 
@@ -264,15 +269,8 @@ DatabaseOutcome PermissionDatabase::readProfile(const QString& name, std::option
     query.addBindValue(storedText(name));
     if (!query.exec())
         return failed(engineText(query));
-    if (query.next()) {
-        UserRow found;
-        found.Name = readName(query, 0);
-        found.PWD = readText(query, 1);
-        found.Permissions = readText(query, 2);
-        if (connect)
-            found.ConnectAdditionalBox = readText(query, 3);
-        row = found;
-    }
+    if (query.next())
+        row = userRowAt(query, connect);
     return succeeded();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/ButtonFileLoading.h"
+#include "fixtures/FileSizeLimit.h"
 #include "fixtures/CoreFixture.h"
 #include "model/ButtonConfigFile.h"
 
@@ -33,28 +34,6 @@ private:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    // Limits the size of files this process may write, for the length of one test.
-    class FileSizeLimit {
-    public:
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            getrlimit(RLIMIT_FSIZE, &old_);
-            previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limited = old_;
-            limited.rlim_cur = bytes;
-            setrlimit(RLIMIT_FSIZE, &limited);
-        }
-        ~FileSizeLimit()
-        {
-            setrlimit(RLIMIT_FSIZE, &old_);
-            std::signal(SIGXFSZ, previousHandler_);
-        }
-
-    private:
-        rlimit old_{};
-        void (*previousHandler_)(int) = nullptr;
-    };
 
 private slots:
     void editorFormat()

@@ -1,4 +1,5 @@
 #include "PermissionFiles.h"
+#include "fixtures/FileSizeLimit.h"
 #include "model/ChassisModel.h"
 #include "users/LogInState.h"
 #include "users/PasswordHash.h"
@@ -101,28 +102,6 @@ public:
 
 private:
     QProcess process_;
-};
-
-// Limits the size of files this process may write, for the length of one test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
 };
 
 }
