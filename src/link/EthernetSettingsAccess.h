@@ -48,4 +48,9 @@ public:
     virtual qint16 SaveEthernet_PWD(const QString& password) = 0;
     virtual qint16 SaveEthernet_UseDHCP(qint16 useDhcp) = 0;
     virtual qint16 SaveEthernet_UsePWD(qint16 usePwd) = 0;
+
+    // After a store: restarts the chassis' network interface, which takes the stored settings,
+    // or its whole processor (needed by chassis that also serve SSH). 1 when the request went out.
+    virtual qint16 ResetDevice() = 0;
+    virtual qint16 ResetCPU() = 0;
 };

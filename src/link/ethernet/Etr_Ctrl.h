@@ -35,8 +35,8 @@ public:
 
     qint16 Read_SN(QString& serialNumber);
     qint16 Read_ModelName(QString& modelName);
-    qint16 ResetCPU();
-    qint16 ResetDevice();
+    qint16 ResetCPU() override;
+    qint16 ResetDevice() override;
     // Settings send; "0" (after telling the operator and ending the application) when it failed.
     QString SendData(const QString& command);
 

@@ -351,7 +351,7 @@ bool USB_Control::Check_Connection()
     return GetFirmware() > 0;
 }
 
-quint8 USB_Control::reset(const HidReport& request, int waitMs, OnFailedWrite onFailedWrite)
+qint16 USB_Control::reset(const HidReport& request, int waitMs, OnFailedWrite onFailedWrite)
 {
     awaitIdle();
     if (!device_)
@@ -360,17 +360,17 @@ quint8 USB_Control::reset(const HidReport& request, int waitMs, OnFailedWrite on
     return outcome.echoed ? 1 : 0;
 }
 
-quint8 USB_Control::ResetCPU()
+qint16 USB_Control::ResetCPU()
 {
     return reset(HidReport::request(OpResetCpu, {101, 102, 103}), shortWaitMs_, OnFailedWrite::ReadAnyway);
 }
 
-quint8 USB_Control::ResetCPU_BL()
+qint16 USB_Control::ResetCPU_BL()
 {
     return reset(HidReport::request(OpResetCpu, {101, 102, 103, 104}), longWaitMs_, OnFailedWrite::GiveUp);
 }
 
-quint8 USB_Control::ResetDevice()
+qint16 USB_Control::ResetDevice()
 {
     return reset(HidReport::request(OpResetDevice, {101, 102, 103}), shortWaitMs_, OnFailedWrite::ReadAnyway);
 }

@@ -45,9 +45,9 @@ public:
     int GetExtFirmware(qint16& a0, qint16& a1, qint16& a2, qint16& a3, QString& docFirmware) override;
     bool Check_Connection() override;
     bool GetUSBConnectionStatus() { return Check_Connection(); }
-    quint8 ResetCPU();
-    quint8 ResetCPU_BL();
-    quint8 ResetDevice();
+    qint16 ResetCPU() override;
+    qint16 ResetCPU_BL();
+    qint16 ResetDevice() override;
 
     // Network settings stored in the chassis, as settings reports (opcodes 250 to 253). An octet
     // outside 0 to 255, a port outside 0 to 65535 or a text longer than a report holds is
@@ -130,7 +130,7 @@ private:
     qint16 savePort(quint8 subCode, qint32 port);
     qint16 saveText(quint8 subCode, const QString& text);
     int readDwellReport(int stepNo, HidReport& reply);
-    quint8 reset(const HidReport& request, int waitMs, OnFailedWrite onFailedWrite);
+    qint16 reset(const HidReport& request, int waitMs, OnFailedWrite onFailedWrite);
 
     std::unique_ptr<HidBackend> backend_;
     std::unique_ptr<HidDevice> device_;
