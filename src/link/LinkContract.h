@@ -23,8 +23,8 @@
 class UsbLink {
 public:
     virtual ~UsbLink() = default;
-    virtual int GetConnectionStatus() = 0;                 // 1 open, 0 closed
-    virtual int Connect(const QString& serialNumber) = 0;  // 0 failure, 1 or 2 success
+    virtual int GetConnectionStatus() = 0;                  // 1 open, 0 closed
+    virtual int Connect(const QString& serialNumber) = 0;   // 0 failure, 1 or 2 success
     virtual int Disconnect() = 0;
     virtual int Send_SCPI(const QString& command, QString& reply) = 0;  // 1 reply, 0 none, 99 too long
     virtual int Read_SN(QString& serialNumber) = 0;
@@ -61,8 +61,8 @@ public:
     qint16 SshIsOpen = 0;
 
     virtual int Send_SCPI(const QString& command, QString& reply) = 0;  // reply "-1": no answer
-    virtual QString GetSN() = 0;  // ":SN?" reply, empty when the chassis did not answer
-    virtual QString GetMN() = 0;  // ":MN?" reply without "MN=", empty when no answer
+    virtual QString GetSN() = 0;   // ":SN?" reply, empty when the chassis did not answer
+    virtual QString GetMN() = 0;   // ":MN?" reply without "MN=", empty when no answer
     virtual QString GetFirmware() = 0;
     virtual bool isBusy() const = 0;
     // Ends any open Telnet or SSH session, so that no connection to this chassis
