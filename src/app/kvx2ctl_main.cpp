@@ -3,6 +3,7 @@
 #include "ctl/CtlActions.h"
 #include "ctl/CtlConnection.h"
 #include "ctl/CtlDiscovery.h"
+#include "ctl/CtlFirmware.h"
 #include "ctl/CtlOptions.h"
 #include "ctl/CtlSequence.h"
 #include "engine/AppCore.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
         return printUsbList(core);
     if (options.action == QLatin1String("discover"))
         return printDiscoveredChassis(core, prompt);
+
+    if (options.action == QLatin1String("firmware"))
+        return updateFirmware(core, options);
 
     if (options.action == QLatin1String("sequence"))
         return runSequenceFile(core, manager, options, prompt);

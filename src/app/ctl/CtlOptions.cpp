@@ -14,6 +14,9 @@ QString ctlUsage()
               "  sequence FILE run a sequence file as the sequence window's Run does; one line per\n"
               "                step sent, tab-separated: cycle, step, ms since the start, command,\n"
               "                reply; SIGINT or SIGTERM stops it as Stop does\n"
+              "  firmware FILE (with --usb) replace the chassis' firmware from an Intel HEX file whose\n"
+              "                path holds the model name and ends in .hex; the file is checked whole\n"
+              "                first; progress on standard error, one line per whole percent\n"
               "  discover      run network discovery and print one search-list entry per line\n"
               "  usb-list      print the serial numbers of the attached chassis, one per line\n"
               "--http-port sets the HTTP port that Telnet and SSH connections use for status queries (80).\n"
@@ -40,6 +43,12 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         if (o.commands.size() != 1)
             return QStringLiteral("sequence needs exactly one file");
         o.sequenceFile = o.commands.takeFirst();
+    } else if (o.action == QLatin1String("firmware")) {
+        if (o.commands.size() != 1)
+            return QStringLiteral("firmware needs exactly one file");
+        o.firmwareFile = o.commands.takeFirst();
+        if (o.chassis.kind != StartChoice::Kind::Usb)
+            return QStringLiteral("firmware needs --usb");
     } else if (o.action == QLatin1String("status") || o.action == QLatin1String("discover")
                || o.action == QLatin1String("usb-list")) {
         if (!o.commands.isEmpty())

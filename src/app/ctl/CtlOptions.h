@@ -8,9 +8,10 @@
 // What kvx2ctl was asked to do: which chassis to reach and the action.
 struct CtlOptions {
     StartChoice chassis;   // its password "-": read from standard input
-    QString action;        // send, status, sequence, discover, usb-list
+    QString action;        // send, status, sequence, firmware, discover, usb-list
     QStringList commands;  // the commands of "send"
     QString sequenceFile;  // the file of "sequence"
+    QString firmwareFile;  // the file of "firmware"
 };
 
 // Reads the command line (without the program name). Returns an empty text on
