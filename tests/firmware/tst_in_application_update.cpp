@@ -38,6 +38,7 @@ private slots:
     void failsWhenTheBootLoaderRefuses();
     void failsWhenTheChassisDoesNotComeBack();
     void corruptFileTouchesNothing();
+    void unknownChassisFailsWithoutWaiting();
 
 private:
     QString writeFile(const QByteArray& content);
@@ -150,6 +151,21 @@ void TestInApplicationUpdate::corruptFileTouchesNothing()
     const QStringList recorded = bus.sim.recordedCommands();
     QVERIFY2(!recorded.contains(MarkForBootLoader) && !recorded.contains(CpuReset) && bootRecords(recorded).isEmpty(),
              qPrintable(recorded.join(QLatin1Char('\n'))));
+}
+
+void TestInApplicationUpdate::unknownChassisFailsWithoutWaiting()
+{
+    UsbSimulator bus;
+    QVERIFY(bus.start());
+    const auto usb = UsbSimulator::link();
+    FirmwareUpdateTimings timings = shortTimings();
+    // One long try: waiting for a chassis that was never found would hold the test for a minute.
+    timings.reopenTries = 1;
+    timings.reopenIntervalMs = 60000;
+    InApplicationUpdate update(*usb, timings);
+    QCOMPARE(update.run(QStringLiteral("SN9"), writeFile(ThreeRecords)), InApplicationUpdate::Outcome::Failed);
+    QVERIFY2(update.failureDetail().contains(QStringLiteral("SN9")), qPrintable(update.failureDetail()));
+    QVERIFY(!bus.sim.recordedCommands().contains(CpuReset));
 }
 
 QTEST_GUILESS_MAIN(TestInApplicationUpdate)

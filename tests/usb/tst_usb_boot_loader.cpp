@@ -1,5 +1,6 @@
 // USB_Control's boot-loader exchange: one record per report, read until a report echoes byte 1.
 #include "ScriptedHidBackend.h"
+#include "fixtures/UsbSimulator.h"
 #include "link/usb/USB_Control.h"
 
 #include <QtTest>
@@ -20,6 +21,7 @@ private slots:
     void recordGoesAsOneReportAndOtherEchoesAreSkipped();
     void longRecordIsCutToTheReport();
     void reachedThroughTheLinkContract();
+    void markedResetTakesTheSimulatedChassisIntoItsBootLoader();
 };
 
 void TestUsbBootLoader::recordGoesAsOneReportAndOtherEchoesAreSkipped_data()
@@ -72,6 +74,40 @@ void TestUsbBootLoader::reachedThroughTheLinkContract()
     UsbLink& link = usb;
     QCOMPARE(link.firmwareAccess(), static_cast<UsbFirmwareAccess*>(&usb));
     QVERIFY(!usb.OpenBootLoader(QString()));
+}
+
+void TestUsbBootLoader::markedResetTakesTheSimulatedChassisIntoItsBootLoader()
+{
+    UsbSimulator bus;
+    QVERIFY(bus.start({QStringLiteral("--boot-away-ms"), QStringLiteral("300")}));
+    const auto usb = UsbSimulator::link();
+    QCOMPARE(usb->Connect(QStringLiteral("SN1")), 1);
+    QString reply;
+    // Without the mark a reset leaves the chassis running its firmware.
+    usb->ResetCPU();
+    QCOMPARE(usb->Send_SCPI(QStringLiteral(":SN?"), reply), 1);
+
+    QCOMPARE(usb->WriteEEPROM_LastByte('Y'), int('Y'));
+    usb->ResetCPU();
+    QCOMPARE(usb->Send_SCPI(QStringLiteral(":SN?"), reply), 0);  // its connection ended with the reset
+    QString list;
+    usb->Get_Available_SN_List(list);
+    QCOMPARE(list, QStringLiteral("SN2"));
+    QVERIFY(!usb->OpenBootLoader(QStringLiteral("sim:SN1")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(usb->OpenBootLoader(QStringLiteral("sim:SN1")), 5000);
+    QCOMPARE(usb->SendBootLoaderRecord(Record, 1000), int('O'));
+    QCOMPARE(usb->SendBootLoaderRecord(":00000001FF\r\n", 1000), int('F'));
+    // Out of the boot loader: a record is no command the firmware knows, and the mark is gone.
+    QCOMPARE(usb->SendBootLoaderRecord(":00000001FF\r\n", 1000), 0);
+    usb->CloseBootLoader();
+    QCOMPARE(usb->Connect(QStringLiteral("SN1")), 1);
+    usb->ResetCPU();
+    QCOMPARE(usb->Send_SCPI(QStringLiteral(":SN?"), reply), 1);
+    QCOMPARE(reply, QStringLiteral("SN=SN1"));
+    QCOMPARE(bus.sim.recordedCommands().filter(QRegularExpression(QStringLiteral("^boot\t"))),
+             (QStringList{QStringLiteral("boot\t") + QString::fromLatin1(Record.trimmed()),
+                          QStringLiteral("boot\t:00000001FF")}));
 }
 
 QTEST_GUILESS_MAIN(TestUsbBootLoader)

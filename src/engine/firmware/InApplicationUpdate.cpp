@@ -79,6 +79,10 @@ InApplicationUpdate::Outcome InApplicationUpdate::run(const QString& serialNumbe
     if (onBootLoaderEntered)
         onBootLoaderEntered();
     d.usb.Disconnect();
+    // A link that never opened this or any chassis has no path to wait at.
+    if (devicePath.isEmpty())
+        return fail(Outcome::Failed,
+                    QStringLiteral("no USB chassis with serial number %1 was opened").arg(serialNumber));
 
     // Each try waits first: a chassis still on its way down must not be taken for its boot loader.
     const BootLoaderSession session(*access);
