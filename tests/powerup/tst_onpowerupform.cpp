@@ -77,11 +77,10 @@ private slots:
         value->selectAll();
         QTest::keyClicks(value, QStringLiteral("30"));
         QVERIFY(saveByClick(form));
-        const QStringList series{QStringLiteral(":STARTUPSW:INDICATOR:N"),
-                                 QStringLiteral(":PELLAN:3:STARTUPATT:INDICATOR:F"),
-                                 QStringLiteral(":PELLAN:3:STARTUPATT:VALUE:30.00"),
-                                 QStringLiteral(":PELLAN:7:STARTUPATT:INDICATOR:L"),
-                                 QStringLiteral(":PELLAN:7:STARTUPATT:VALUE:90.00")};
+        const QStringList series{
+            QStringLiteral(":STARTUPSW:INDICATOR:N"), QStringLiteral(":PELLAN:3:STARTUPATT:INDICATOR:F"),
+            QStringLiteral(":PELLAN:3:STARTUPATT:VALUE:30.00"), QStringLiteral(":PELLAN:7:STARTUPATT:INDICATOR:L"),
+            QStringLiteral(":PELLAN:7:STARTUPATT:VALUE:90.00")};
         QCOMPARE(rig.received(), series + series);
         QCOMPARE(rig.f.prompt.texts(), QStringList{QStringLiteral("Save Done !")});
     }
@@ -123,7 +122,12 @@ private slots:
         QVERIFY(openAndRead(form));
         QCOMPARE(form.attenuatorLines(), 24);
         QCOMPARE(control<QGroupBox>(&form, QStringLiteral("Frame1_23"))->title(), QStringLiteral("PELLAN:24"));
-        QVERIFY(form.frameGeometry().height() <= form.screen()->availableGeometry().height());
+        // As tall as the screen lets it be, never taller: the rest of the lines scroll.
+        const int screenHeight = form.screen()->availableGeometry().height();
+        QVERIFY2(form.frameGeometry().height() <= screenHeight,
+                 qPrintable(QString::number(form.frameGeometry().height())));
+        QVERIFY2(form.frameGeometry().height() > screenHeight * 3 / 4,
+                 qPrintable(QString::number(form.frameGeometry().height())));
         rig.clearReceived();
         QVERIFY(saveByClick(form));
         QCOMPARE(rig.received().filter(QStringLiteral(":PELLAN:24:STARTUPATT:VALUE:")).size(), 2);

@@ -85,7 +85,9 @@ void OnPowerUpForm::fitToContent()
         QWidget* frames = frameArea_->widget();
         const int wanted = frames->sizeHint().height();
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        // What the rest of the window and its title bar leave of the screen for the frames.
+        // What the rest of the window and its title bar leave of the screen for the frames,
+        // measured without the height the frames were given last time.
+        frameArea_->setMinimumHeight(0);
         const int rest = sizeHint().height() - frameArea_->sizeHint().height() + 80;
         const int room = screen ? screen->availableGeometry().height() - rest : wanted;
         frameArea_->setMinimumHeight(qMax(frames_.first()->sizeHint().height(), qMin(wanted, room)));
