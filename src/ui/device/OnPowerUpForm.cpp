@@ -24,6 +24,8 @@ OnPowerUpForm::OnPowerUpForm(AppCore& core, QWidget* parent) : QDialog(parent), 
     setModal(true);
     buildLayout(PowerUpRules::attenuatorLines(core_.chassis));
     fitToContent();
+    // Held back exactly while the chassis is being read or written, not while a message is up.
+    connect(&core_.activity, &ChassisActivity::busyChanged, this, &OnPowerUpForm::setBusy);
 }
 
 void OnPowerUpForm::buildLayout(const PowerUpSettings& lines)
@@ -134,9 +136,7 @@ void OnPowerUpForm::save()
 {
     if (busy_)
         return;
-    setBusy(true);
     const PowerUpExchange::SaveResult result = exchange_.save(shownSettings());
-    setBusy(false);
     if (result.outcome == PowerUpExchange::SaveOutcome::Refused && result.refusedLine >= 0
         && result.refusedLine < frames_.size()) {
         QLineEdit* box = frames_.at(result.refusedLine)->valueBox();
