@@ -126,19 +126,31 @@ QString attenuationRange()
     return QStringLiteral("%1 to %2 dB").arg(LowestAttenuation).arg(HighestAttenuation);
 }
 
-PellanSetting pellanSetting(const QString& address, const QString& entry)
+std::optional<float> attenuationEntry(const QString& entry)
 {
-    PellanSetting setting;
     const std::optional<double> number = plainDecimal(entry);
     if (!number)
-        return setting;
+        return std::nullopt;
     // The entry is read as a single-precision number, the way the chassis tools always did.
     const float value = static_cast<float>(*number);
     if (value < float(LowestAttenuation) || value > float(HighestAttenuation))
+        return std::nullopt;
+    return value;
+}
+
+QString attenuationText(float value)
+{
+    return QString::number(static_cast<double>(value), 'f', 2);
+}
+
+PellanSetting pellanSetting(const QString& address, const QString& entry)
+{
+    PellanSetting setting;
+    const std::optional<float> value = attenuationEntry(entry);
+    if (!value)
         return setting;
     setting.accepted = true;
-    setting.command =
-        attenuatorPrefix(address) + tableText(AttenuationSetting) + QString::number(static_cast<double>(value), 'f', 2);
+    setting.command = attenuatorPrefix(address) + tableText(AttenuationSetting) + attenuationText(*value);
     return setting;
 }
 

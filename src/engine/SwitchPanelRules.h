@@ -52,10 +52,14 @@ inline constexpr int LowestAttenuation = 0;
 inline constexpr int HighestAttenuation = 200;
 // "0 to 200 dB": what the entry box tells the operator it takes.
 QString attenuationRange();
+// The attenuation an entry asks for, as the chassis takes it: nothing when the entry is not a
+// plain decimal number (blanks around it allowed) or lies outside the range.
+std::optional<float> attenuationEntry(const QString& entry);
+// An attenuation in the form the chassis' commands carry it ("30.00").
+QString attenuationText(float value);
 
 // The PELLAN entry for the slot addressed as `address` (the slot address text):
-// the command to send, or nothing when the entry is not a plain decimal number
-// (blanks around it allowed) or lies outside the range.
+// the command to send, or nothing when attenuationEntry refuses the entry.
 struct PellanSetting {
     bool accepted = false;
     QString command;

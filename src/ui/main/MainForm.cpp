@@ -3,6 +3,7 @@
 #include "engine/AppCore.h"
 #include "engine/LogInDecision.h"
 #include "engine/StatusPoll.h"
+#include "ui/device/OnPowerUpForm.h"
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
 #include "ui/main/DeviceListBox.h"
@@ -156,7 +157,7 @@ void MainForm::connectSignals()
     connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, [this] { notAvailable(QStringLiteral("Ethernet Config")); });
     connect(connection_, &ConnectionFrame::firmwareClicked, this, [this] { notAvailable(QStringLiteral("Firmware Upgrade")); });
     connect(connection_, &ConnectionFrame::sequenceClicked, this, &MainForm::openSequenceWindow);
-    connect(connection_, &ConnectionFrame::powerUpClicked, this, [this] { notAvailable(QStringLiteral("On Power Up Config")); });
+    connect(connection_, &ConnectionFrame::powerUpClicked, this, &MainForm::openPowerUpConfig);
     connect(title_, &MainTitleBar::helpClicked, this, [this] { notAvailable(QStringLiteral("Help")); });
     connect(title_, &MainTitleBar::diagramClicked, this, [this] { notAvailable(QStringLiteral("Block Diagram")); });
     connect(profile_, &ProfileBox::profileManagementClicked, this, &MainForm::openProfileManagement);
@@ -268,6 +269,21 @@ void MainForm::openProfileManagement()
     window->setAttribute(Qt::WA_DeleteOnClose);
     profileWindow_ = window;
     lendTo(window);
+}
+
+void MainForm::openPowerUpConfig()
+{
+    // The button follows the poll's second; a chassis lost meanwhile, or an exchange under way
+    // that this click interrupted, is caught here.
+    if (!session_->powerUpEnabled() || core_.activity.busy())
+        return;
+    // The poll's queries would run inside the window's waits, between its reads and writes.
+    const bool polling = poll_->isRunning();
+    poll_->stop();
+    OnPowerUpForm window(core_, this);
+    window.exec();
+    if (polling && !closing_ && !core_.exit.requested())
+        poll_->start();
 }
 
 QDialog* MainForm::profileWindow() const

@@ -68,6 +68,8 @@ public:
     // profile. The poll stops and this window stays disabled until that window closes.
     void openProfileManagement();
     QDialog* profileWindow() const;
+    // "On Power Up Config": the power-up states window, modal; the poll stops while it is open.
+    void openPowerUpConfig();
 
 signals:
     // "Connection Options": the start window comes back for a new choice.
