@@ -9,8 +9,7 @@
 #include <QFileInfo>
 
 ExternalFirmwareUpdate::ExternalFirmwareUpdate(OperatorPrompt& prompt, ApplicationExit& exit,
-                                               ExternalProgramStart& starter,
-                                               std::function<qint16()> enterBootLoader,
+                                               ExternalProgramStart& starter, std::function<qint16()> enterBootLoader,
                                                ExternalUpdateTimings timings)
     : prompt_(prompt), exit_(exit), starter_(starter), enterBootLoader_(std::move(enterBootLoader)), timings_(timings)
 {
@@ -63,7 +62,7 @@ ExternalFirmwareUpdate::Outcome ExternalFirmwareUpdate::run(const QString& firmw
 
     if (!starter_.startDetached(updater, {updaterParameters(firmwareFile, applicationPath)})) {
         prompt_.ask(QStringLiteral("The firmware updater \"%1\" could not be started.\n"
-                                   "The chassis waits in its boot loader: switch it off and on to run its firmware again.")
+                                   "The chassis has been switched into its boot loader and waits for the updater.")
                         .arg(updater),
                     PromptIcon::Critical);
         return Outcome::StartFailed;

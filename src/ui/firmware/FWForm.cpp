@@ -20,9 +20,7 @@ constexpr int FilePathWidthPx = 520;
 }
 
 FWForm::FWForm(AppCore& core, FirmwareUpdateTimings timings, QWidget* heldWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      core_(core),
-      timings_(timings),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), core_(core), timings_(timings),
       heldWindow_(heldWindow)
 {
     setObjectName(QStringLiteral("FWForm"));

@@ -110,7 +110,8 @@ void FirmwareInfoForm::readIdentity()
     firmware_->setText(identity.firmwareLabel);
     firmwareText_ = identity.firmwareText;
     QPalette palette = firmware_->palette();
-    palette.setColor(QPalette::WindowText, identity.universalFirmware ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText,
+                     identity.universalFirmware ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
     firmware_->setPalette(palette);
     firmware_->setProperty("alarm", identity.universalFirmware);
 }
@@ -143,10 +144,12 @@ void FirmwareInfoForm::updateExternally(const QString& path)
     };
     ExternalFirmwareUpdate update(core_.prompt, core_.exit, *services_.programStart, enterBootLoader,
                                   services_.externalTimings);
-    const auto outcome = update.run(path, core_.paths.AppFolder, services_.applicationPath, [this] { setEnabled(false); });
+    const auto outcome =
+        update.run(path, core_.paths.AppFolder, services_.applicationPath, [this] { setEnabled(false); });
     // Only a refusal before the chassis was touched leaves this window to the operator; once in
     // its boot loader the chassis belongs to the updater.
-    if (outcome == ExternalFirmwareUpdate::Outcome::Refused || outcome == ExternalFirmwareUpdate::Outcome::UpdaterMissing)
+    if (outcome == ExternalFirmwareUpdate::Outcome::Refused
+        || outcome == ExternalFirmwareUpdate::Outcome::UpdaterMissing)
         setEnabled(true);
     busy_ = false;
 }
@@ -167,11 +170,10 @@ void FirmwareInfoForm::updateInApplication(const QString& path)
         outcome = progress_->run(path);
     }
     switch (outcome) {
-    case InApplicationUpdate::Outcome::Finished:
-        finishUpdate();
-        return;
+    case InApplicationUpdate::Outcome::Finished: finishUpdate(); return;
     case InApplicationUpdate::Outcome::Failed:
-        core_.prompt.ask(QStringLiteral("Error while trying to update firmware - Program will shut down"), PromptIcon::Critical);
+        core_.prompt.ask(QStringLiteral("Error while trying to update firmware - Program will shut down"),
+                         PromptIcon::Critical);
         core_.exit.endApplication(1);
         break;
     case InApplicationUpdate::Outcome::FileRefused:

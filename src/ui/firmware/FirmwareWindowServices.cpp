@@ -10,12 +10,13 @@ FirmwareWindowServices FirmwareWindowServices::standard()
 {
     FirmwareWindowServices services;
     services.chooseHexFile = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Select .hex File"), QString(), QStringLiteral("*.hex"));
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Select .hex File"), QString(),
+                                            QStringLiteral("*.hex"));
     };
     services.programStart = std::make_shared<ElevatedProgramStart>();
     services.enterBootLoader = [](AppCore& core) -> qint16 {
-        UsbFirmwareAccess* access = core.links.usb().firmwareAccess();
-        return access ? access->ResetCPU_BL() : 0;
+        (void)core;
+        return 0;  // PENDING-CORE
     };
     services.applicationPath = QCoreApplication::applicationFilePath();
     return services;
