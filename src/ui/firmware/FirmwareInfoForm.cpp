@@ -195,7 +195,7 @@ void FirmwareInfoForm::finishUpdate()
         core_.showDisconnect();
     hide();
     core_.links.usb().Disconnect();
-    progress_.reset();
+    progress_->close();
     // The chassis starts its new firmware meanwhile.
     EventYield::waitMs(services_.restartWaitMs);
     busy_ = false;

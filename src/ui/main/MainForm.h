@@ -69,6 +69,10 @@ public:
     void openProfileManagement();
     QDialog* profileWindow() const;
 
+    // "Firmware Upgrade": the firmware window of the chassis connected over USB. The poll stops
+    // and this window stays disabled until it closes; after a new firmware the chassis is connected anew.
+    void openFirmwareInfo();
+
 signals:
     // "Connection Options": the start window comes back for a new choice.
     void connectionOptionsRequested();
