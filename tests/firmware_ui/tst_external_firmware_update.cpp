@@ -29,10 +29,11 @@ bool bootLoaderResetIn(const QStringList& usbRecord)
 class ExternalFirmwareUpdateTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(bus_.start()); }
-
+    // A chassis of its own per case: one left in its boot loader serves no other.
     void init()
     {
+        bus_ = std::make_unique<UsbSimulator>();
+        QVERIFY(bus_->start());
         appFolder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(appFolder_->isValid());
         firmwareFile_ = appFolder_->filePath(QStringLiteral("VU-Vaviver_12_Uzuri_Zerovava_3.1.hex"));
@@ -41,7 +42,7 @@ private slots:
         hex.write(":00000001FF\r\n");
         usb_ = UsbSimulator::link();
         QCOMPARE(usb_->Connect(QStringLiteral("SN1")), 1);
-        recordedBefore_ = bus_.usbRecord().size();
+        recordedBefore_ = bus_->usbRecord().size();
     }
 
     void startsUpdaterAfterTheBootLoaderReset()
@@ -131,6 +132,7 @@ private slots:
     void cleanup()
     {
         usb_.reset();
+        bus_.reset();
         prompt_.shown.clear();
         exit_ = RecordingExit();
     }
@@ -144,9 +146,9 @@ private:
         updater.close();
         QVERIFY(updater.setPermissions(permissions));
     }
-    QStringList newRecord() const { return bus_.usbRecord().mid(recordedBefore_); }
+    QStringList newRecord() const { return bus_->usbRecord().mid(recordedBefore_); }
 
-    UsbSimulator bus_;
+    std::unique_ptr<UsbSimulator> bus_;
     std::unique_ptr<QTemporaryDir> appFolder_;
     std::unique_ptr<USB_Control> usb_;
     QString firmwareFile_;
