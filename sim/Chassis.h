@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BootLoader.h"
 #include "Climate.h"
 #include "NetworkSettings.h"
 #include "StoredSequence.h"
@@ -48,6 +49,7 @@ public:
     StoredSequence& sequence() { return m_sequence; }
     SwitchBank& switches() { return m_switches; }
     Climate& climate() { return m_climate; }
+    BootLoader& bootLoader() { return m_bootLoader; }
     bool ledOn(const QByteArray& name) const { return m_leds.value(name.toUpper(), false); }
 
 private:
@@ -64,6 +66,7 @@ private:
     NetworkSettings m_network;
     StoredSequence m_sequence;
     Climate m_climate;
+    BootLoader m_bootLoader;
     QMap<int, quint8> m_storedBytes;
     QHash<QByteArray, bool> m_leds;
     int m_operationDataSaves = 0;

@@ -12,7 +12,6 @@ enum Opcode : quint8 {
     ReadModelName = 40,
     ReadSerial = 41,
     TextCommand = 42,
-    FirmwareRecordStart = ':',  // boot-loader records are sent as text starting in byte 1
     ReadFirmware = 99,
     ResetCpu = 100,
     ResetDevice = 101,
@@ -24,6 +23,9 @@ enum Opcode : quint8 {
 };
 
 constexpr quint8 kStoreMarker = 122;
+// The last stored byte; "Y" there turns the next CPU reset into a start of the boot loader.
+constexpr int kLastStoredByte = 255;
+constexpr quint8 kBootLoaderMark = 'Y';
 constexpr int kMaxReplyText = 62;     // bytes 2 to 63
 constexpr int kMaxIdentityText = 20;  // bytes 2 to 21
 
@@ -51,6 +53,8 @@ QByteArray describe(const QByteArray& request)
 QList<QByteArray> HidReports::answer(SimulatorCore& core, Chassis& chassis, const QByteArray& request)
 {
     QMutexLocker locker(&core.lock());
+    if (chassis.bootLoader().active())
+        return bootLoaderAnswer(core, chassis, request);
     const quint8 opcode = quint8(request[1]);
     bool answered = true;
     QByteArray body = payload(core, chassis, request, answered);
@@ -79,7 +83,7 @@ QByteArray HidReports::payload(SimulatorCore& core, Chassis& chassis, const QByt
     const quint8 opcode = quint8(request[1]);
     if (opcode == TextCommand)
         return textCommand(core, chassis, request, answered);
-    core.record().add("usb", opcode == FirmwareRecordStart ? textUpTo(request, 1, 64) : describe(request));
+    core.record().add("usb", describe(request));
     answered = core.faults().admitCommand();
     if (!answered)
         return QByteArray();
@@ -93,12 +97,19 @@ QByteArray HidReports::payload(SimulatorCore& core, Chassis& chassis, const QByt
     case ReadStoredByte: return QByteArray(1, char(chassis.storedByte(u(2))));
     case ReadModelName: return chassis.model().left(kMaxIdentityText);
     case ReadSerial: return chassis.serial().left(kMaxIdentityText);
-    case FirmwareRecordStart: return firmwareRecord(request);
     case ReadFirmware: {
         const Chassis::FirmwareRecord f = chassis.firmwareRecord();
         return bytesOf({f.number, f.modelId}) + f.code + f.version;
     }
     case ResetCpu:
+        if (u(2) == 101 && u(3) == 102 && u(4) == 103 && chassis.storedByte(kLastStoredByte) == kBootLoaderMark) {
+            // The processor restarts into its boot loader: no answer, and the chassis leaves the bus.
+            chassis.bootLoader().startAfterReset(core.options().bootAwayMs, !core.options().bootNoReturn);
+            answered = false;
+            emit core.usbChassisLeftBus(&chassis);
+            return QByteArray();
+        }
+        [[fallthrough]];
     case ResetDevice:
         if (u(2) == 101 && u(3) == 102 && u(4) == 103)
             chassis.reset();
@@ -120,11 +131,20 @@ QByteArray HidReports::textCommand(SimulatorCore& core, Chassis& chassis, const 
     return reply.value_or(QByteArray()).left(kMaxReplyText);
 }
 
-QByteArray HidReports::firmwareRecord(const QByteArray& request)
+QList<QByteArray> HidReports::bootLoaderAnswer(SimulatorCore& core, Chassis& chassis, const QByteArray& request)
 {
-    // Byte 1 of the reply repeats the record's ":"; byte 2 says "O" (go on) or "F" (finished, after
-    // the end-of-file record, type 01).
-    const QByteArray record = textUpTo(request, 1, kReportSize - 1);
-    const bool endOfFile = record.mid(7, 2) == "01";
-    return QByteArray(1, endOfFile ? 'F' : 'O');
+    const QByteArray record = BootLoader::recordOf(request);
+    core.record().add("boot", record);
+    const SimOptions& options = core.options();
+    if (options.bootSilent)
+        return {};
+    const bool end = BootLoader::isEndRecord(record);
+    QByteArray reply(kReportSize, '\0');
+    reply[1] = request[1];
+    reply[2] = end ? 'F' : options.bootStatus;
+    if (end) {
+        chassis.setStoredByte(kLastStoredByte, 0);
+        chassis.bootLoader().finish();
+    }
+    return {reply};
 }

@@ -19,5 +19,5 @@ public:
 private:
     static QByteArray payload(SimulatorCore& core, Chassis& chassis, const QByteArray& request, bool& answered);
     static QByteArray textCommand(SimulatorCore& core, Chassis& chassis, const QByteArray& request, bool& answered);
-    static QByteArray firmwareRecord(const QByteArray& request);
+    static QList<QByteArray> bootLoaderAnswer(SimulatorCore& core, Chassis& chassis, const QByteArray& request);
 };

@@ -20,6 +20,12 @@ public:
     {
         connect(socket, &QLocalSocket::readyRead, this, &HidSession::receive);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A chassis that resets into its boot loader drops off the bus, and every handle on it ends;
+        // the close waits for the event loop, so that the report being answered is done first.
+        connect(&core, &SimulatorCore::usbChassisLeftBus, this, [this](Chassis* chassis) {
+            if (chassis == m_chassis)
+                QMetaObject::invokeMethod(m_socket, &QLocalSocket::abort, Qt::QueuedConnection);
+        });
     }
 
 private:
@@ -45,14 +51,16 @@ private:
         if (line == "LIST") {
             QByteArray list;
             for (const QString& sn : m_core.usbSerials())
-                list += sn.toLatin1() + '\n';
+                if (onBus(sn))
+                    list += sn.toLatin1() + '\n';
             m_socket->write(list + ".\n");
             m_socket->flush();
             m_socket->disconnectFromServer();
             return false;
         }
         if (line.startsWith("OPEN ")) {
-            m_chassis = m_core.usbChassis(QString::fromLatin1(line.mid(5).trimmed()));
+            const QString serial = QString::fromLatin1(line.mid(5).trimmed());
+            m_chassis = onBus(serial) ? m_core.usbChassis(serial) : nullptr;
             if (m_chassis) {
                 m_socket->write("OK\n");
                 m_socket->flush();
@@ -65,6 +73,13 @@ private:
         m_socket->flush();
         m_socket->disconnectFromServer();
         return false;
+    }
+
+    bool onBus(const QString& serial)
+    {
+        QMutexLocker locker(&m_core.lock());
+        Chassis* chassis = m_core.usbChassis(serial);
+        return chassis && chassis->bootLoader().onBus();
     }
 
     void next()

@@ -92,6 +92,10 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
     flag("oversized-reply", "pad replies to about 1 MB");
     value("hid-noise", "input reports with other opcodes before each echo", "N");
     flag("hid-no-echo", "never echo the opcode over USB");
+    value("boot-away-ms", "time a USB chassis is gone while it resets into its boot loader (500)", "N");
+    value("boot-status", "the boot loader's answer to a record instead of O", "CHAR");
+    flag("boot-silent", "the boot loader never answers a record");
+    flag("boot-no-return", "a USB chassis reset into its boot loader never comes back");
     value("status-reply", "answer every state, attenuation and counter query with TEXT (%XX: any byte)", "TEXT");
     value("record", "append every received command to FILE", "FILE");
     flag("exit-on-stdin-eof", "exit when stdin ends");
@@ -213,8 +217,10 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
         const char* name;
         int* target;
     };
-    const CountOption counts[] = {
-        {"delay-ms", &o.delayMs}, {"silent-after", &o.silentAfter}, {"hid-noise", &o.hidNoise}};
+    const CountOption counts[] = {{"delay-ms", &o.delayMs},
+                                  {"silent-after", &o.silentAfter},
+                                  {"hid-noise", &o.hidNoise},
+                                  {"boot-away-ms", &o.bootAwayMs}};
     for (const CountOption& co : counts) {
         if (has(co.name) && !toCount(str(co.name), *co.target)) {
             error = QStringLiteral("bad number for --") + QString::fromLatin1(co.name);
@@ -227,6 +233,16 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
     o.oneByteChunks = has("one-byte-chunks");
     o.oversizedReply = has("oversized-reply");
     o.hidNoEcho = has("hid-no-echo");
+    if (has("boot-status")) {
+        const QByteArray status = str("boot-status").toLatin1();
+        if (status.size() != 1) {
+            error = QStringLiteral("--boot-status takes one character");
+            return false;
+        }
+        o.bootStatus = status[0];
+    }
+    o.bootSilent = has("boot-silent");
+    o.bootNoReturn = has("boot-no-return");
     if (has("status-reply"))
         o.statusReply = QByteArray::fromPercentEncoding(str("status-reply").toLatin1());
     if (has("record"))

@@ -53,6 +53,11 @@ struct SimOptions {
     bool oversizedReply = false;
     int hidNoise = 0;
     bool hidNoEcho = false;
+    // The boot loader a USB chassis resets into when its last stored byte is "Y".
+    int bootAwayMs = 500;       // how long it is gone from the bus after the reset
+    char bootStatus = 'O';      // its answer to a record other than the end record
+    bool bootSilent = false;    // never answers a record
+    bool bootNoReturn = false;  // never comes back after the reset
     // Every switch state, attenuation and counter query is answered with these bytes.
     std::optional<QByteArray> statusReply;
 

@@ -48,6 +48,8 @@ public:
 
 signals:
     void quitRequested();
+    // A USB chassis reset into its boot loader: its open HID connections end.
+    void usbChassisLeftBus(Chassis* chassis);
 
 private:
     SimOptions m_options;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/EthernetSettingsAccess.h"
+#include "link/UsbFirmwareAccess.h"
 
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
     virtual bool isBusy() const = 0;
     // The chassis' network settings over this link; nullptr when the link cannot reach them.
     virtual EthernetSettingsAccess* ethernetSettings() { return nullptr; }
+    // The chassis' boot loader and what leads to it; nullptr when the link cannot update firmware.
+    virtual UsbFirmwareAccess* firmwareAccess() { return nullptr; }
 };
 
 // A chassis reached over Ethernet; its public settings are set by the connection manager.

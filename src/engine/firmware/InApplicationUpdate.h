@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class UsbLink;
 
@@ -29,6 +30,8 @@ public:
 
     explicit InApplicationUpdate(UsbLink& usb, FirmwareUpdateTimings timings = {});
     ~InApplicationUpdate();
+    InApplicationUpdate(const InApplicationUpdate&) = delete;
+    InApplicationUpdate& operator=(const InApplicationUpdate&) = delete;
 
     // Called as the records go out: the part of the file sent so far, 0 to 1.
     std::function<void(double fraction)> onProgress;
@@ -41,5 +44,5 @@ public:
 
 private:
     class Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };

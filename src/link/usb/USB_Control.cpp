@@ -53,6 +53,7 @@ USB_Control::USB_Control(std::unique_ptr<HidBackend> backend) : backend_(std::mo
 
 USB_Control::~USB_Control()
 {
+    CloseBootLoader();
     closeDevice();
 }
 

@@ -18,7 +18,7 @@ class HidExchange;
 // opcodes read identity and firmware, reset the chassis and read or write its network settings,
 // stored bytes and stored sequence. Waits let window events run; a call made from such an event
 // while an exchange is under way first drives that exchange to its end.
-class USB_Control final : public UsbLink, public EthernetSettingsAccess {
+class USB_Control final : public UsbLink, public EthernetSettingsAccess, public UsbFirmwareAccess {
 public:
     static constexpr int MaxCommandLength = 63;
     static constexpr int CommandTooLong = 99;
@@ -33,7 +33,7 @@ public:
     int Disconnect() override;
     int Get_Available_SN_List(QString& snList) override;
     int Get_Available_Address_List(QString& addressList);
-    QString GetUSBDeviceName() const { return devicePath_; }
+    QString GetUSBDeviceName() const override { return devicePath_; }
     // The firmware number read when the link was last opened by Connect.
     qint16 FirmwareNumber() const { return firmwareNumber_; }
 
@@ -80,13 +80,19 @@ public:
     // Stored bytes and the stored sequence.
     int Set_Address(int address);
     int Get_Address();
-    int WriteEEPROM_LastByte(int value);
+    int WriteEEPROM_LastByte(int value) override;
     int GetSequence_Dwell(int stepNo);
     int GetSequence_DwellUnits(int stepNo);
 
     // True while an exchange, or an operation made of several, is under way.
     bool isBusy() const override { return current_ != nullptr || operationDepth_ > 0; }
     EthernetSettingsAccess* ethernetSettings() override { return this; }
+    UsbFirmwareAccess* firmwareAccess() override { return this; }
+
+    // The boot loader, on a device of its own so that the link's state stays as Disconnect left it.
+    bool OpenBootLoader(const QString& devicePath) override;
+    int SendBootLoaderRecord(const QByteArray& record, int timeoutMs) override;
+    void CloseBootLoader() override;
 
     // Shortens the 1000 ms and 3000 ms waits (tests only).
     void setWaitTimes(int shortWaitMs, int longWaitMs);
@@ -134,6 +140,7 @@ private:
 
     std::unique_ptr<HidBackend> backend_;
     std::unique_ptr<HidDevice> device_;
+    std::unique_ptr<HidDevice> bootLoader_;
     int status_ = 0;
     qint16 firmwareNumber_ = 0;
     QString devicePath_;
