@@ -1,5 +1,6 @@
 // "Firmware Upgrade" on the main window: only a chassis connected over USB gets the firmware
 // window, and a new firmware has the main window connect the chassis anew.
+#include "engine/StatusPoll.h"
 #include "ui/MainFormBench.h"
 #include "ui/firmware/FirmwareInfoForm.h"
 

@@ -48,7 +48,8 @@ private slots:
         QCOMPARE(textOf(form_.get(), "LabelModel"), QStringLiteral("Model: KV-X2-24"));
         QCOMPARE(textOf(form_.get(), "LabelSN"), QStringLiteral("S/N: SN1"));
         QTEST(textOf(form_.get(), "LabelFirmware"), "firmwareLabel");
-        const QColor shown = control<QLabel>(form_.get(), QStringLiteral("LabelFirmware"))->palette().color(QPalette::WindowText);
+        const QColor shown =
+            control<QLabel>(form_.get(), QStringLiteral("LabelFirmware"))->palette().color(QPalette::WindowText);
         QFETCH(bool, red);
         QCOMPARE(shown == QColor(Qt::red), red);
     }
@@ -65,14 +66,14 @@ private slots:
         QTest::newRow("dialog cancelled") << id101 << "" << false << QStringList{};
         QTest::newRow("the pattern itself") << other << "*.hex" << false << QStringList{};
         QTest::newRow("missing file") << other << "KV-X2-24_2.hex" << false << QStringList{"Illegal File Name"};
-        QTest::newRow("external updater: no firmware name") << id101 << "KV-X2-24_2.hex" << true
-                                                            << QStringList{"Illegal Firmware file"};
-        QTest::newRow("in application: another model") << other << "KV-X4-12_2.hex" << true
-                                                       << QStringList{"Ilegal Firmware file"};
-        QTest::newRow("in application: model name in other case") << other << "kv-x2-24_2.hex" << true
-                                                                  << QStringList{"Ilegal Firmware file"};
-        QTest::newRow("in application: not a HEX file") << other << "KV-X2-24_2.txt" << true
-                                                        << QStringList{"Ilegal Firmware file"};
+        QTest::newRow("external updater: no firmware name")
+            << id101 << "KV-X2-24_2.hex" << true << QStringList{"Illegal Firmware file"};
+        QTest::newRow("in application: another model")
+            << other << "KV-X4-12_2.hex" << true << QStringList{"Ilegal Firmware file"};
+        QTest::newRow("in application: model name in other case")
+            << other << "kv-x2-24_2.hex" << true << QStringList{"Ilegal Firmware file"};
+        QTest::newRow("in application: not a HEX file")
+            << other << "KV-X2-24_2.txt" << true << QStringList{"Ilegal Firmware file"};
     }
     void checksTheChosenFile()
     {
@@ -118,8 +119,10 @@ private slots:
         QCOMPARE(closed.size(), 1);
         QVERIFY(!form_->isVisible());
         QVERIFY(!fx_->exit.requested());
-        const QStringList records = bus_->usbRecord().filter(QRegularExpression(QStringLiteral("^:")));
-        QVERIFY2(records.size() >= 2, qPrintable(bus_->usbRecord().join(QLatin1Char('\n'))));
+        QVERIFY(!isSet(fx_->core.conn.IsConnected));
+        const QStringList records = bus_->sim.recordedCommands().filter(QRegularExpression(QStringLiteral("^boot\t")));
+        QCOMPARE(records.mid(0, 2),
+                 (QStringList{QStringLiteral("boot\t:020000040000FA"), QStringLiteral("boot\t:0400000001020304F2")}));
     }
 
     void aFailingBootLoaderEndsTheApplication()

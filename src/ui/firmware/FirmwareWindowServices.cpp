@@ -15,8 +15,8 @@ FirmwareWindowServices FirmwareWindowServices::standard()
     };
     services.programStart = std::make_shared<ElevatedProgramStart>();
     services.enterBootLoader = [](AppCore& core) -> qint16 {
-        (void)core;
-        return 0;  // PENDING-CORE
+        UsbFirmwareAccess* access = core.links.usb().firmwareAccess();
+        return access ? access->ResetCPU_BL() : 0;
     };
     services.applicationPath = QCoreApplication::applicationFilePath();
     return services;

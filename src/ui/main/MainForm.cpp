@@ -293,6 +293,11 @@ void MainForm::openFirmwareInfo()
     connect(window, &FirmwareInfoForm::firmwareReplaced, this, [this] {
         core_.conn.StartUSBSN = core_.conn.CurrentSN.trimmed();
         prepareForNewChoice();
+        // Once the firmware window has gone, whether or not anything activates this one.
+        QTimer::singleShot(0, this, [this] {
+            if (isEnabled())
+                activate();
+        });
     });
     connect(window, &FirmwareInfoForm::closed, this, &MainForm::takeBack);
     lendTo(window);
