@@ -172,6 +172,7 @@ private:
         form_ = std::make_unique<FirmwareInfoForm>(fx_->core, services);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QTRY_VERIFY(textOf(form_.get(), "LabelFirmware") != QLatin1String("Firmware: "));
     }
     QString scratchFile(const QString& name) const { return fx_->appFolder() + QLatin1Char('/') + name; }
     static void writeFile(const QString& path, const char* content)

@@ -48,6 +48,8 @@ FWForm::FWForm(AppCore& core, FirmwareUpdateTimings timings, QWidget* heldWindow
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
+    // As large as its contents: without a window manager nothing else sizes it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(fileLabel_);
     layout->addWidget(heading);
     layout->addLayout(progressRow);

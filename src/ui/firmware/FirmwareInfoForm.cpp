@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,6 +81,8 @@ void FirmwareInfoForm::buildLayout()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(8);
+    // As large as its contents: without a window manager nothing else sizes it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(model_);
     layout->addWidget(serial_);
     layout->addWidget(firmware_);
@@ -87,7 +90,7 @@ void FirmwareInfoForm::buildLayout()
     layout->addWidget(note);
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    setMinimumWidth(460);
+    note->setMinimumWidth(460);
     setTabOrder(updateButton_, exitButton_);
 }
 
@@ -98,8 +101,13 @@ void FirmwareInfoForm::showEvent(QShowEvent* event)
         return;
     opened_ = true;
     WindowPlacement::centreWithThirdAbove(*this);
-    readIdentity();
-    updateButton_->setFocus();
+    // Read once the window is on the screen: a slow chassis answers while it paints.
+    QTimer::singleShot(0, this, [this] {
+        readIdentity();
+        adjustSize();
+        WindowPlacement::centreWithThirdAbove(*this);
+        updateButton_->setFocus();
+    });
 }
 
 void FirmwareInfoForm::readIdentity()
