@@ -34,7 +34,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-// Shows the busy cursor on the whole application for as long as it lives.
+// Shows the busy cursor over the window for as long as it lives.
 class BusyCursor {
 public:
     explicit BusyCursor(QWidget& window) : window_(window) { window_.setCursor(Qt::WaitCursor); }
