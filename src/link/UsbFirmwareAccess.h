@@ -20,6 +20,8 @@ public:
     virtual QString GetUSBDeviceName() const = 0;
     // Restarts the chassis' processor. 1 when the request was answered.
     virtual qint16 ResetCPU() = 0;
+    // Restarts the chassis straight into its boot loader, for an updater of its own (1 when answered).
+    virtual qint16 ResetCPU_BL() = 0;
 
     // Tries once to open the boot loader at `devicePath`; true when it is open.
     virtual bool OpenBootLoader(const QString& devicePath) = 0;

@@ -46,7 +46,7 @@ public:
     bool Check_Connection() override;
     bool GetUSBConnectionStatus() { return Check_Connection(); }
     qint16 ResetCPU() override;
-    qint16 ResetCPU_BL();
+    qint16 ResetCPU_BL() override;
     qint16 ResetDevice() override;
 
     // Network settings stored in the chassis, as settings reports (opcodes 250 to 253). An octet

@@ -4,6 +4,7 @@
 #include "engine/LogInDecision.h"
 #include "engine/StatusPoll.h"
 #include "ui/device/OnPowerUpForm.h"
+#include "ui/firmware/FirmwareInfoForm.h"
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
 #include "ui/main/DeviceListBox.h"
@@ -155,7 +156,7 @@ void MainForm::connectSignals()
 
     connect(connection_, &ConnectionFrame::connectionOptionsClicked, this, &MainForm::connectionOptionsRequested);
     connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, [this] { notAvailable(QStringLiteral("Ethernet Config")); });
-    connect(connection_, &ConnectionFrame::firmwareClicked, this, [this] { notAvailable(QStringLiteral("Firmware Upgrade")); });
+    connect(connection_, &ConnectionFrame::firmwareClicked, this, &MainForm::openFirmwareInfo);
     connect(connection_, &ConnectionFrame::sequenceClicked, this, &MainForm::openSequenceWindow);
     connect(connection_, &ConnectionFrame::powerUpClicked, this, &MainForm::openPowerUpConfig);
     connect(title_, &MainTitleBar::helpClicked, this, [this] { notAvailable(QStringLiteral("Help")); });
@@ -289,6 +290,33 @@ void MainForm::openPowerUpConfig()
 QDialog* MainForm::profileWindow() const
 {
     return profileWindow_;
+}
+
+void MainForm::openFirmwareInfo()
+{
+    // The button follows the connection; a link lost or changed meanwhile is caught here.
+    const ConnectionState& conn = core_.conn;
+    if (!isSet(conn.IsConnected) || isSet(conn.EthernetMode) || isSet(conn.DemoMode)) {
+        core_.prompt.ask(QStringLiteral("The firmware can be updated only on a chassis connected over USB."),
+                         PromptIcon::Information, PromptButtons::Ok);
+        return;
+    }
+    poll_->stop();
+    auto* window = new FirmwareInfoForm(core_, FirmwareWindowServices::standard(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // The chassis restarted with its new firmware: taking this window back selects it anew, as the
+    // first activation does, so that what it now is gets read.
+    connect(window, &FirmwareInfoForm::firmwareReplaced, this, [this] {
+        core_.conn.StartUSBSN = core_.conn.CurrentSN.trimmed();
+        prepareForNewChoice();
+        // Once the firmware window has gone, whether or not anything activates this one.
+        QTimer::singleShot(0, this, [this] {
+            if (isEnabled())
+                activate();
+        });
+    });
+    connect(window, &FirmwareInfoForm::closed, this, &MainForm::takeBack);
+    lendTo(window);
 }
 
 void MainForm::lendTo(QWidget* window)

@@ -71,6 +71,10 @@ public:
     // "On Power Up Config": the power-up states window, modal; the poll stops while it is open.
     void openPowerUpConfig();
 
+    // "Firmware Upgrade": the firmware window of the chassis connected over USB. The poll stops
+    // and this window stays disabled until it closes; after a new firmware the chassis is connected anew.
+    void openFirmwareInfo();
+
 signals:
     // "Connection Options": the start window comes back for a new choice.
     void connectionOptionsRequested();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/firmware/InApplicationUpdate.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppCore;
+class QLabel;
+class QProgressBar;
+
+// "Halvorn  -  Update Firmware": the in-application update's progress. It has no close button and
+// refuses to close while the records go out.
+class FWForm : public QWidget {
+    Q_OBJECT
+public:
+    // `heldWindow` (the main window) is held disabled once the chassis has entered its boot loader.
+    FWForm(AppCore& core, FirmwareUpdateTimings timings, QWidget* heldWindow = nullptr, QWidget* parent = nullptr);
+
+    // Shows the window and updates the chassis of the current serial number from `firmwareFile`.
+    InApplicationUpdate::Outcome run(const QString& firmwareFile);
+    bool running() const { return running_; }
+
+    // "0%" to "100%": the part of the file sent so far.
+    static QString percentText(double fraction);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showProgress(double fraction);
+
+    AppCore& core_;
+    FirmwareUpdateTimings timings_;
+    QPointer<QWidget> heldWindow_;
+    QLabel* fileLabel_;
+    QProgressBar* bar_;
+    QLabel* percent_;
+    bool running_ = false;
+    bool placed_ = false;
+};
