@@ -3,6 +3,7 @@
 #include "engine/AppCore.h"
 #include "engine/LogInDecision.h"
 #include "engine/StatusPoll.h"
+#include "ui/device/EthernetForm.h"
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
 #include "ui/main/DeviceListBox.h"
@@ -153,7 +154,7 @@ void MainForm::connectSignals()
     connect(poll_, &StatusPoll::fanGridRestored, status_, &StatusColumn::restoreFanGrid);
 
     connect(connection_, &ConnectionFrame::connectionOptionsClicked, this, &MainForm::connectionOptionsRequested);
-    connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, [this] { notAvailable(QStringLiteral("Ethernet Config")); });
+    connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, &MainForm::openEthernetConfig);
     connect(connection_, &ConnectionFrame::firmwareClicked, this, [this] { notAvailable(QStringLiteral("Firmware Upgrade")); });
     connect(connection_, &ConnectionFrame::sequenceClicked, this, &MainForm::openSequenceWindow);
     connect(connection_, &ConnectionFrame::powerUpClicked, this, [this] { notAvailable(QStringLiteral("On Power Up Config")); });
@@ -267,6 +268,18 @@ void MainForm::openProfileManagement()
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     profileWindow_ = window;
+    lendTo(window);
+}
+
+void MainForm::openEthernetConfig()
+{
+    poll_->stop();
+    // Over USB the dialog works on the chassis chosen last; over Ethernet it uses Etr_Ctrl alone.
+    if (!isSet(core_.conn.EthernetMode) && !isSet(core_.conn.DemoMode))
+        core_.links.usb().Connect(core_.conn.CurrentSN);
+    auto* window = new EthernetForm(core_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &EthernetForm::closed, this, &MainForm::takeBack);
     lendTo(window);
 }
 
