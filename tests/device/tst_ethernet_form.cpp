@@ -96,6 +96,7 @@ void EthernetFormTest::loadFillsEveryField()
                           + noId101(id101),
                       QStringLiteral("secret")));
     rig.fx.core.conn.CurrentSN.clear();
+    rig.mark();
     QVERIFY(rig.openForm());
     QWidget* form = rig.form.get();
 
@@ -128,14 +129,11 @@ void EthernetFormTest::loadFillsEveryField()
     QVERIFY(form->isEnabled());
     QVERIFY(control<QWidget>(form, QStringLiteral("EthernetContent"))->isEnabled());
 
-    QStringList sent = rig.received();
+    QStringList sent = rig.receivedSinceMark();
     if (link == Link::Usb) {  // opcode and sub-code show the order; the rest is the USB link's concern
         for (QString& line : sent)
             line = line.section(QLatin1Char(' '), 0, line.startsWith(QLatin1String("#251")) ? 1 : 0);
-        sent.removeFirst();  // the firmware record read by Connect
     }
-    if (sent != reads)
-        qDebug() << rig.received();
     QCOMPARE(sent, reads);
 }
 
