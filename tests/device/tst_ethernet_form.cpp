@@ -62,6 +62,7 @@ private slots:
     void refusalSendsNothing_data();
     void refusalSendsNothing();
     void refreshOverUsb();
+    void silentChassisEndsTheSeries();
 };
 
 void EthernetFormTest::loadFillsEveryField_data()
@@ -260,6 +261,25 @@ void EthernetFormTest::refreshOverUsb()
     QCOMPARE(rig.fx.prompt.texts(), QStringList{"Device is not connected, please connect the device and try again"});
     QCOMPARE(rig.fx.prompt.shown[0].icon, PromptIcon::None);
     QVERIFY(!rig.receivedSinceMark().contains(QStringLiteral("#253")));
+}
+
+// Over Ethernet a write that the chassis does not take ends the application: nothing more is written.
+void EthernetFormTest::silentChassisEndsTheSeries()
+{
+    EthernetFormRig rig;
+    QVERIFY(rig.start(Link::Http, {}));
+    QVERIFY(rig.openForm());
+    fillGoodFields(rig.form.get());
+    rig.bus.sim.control(QStringLiteral("set silent 1"));
+    rig.mark();
+    QTest::mouseClick(control<QPushButton>(rig.form.get(), QStringLiteral("StoreButton")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.form->session().busy(), 15000);
+    QVERIFY(rig.fx.exit.requested());
+    const QStringList sent = rig.receivedSinceMark();
+    QVERIFY2(!sent.isEmpty() && sent.last().startsWith(QLatin1String(":ETHERNET:Config:IP:")), qPrintable(sent.join(' ')));
+    QCOMPARE(sent.filter(QStringLiteral(":ETHERNET:Config:")).filter(QStringLiteral(":IP:"), Qt::CaseSensitive).size(),
+             sent.filter(QStringLiteral(":ETHERNET:Config:")).size());
+    QCOMPARE(rig.restart.calls, 0);
 }
 
 QTEST_MAIN(EthernetFormTest)
