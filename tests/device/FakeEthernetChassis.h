@@ -38,13 +38,25 @@ public:
     bool overUsb() const override { return true; }
     bool usbChassisAnswers() override { return true; }
 
-    qint16 GetEthernet_IPAddress(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override { return address("GetIP", b1, b2, b3, b4); }
-    qint16 GetEthernet_SubNetMask(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override { return address("GetSM", b1, b2, b3, b4); }
-    qint16 GetEthernet_NetworkGateway(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override { return address("GetNG", b1, b2, b3, b4); }
+    qint16 GetEthernet_IPAddress(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override
+    {
+        return address("GetIP", b1, b2, b3, b4);
+    }
+    qint16 GetEthernet_SubNetMask(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override
+    {
+        return address("GetSM", b1, b2, b3, b4);
+    }
+    qint16 GetEthernet_NetworkGateway(qint16& b1, qint16& b2, qint16& b3, qint16& b4) override
+    {
+        return address("GetNG", b1, b2, b3, b4);
+    }
     qint16 GetEthernet_TCPIPPort(qint32& port) override { return number("GetHTTP", port, 80); }
     qint16 GetEthernet_TELNETPort(qint32& port) override { return number("GetTelnet", port, 23); }
     qint16 GetEthernet_SSHPort(qint32& port) override { return number("GetSSH", port, 22); }
-    qint16 GetEthernet_SSHLoginName(QString& loginName) override { return text("GetLogin", loginName, QStringLiteral("user")); }
+    qint16 GetEthernet_SSHLoginName(QString& loginName) override
+    {
+        return text("GetLogin", loginName, QStringLiteral("user"));
+    }
     qint16 GetEthernet_PWD(QString& password) override { return text("GetPWD", password, QStringLiteral("pw")); }
     qint16 GetEthernet_UseDHCP() override { return record("GetDHCP", 0); }
     qint16 GetEthernet_UsePWD() override { return record("GetUsePWD", 0); }
@@ -55,7 +67,8 @@ public:
         return 1;
     }
     qint16 GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4, qint16& mask1, qint16& mask2,
-                                     qint16& mask3, qint16& mask4, qint16& gw1, qint16& gw2, qint16& gw3, qint16& gw4) override
+                                     qint16& mask3, qint16& mask4, qint16& gw1, qint16& gw2, qint16& gw3,
+                                     qint16& gw4) override
     {
         const int n = configReads++;
         calls.append(QStringLiteral("GetCurrent"));
@@ -67,9 +80,18 @@ public:
             *out[i] = c[static_cast<size_t>(i)];
         return 1;
     }
-    qint16 SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override { return write("SaveIP", {b1, b2, b3, b4}); }
-    qint16 SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override { return write("SaveSM", {b1, b2, b3, b4}); }
-    qint16 SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override { return write("SaveNG", {b1, b2, b3, b4}); }
+    qint16 SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override
+    {
+        return write("SaveIP", {b1, b2, b3, b4});
+    }
+    qint16 SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override
+    {
+        return write("SaveSM", {b1, b2, b3, b4});
+    }
+    qint16 SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override
+    {
+        return write("SaveNG", {b1, b2, b3, b4});
+    }
     qint16 SaveEthernet_TCPIPPort(qint32 port) override { return write("SaveHTTP", {port}); }
     qint16 SaveEthernet_TELNETPort(qint32 port) override { return write("SaveTelnet", {port}); }
     qint16 SaveEthernet_SSHPort(qint32 port) override { return write("SaveSSH", {port}); }

@@ -104,20 +104,23 @@ void EthernetConfigSessionTest::readBackAfterStore_data()
     QTest::addColumn<int>("reads");
     QTest::addColumn<QString>("shownIp");
     QTest::addColumn<QString>("shownGateway");
-    QTest::newRow("first read has an address")
-        << QList<Config>{withFourthOctet(7)} << QList<int>{} << 1 << "10.0.0.7" << "10.0.0.107";
-    QTest::newRow("third read has one")
-        << QList<Config>{withFourthOctet(0), withFourthOctet(0), withFourthOctet(9), withFourthOctet(4)} << QList<int>{}
-        << 3 << "10.0.0.9" << "10.0.0.109";
-    QTest::newRow("never: the last of sixteen")
-        << QList<Config>{withFourthOctet(0)} << QList<int>{} << 16 << "10.0.0.0" << "10.0.0.100";
+    QTest::newRow("first read has an address") << QList<Config>{withFourthOctet(7)} << QList<int>{} << 1 << "10.0.0.7"
+                                               << "10.0.0.107";
+    QTest::newRow("third read has one") << QList<Config>{withFourthOctet(0), withFourthOctet(0), withFourthOctet(9),
+                                                         withFourthOctet(4)}
+                                        << QList<int>{} << 3 << "10.0.0.9"
+                                        << "10.0.0.109";
+    QTest::newRow("never: the last of sixteen") << QList<Config>{withFourthOctet(0)} << QList<int>{} << 16 << "10.0.0.0"
+                                                << "10.0.0.100";
     QTest::newRow("failed reads keep the last one read")
         << QList<Config>{withFourthOctet(0), withFourthOctet(0), withFourthOctet(0), withFourthOctet(5)}
-        << QList<int>{1, 2} << 4 << "10.0.0.5" << "10.0.0.105";
+        << QList<int>{1, 2} << 4 << "10.0.0.5"
+        << "10.0.0.105";
     QList<int> all;
     for (int i = 0; i < 16; ++i)
         all.append(i);
-    QTest::newRow("no read answered") << QList<Config>{withFourthOctet(3)} << all << 16 << "" << "";
+    QTest::newRow("no read answered") << QList<Config>{withFourthOctet(3)} << all << 16 << ""
+                                      << "";
 }
 
 void EthernetConfigSessionTest::readBackAfterStore()

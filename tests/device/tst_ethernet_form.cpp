@@ -71,14 +71,21 @@ void EthernetFormTest::loadFillsEveryField_data()
     QTest::addColumn<bool>("id101");
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QStringList>("reads");
-    const QStringList httpReads{":MN?", ":SN?", ":ETHERNET:CONFIG:IP?", ":ETHERNET:CONFIG:SM?", ":ETHERNET:CONFIG:NG?",
-                                ":ETHERNET:CONFIG:HTPort?", "Firmware?", ":ETHERNET:CONFIG:TELNETPORT?"};
+    const QStringList httpReads{":MN?",
+                                ":SN?",
+                                ":ETHERNET:CONFIG:IP?",
+                                ":ETHERNET:CONFIG:SM?",
+                                ":ETHERNET:CONFIG:NG?",
+                                ":ETHERNET:CONFIG:HTPort?",
+                                "Firmware?",
+                                ":ETHERNET:CONFIG:TELNETPORT?"};
     const QStringList httpTail{":ETHERNET:CONFIG:PWD?", ":ETHERNET:CONFIG:PWDENABLED?", ":ETHERNET:CONFIG:DHCPENABLED?",
                                ":ETHERNET:CONFIG:LISTEN?", ":ETHERNET:CONFIG:MAC?"};
     const QStringList usbReads{"#40", "#41", "#251 201", "#251 202", "#251 203", "#251 204", "#99", "#251 214"};
     const QStringList usbTail{"#251 206", "#251 205", "#251 207", "#253", "#252"};
     QTest::newRow("http, ssh") << Link::Http << true << "11912290001"
-                               << httpReads + QStringList{":ETHERNET:CONFIG:SSHPORT?", ":ETHERNET:CONFIG:SSHLoginName?"} + httpTail;
+                               << httpReads + QStringList{":ETHERNET:CONFIG:SSHPORT?", ":ETHERNET:CONFIG:SSHLoginName?"}
+            + httpTail;
     QTest::newRow("http, no ssh") << Link::Http << false << "11912290001" << httpReads + httpTail;
     QTest::newRow("usb, ssh") << Link::Usb << true << "SN1" << usbReads + QStringList{"#251 215", "#251 216"} + usbTail;
     QTest::newRow("usb, no ssh") << Link::Usb << false << "SN1" << usbReads + usbTail;
@@ -150,17 +157,19 @@ void EthernetFormTest::storeSendsTheSeries_data()
                                  ":ETHERNET:Config:NG:10.0.0.1", ":ETHERNET:Config:HTPort:8080",
                                  ":ETHERNET:Config:TELNETPORT:2323"};
     const QStringList httpSsh{":ETHERNET:Config:SSHPORT:2222", ":ETHERNET:CONFIG:SSHLOGINNAME:admin;"};
-    const QStringList httpTail{":ETHERNET:Config:PWDEnabled:0", ":ETHERNET:Config:PWD:abc;", ":ETHERNET:Config:DHCPEnabled:0"};
+    const QStringList httpTail{":ETHERNET:Config:PWDEnabled:0", ":ETHERNET:Config:PWD:abc;",
+                               ":ETHERNET:Config:DHCPEnabled:0"};
     const QStringList httpRead{":ETHERNET:CONFIG:LISTEN?", ":ETHERNET:CONFIG:MAC?"};
     QTest::newRow("http, no ssh: network restart")
         << Link::Http << false << PromptAnswer::Ok
-        << QStringList{"Firmware?"} + httpWrites + httpTail + QStringList{":ETHERNET:Config:INIT"} + httpRead << "10.0.0.7";
+        << QStringList{"Firmware?"} + httpWrites + httpTail + QStringList{":ETHERNET:Config:INIT"} + httpRead
+        << "10.0.0.7";
     QTest::newRow("http, ssh, Yes: processor restart")
         << Link::Http << true << PromptAnswer::Yes
         << QStringList{"Firmware?"} + httpWrites + httpSsh + httpTail + QStringList{":SYSTEM:RESET_CPU"} << "127.0.0.1";
     QTest::newRow("http, ssh, No: no restart")
-        << Link::Http << true << PromptAnswer::No << QStringList{"Firmware?"} + httpWrites + httpSsh + httpTail + httpRead
-        << "127.0.0.1";
+        << Link::Http << true << PromptAnswer::No
+        << QStringList{"Firmware?"} + httpWrites + httpSsh + httpTail + httpRead << "127.0.0.1";
 
     const QStringList usbWrites{"#250 201 10 0 0 7", "#250 202 255 255 255", "#250 203 10 0 0 1", "#250 204 31 144",
                                 "#250 214 9 19"};
@@ -170,8 +179,8 @@ void EthernetFormTest::storeSendsTheSeries_data()
         << Link::Usb << false << PromptAnswer::Ok
         << QStringList{"#99"} + usbWrites + usbTail + QStringList{"#101 101 102 103", "#253", "#252"} << "10.0.0.7";
     QTest::newRow("usb, ssh, Yes: processor restart")
-        << Link::Usb << true << PromptAnswer::Yes << QStringList{"#99"} + usbWrites + usbSsh + usbTail + QStringList{"#100 101 102 103"}
-        << "127.0.0.1";
+        << Link::Usb << true << PromptAnswer::Yes
+        << QStringList{"#99"} + usbWrites + usbSsh + usbTail + QStringList{"#100 101 102 103"} << "127.0.0.1";
 }
 
 void EthernetFormTest::storeSendsTheSeries()
@@ -206,18 +215,42 @@ void EthernetFormTest::refusalSendsNothing_data()
     QTest::addColumn<PromptIcon>("icon");
     const PromptIcon error = PromptIcon::Critical;
     const PromptIcon info = PromptIcon::Information;
-    QTest::newRow("IP 256") << "StaticBox0" << "256" << "Ilegal IP Address" << error;
-    QTest::newRow("IP letters") << "StaticBox3" << "1a" << "Ilegal IP Address" << error;
-    QTest::newRow("mask blank inside") << "StaticBox5" << "2 5" << "Ilegal Subnet Mask" << error;
-    QTest::newRow("mask 999") << "StaticBox7" << "999" << "Ilegal Subnet Mask" << error;
-    QTest::newRow("gateway empty") << "StaticBox11" << "" << "Ilegal Network Gateway" << error;
-    QTest::newRow("HTTP port 0") << "HttpPortBox" << "0" << "Ilegal TCP/IP Port" << error;
-    QTest::newRow("HTTP port 65536") << "HttpPortBox" << "65536" << "Ilegal TCP/IP Port" << error;
-    QTest::newRow("Telnet port 4950") << "TelnetPortBox" << "4950" << "Illegal Telnet Port Value" << info;
-    QTest::newRow("Telnet port x") << "TelnetPortBox" << "23x" << "Illegal Telnet Port Value" << info;
-    QTest::newRow("HTTP port 4951") << "HttpPortBox" << "4951" << "Illegal Http Port Value" << info;
-    QTest::newRow("SSH port 4951") << "SshPortBox" << "4951" << "Illegal SSH Port" << info;
-    QTest::newRow("SSH port 0") << "SshPortBox" << "0" << "Illegal SSH Port" << info;
+    QTest::newRow("IP 256") << "StaticBox0"
+                            << "256"
+                            << "Ilegal IP Address" << error;
+    QTest::newRow("IP letters") << "StaticBox3"
+                                << "1a"
+                                << "Ilegal IP Address" << error;
+    QTest::newRow("mask blank inside") << "StaticBox5"
+                                       << "2 5"
+                                       << "Ilegal Subnet Mask" << error;
+    QTest::newRow("mask 999") << "StaticBox7"
+                              << "999"
+                              << "Ilegal Subnet Mask" << error;
+    QTest::newRow("gateway empty") << "StaticBox11"
+                                   << ""
+                                   << "Ilegal Network Gateway" << error;
+    QTest::newRow("HTTP port 0") << "HttpPortBox"
+                                 << "0"
+                                 << "Ilegal TCP/IP Port" << error;
+    QTest::newRow("HTTP port 65536") << "HttpPortBox"
+                                     << "65536"
+                                     << "Ilegal TCP/IP Port" << error;
+    QTest::newRow("Telnet port 4950") << "TelnetPortBox"
+                                      << "4950"
+                                      << "Illegal Telnet Port Value" << info;
+    QTest::newRow("Telnet port x") << "TelnetPortBox"
+                                   << "23x"
+                                   << "Illegal Telnet Port Value" << info;
+    QTest::newRow("HTTP port 4951") << "HttpPortBox"
+                                    << "4951"
+                                    << "Illegal Http Port Value" << info;
+    QTest::newRow("SSH port 4951") << "SshPortBox"
+                                   << "4951"
+                                   << "Illegal SSH Port" << info;
+    QTest::newRow("SSH port 0") << "SshPortBox"
+                                << "0"
+                                << "Illegal SSH Port" << info;
 }
 
 void EthernetFormTest::refusalSendsNothing()
@@ -276,7 +309,8 @@ void EthernetFormTest::silentChassisEndsTheSeries()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.form->session().busy(), 15000);
     QVERIFY(rig.fx.exit.requested());
     const QStringList sent = rig.receivedSinceMark();
-    QVERIFY2(!sent.isEmpty() && sent.last().startsWith(QLatin1String(":ETHERNET:Config:IP:")), qPrintable(sent.join(' ')));
+    QVERIFY2(!sent.isEmpty() && sent.last().startsWith(QLatin1String(":ETHERNET:Config:IP:")),
+             qPrintable(sent.join(' ')));
     QCOMPARE(sent.filter(QStringLiteral(":ETHERNET:Config:")).filter(QStringLiteral(":IP:"), Qt::CaseSensitive).size(),
              sent.filter(QStringLiteral(":ETHERNET:Config:")).size());
     QCOMPARE(rig.restart.calls, 0);

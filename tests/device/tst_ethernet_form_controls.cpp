@@ -104,13 +104,16 @@ void EthernetFormControlsTest::everyControlHasAName()
     QVERIFY(rig.open());
     for (QWidget* w : rig.form.findChildren<QWidget*>()) {
         const bool textless = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
-                              || (qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->frameShape() == QFrame::Panel);
+            || (qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->frameShape() == QFrame::Panel);
         if (textless)
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
-    QCOMPARE(control<QLineEdit>(&rig.form, QStringLiteral("StaticBox0"))->accessibleName(), QStringLiteral("IP Address octet 1"));
-    QCOMPARE(control<QLineEdit>(&rig.form, QStringLiteral("StaticBox7"))->accessibleName(), QStringLiteral("Subnet Mask octet 4"));
-    QCOMPARE(control<QLineEdit>(&rig.form, QStringLiteral("StaticBox8"))->accessibleName(), QStringLiteral("Network Gateway octet 1"));
+    QCOMPARE(control<QLineEdit>(&rig.form, QStringLiteral("StaticBox0"))->accessibleName(),
+             QStringLiteral("IP Address octet 1"));
+    QCOMPARE(control<QLineEdit>(&rig.form, QStringLiteral("StaticBox7"))->accessibleName(),
+             QStringLiteral("Subnet Mask octet 4"));
+    QCOMPARE(control<QLineEdit>(&rig.form, QStringLiteral("StaticBox8"))->accessibleName(),
+             QStringLiteral("Network Gateway octet 1"));
     QVERIFY(!control<QPushButton>(&rig.form, QStringLiteral("CopyButton"))->accessibleName().isEmpty());
     QVERIFY(!control<QPushButton>(&rig.form, QStringLiteral("HelpCloseButton"))->accessibleName().isEmpty());
 }
@@ -119,13 +122,16 @@ void EthernetFormControlsTest::captionsAndExamples()
 {
     Rig rig;
     QVERIFY(rig.open());
-    QCOMPARE(rig.form.windowTitle(), QStringLiteral("Ethernet Device - Configuration ( USB Connection is Required  !)"));
+    QCOMPARE(rig.form.windowTitle(),
+             QStringLiteral("Ethernet Device - Configuration ( USB Connection is Required  !)"));
     QStringList lines;
     for (int i = 0; i < 7; ++i)
         lines.append(control<QLabel>(&rig.form, QStringLiteral("ExampleLine%1").arg(i))->text());
     // Four switch commands without port and password, then three with port 800 and a password.
     for (int i = 0; i < 4; ++i)
-        QVERIFY2(QRegularExpression(QStringLiteral("^http://[0-9.]+/:SP(DT|4T|6T|8T):\\d+:STATE:\\d+$")).match(lines[i]).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^http://[0-9.]+/:SP(DT|4T|6T|8T):\\d+:STATE:\\d+$"))
+                     .match(lines[i])
+                     .hasMatch(),
                  qPrintable(lines[i]));
     QVERIFY(lines[4].contains(QLatin1String(":800/:SN?;PWD=")));
     QVERIFY(lines[5].contains(QLatin1String(":800/:SP4T:")) && lines[5].endsWith(QLatin1Char(';')));

@@ -28,7 +28,8 @@ private slots:
         QTRY_VERIFY((dialog = shownDialog()) != nullptr);
         QVERIFY(!main->isEnabled());
         QVERIFY(!main->poll().isRunning());
-        QTRY_COMPARE(control<QLabel>(dialog, QStringLiteral("SerialNumberLabel"))->text(), QStringLiteral("11912290007"));
+        QTRY_COMPARE(control<QLabel>(dialog, QStringLiteral("SerialNumberLabel"))->text(),
+                     QStringLiteral("11912290007"));
         QTRY_VERIFY(!dialog->session().busy());
         QVERIFY(s.received(QStringLiteral("http")).contains(QStringLiteral(":ETHERNET:CONFIG:LISTEN?")));
 

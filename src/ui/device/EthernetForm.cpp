@@ -58,12 +58,9 @@ QStringList exampleLines()
     const QString address = QStringLiteral("http://192.168.1.100");
     const QString withPort = address + QStringLiteral(":800");
     const QString suffix = QStringLiteral(";PWD=123;");
-    return {address + QStringLiteral("/:SPDT:1:STATE:2"),
-            address + QStringLiteral("/:SP4T:2:STATE:3"),
-            address + QStringLiteral("/:SP6T:3:STATE:5"),
-            address + QStringLiteral("/:SP8T:4:STATE:8"),
-            withPort + QStringLiteral("/:SN?") + suffix,
-            withPort + QStringLiteral("/:SP4T:2:STATE:1") + suffix,
+    return {address + QStringLiteral("/:SPDT:1:STATE:2"),     address + QStringLiteral("/:SP4T:2:STATE:3"),
+            address + QStringLiteral("/:SP6T:3:STATE:5"),     address + QStringLiteral("/:SP8T:4:STATE:8"),
+            withPort + QStringLiteral("/:SN?") + suffix,      withPort + QStringLiteral("/:SP4T:2:STATE:1") + suffix,
             withPort + QStringLiteral("/:FIRMWARE?") + suffix};
 }
 }
@@ -155,8 +152,10 @@ QWidget* EthernetForm::buildCurrentFrame()
     currentMask_ = valueLabel(QStringLiteral("CurrentMaskLabel"), QStringLiteral("Current Subnet Mask"));
     currentGateway_ = valueLabel(QStringLiteral("CurrentGatewayLabel"), QStringLiteral("Current Network Gateway"));
     mac_ = valueLabel(QStringLiteral("MacAddressLabel"), QStringLiteral("MAC Address"));
-    const std::pair<const char*, QLabel*> rows[] = {
-        {"IP Address:", currentIp_}, {"Subnet Mask:", currentMask_}, {"Network Gateway:", currentGateway_}, {"MAC Address:", mac_}};
+    const std::pair<const char*, QLabel*> rows[] = {{"IP Address:", currentIp_},
+                                                    {"Subnet Mask:", currentMask_},
+                                                    {"Network Gateway:", currentGateway_},
+                                                    {"MAC Address:", mac_}};
     int r = 0;
     for (const auto& [caption, label] : rows) {
         grid->addWidget(new QLabel(QString::fromLatin1(caption)), r, 0);
@@ -171,8 +170,11 @@ QWidget* EthernetForm::buildCurrentFrame()
     copy_->setObjectName(QStringLiteral("CopyButton"));
     copy_->setAccessibleName(QStringLiteral("Copy the current configuration into the static configuration"));
     copy_->setToolTip(copy_->accessibleName());
-    grid->addWidget(refresh_, 0, 2);
-    grid->addWidget(copy_, 1, 2);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(refresh_);
+    buttons->addWidget(copy_);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 0, 2, 4, 1);
     grid->addWidget(dhcp_, r, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     return frame;
@@ -187,8 +189,9 @@ QWidget* EthernetForm::buildStaticFrame()
         grid->addWidget(new QLabel(QString::fromLatin1(GroupNames[group]) + QLatin1Char(':')), group, 0);
         for (int i = 0; i < 4; ++i) {
             const int index = group * 4 + i;
-            QLineEdit* edit = box(QStringLiteral("StaticBox%1").arg(index),
-                                  QStringLiteral("%1 octet %2").arg(QString::fromLatin1(GroupNames[group])).arg(i + 1), 3, 3);
+            QLineEdit* edit =
+                box(QStringLiteral("StaticBox%1").arg(index),
+                    QStringLiteral("%1 octet %2").arg(QString::fromLatin1(GroupNames[group])).arg(i + 1), 3, 3);
             edit->setAlignment(Qt::AlignCenter);
             boxes_[static_cast<size_t>(index)] = edit;
             grid->addWidget(edit, group, 1 + i * 2);
@@ -208,14 +211,17 @@ QWidget* EthernetForm::buildPortsFrame()
     httpPort_ = box(QStringLiteral("HttpPortBox"), QStringLiteral("HTTP Port"), 5, 5);
     telnetPort_ = box(QStringLiteral("TelnetPortBox"), QStringLiteral("Telnet Port"), 5, 5);
     sshPort_ = box(QStringLiteral("SshPortBox"), QStringLiteral("SSH Port"), 5, 5);
-    sshLogin_ = box(QStringLiteral("SshLoginBox"), QStringLiteral("SSH Login as"), 20, 20);
-    password_ = box(QStringLiteral("PasswordBox"), QStringLiteral("Password"), 20, 20);
+    sshLogin_ = box(QStringLiteral("SshLoginBox"), QStringLiteral("SSH Login as"), 20, 16);
+    password_ = box(QStringLiteral("PasswordBox"), QStringLiteral("Password"), 20, 16);
     password_->setEchoMode(QLineEdit::Password);
     password_->installEventFilter(new BlankKeyFilter(password_));
     sshPortLabel_ = new QLabel(QStringLiteral("SSH Port:"));
     sshLoginLabel_ = new QLabel(QStringLiteral("SSH Login as:"));
     passwordLabel_ = new QLabel(QString::fromLatin1(PasswordCaption));
     passwordLabel_->setObjectName(QStringLiteral("PasswordLabel"));
+    // Room for the longer caption that SSH support brings, so the row never clips it.
+    passwordLabel_->setMinimumWidth(
+        passwordLabel_->fontMetrics().horizontalAdvance(QString::fromLatin1(SshPasswordCaption)) + 4);
     usePassword_ = new QCheckBox(QStringLiteral("use password for HTTP/Telnet"));
     usePassword_->setObjectName(QStringLiteral("UsePasswordCheck"));
     store_ = new QPushButton(QStringLiteral("Store..."));
@@ -229,24 +235,22 @@ QWidget* EthernetForm::buildPortsFrame()
     sshLoginLabel_->setBuddy(sshLogin_);
     passwordLabel_->setBuddy(password_);
 
-    grid->addWidget(httpLabel, 0, 0);
-    grid->addWidget(httpPort_, 0, 1);
-    grid->addWidget(telnetLabel, 0, 2);
-    grid->addWidget(telnetPort_, 0, 3);
-    grid->addWidget(sshPortLabel_, 1, 0);
-    grid->addWidget(sshPort_, 1, 1);
-    grid->addWidget(sshLoginLabel_, 1, 2);
-    grid->addWidget(sshLogin_, 1, 3, 1, 2);
-    grid->addWidget(passwordLabel_, 2, 0, 1, 2);
-    grid->addWidget(password_, 2, 2, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("(max 20 characters)")), 2, 4);
-    grid->addWidget(usePassword_, 3, 0, 1, 5);
-    auto* storeRow = new QHBoxLayout;
-    storeRow->addWidget(new QLabel(QStringLiteral("Store Ethernet-Configuration in the Device Memory Now:")));
-    storeRow->addWidget(store_);
-    storeRow->addStretch(1);
-    grid->addLayout(storeRow, 4, 0, 1, 6);
-    grid->setColumnStretch(5, 1);
+    // One row per line, each as wide as its texts need: the password caption grows with SSH support.
+    const auto row = [grid](int line, std::initializer_list<QWidget*> widgets) {
+        auto* layout = new QHBoxLayout;
+        for (QWidget* w : widgets)
+            layout->addWidget(w);
+        layout->addStretch(1);
+        grid->addLayout(layout, line, 0);
+    };
+    httpLabel->setMinimumWidth(sshLoginLabel_->sizeHint().width());
+    sshPortLabel_->setMinimumWidth(sshLoginLabel_->sizeHint().width());
+    telnetLabel->setMinimumWidth(sshLoginLabel_->sizeHint().width());
+    row(0, {httpLabel, httpPort_, telnetLabel, telnetPort_});
+    row(1, {sshPortLabel_, sshPort_, sshLoginLabel_, sshLogin_});
+    row(2, {passwordLabel_, password_, new QLabel(QStringLiteral("(max 20 characters)"))});
+    row(3, {usePassword_});
+    row(4, {new QLabel(QStringLiteral("Store Ethernet-Configuration in the Device Memory Now:")), store_});
     return frame;
 }
 
@@ -324,7 +328,8 @@ void EthernetForm::connectSignals()
     connect(store_, &QPushButton::clicked, this, [this] { session_->store(fieldValues()); });
     connect(help_, &QPushButton::clicked, this, [this] {
         helpPanel_->setGeometry(WindowPlacement::pixelsFromTwips(HelpLeft), WindowPlacement::pixelsFromTwips(HelpTop),
-                                WindowPlacement::pixelsFromTwips(HelpWidth), WindowPlacement::pixelsFromTwips(HelpHeight));
+                                WindowPlacement::pixelsFromTwips(HelpWidth),
+                                WindowPlacement::pixelsFromTwips(HelpHeight));
         helpPanel_->show();
         helpPanel_->raise();
         helpClose_->setFocus();
