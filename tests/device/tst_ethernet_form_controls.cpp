@@ -38,6 +38,7 @@ private slots:
     void helpPanel();
     void everyControlHasAName();
     void captionsAndExamples();
+    void labelsShowTheFirstAddressAfterAStore();
 };
 
 void EthernetFormControlsTest::typedBlankInPasswordChangesNothing()
@@ -143,6 +144,22 @@ void EthernetFormControlsTest::captionsAndExamples()
             QCOMPARE(edit->maxLength(), 3);
     QCOMPARE(control<QLineEdit>(&rig.form, QStringLiteral("HttpPortBox"))->maxLength(), 5);
     QCOMPARE(control<QLineEdit>(&rig.form, QStringLiteral("SshLoginBox"))->maxLength(), 20);
+}
+
+void EthernetFormControlsTest::labelsShowTheFirstAddressAfterAStore()
+{
+    Rig rig;
+    using Config = FakeEthernetChassis::Config;
+    rig.chassis.configsInUse = {Config{10, 0, 0, 5, 255, 0, 0, 0, 10, 0, 0, 1}, Config{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                Config{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Config{10, 9, 8, 7, 255, 255, 0, 0, 10, 9, 0, 1},
+                                Config{10, 1, 1, 1, 255, 0, 0, 0, 10, 0, 0, 1}};
+    QVERIFY(rig.open());
+    QTest::mouseClick(control<QPushButton>(&rig.form, QStringLiteral("StoreButton")), Qt::LeftButton);
+    QCOMPARE(rig.chassis.configReads, 4);  // the load's read, then three after the store
+    QCOMPARE(control<QLabel>(&rig.form, QStringLiteral("CurrentIPLabel"))->text(), QStringLiteral("10.9.8.7"));
+    QCOMPARE(control<QLabel>(&rig.form, QStringLiteral("CurrentMaskLabel"))->text(), QStringLiteral("255.255.0.0"));
+    QCOMPARE(control<QLabel>(&rig.form, QStringLiteral("CurrentGatewayLabel"))->text(), QStringLiteral("10.9.0.1"));
+    QVERIFY(control<QWidget>(&rig.form, QStringLiteral("EthernetContent"))->isEnabled());
 }
 
 QTEST_MAIN(EthernetFormControlsTest)
