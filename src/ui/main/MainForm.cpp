@@ -3,6 +3,7 @@
 #include "engine/AppCore.h"
 #include "engine/LogInDecision.h"
 #include "engine/StatusPoll.h"
+#include "ui/device/EthernetForm.h"
 #include "ui/device/OnPowerUpForm.h"
 #include "ui/firmware/FirmwareInfoForm.h"
 #include "ui/main/ConnectionFrame.h"
@@ -155,7 +156,7 @@ void MainForm::connectSignals()
     connect(poll_, &StatusPoll::fanGridRestored, status_, &StatusColumn::restoreFanGrid);
 
     connect(connection_, &ConnectionFrame::connectionOptionsClicked, this, &MainForm::connectionOptionsRequested);
-    connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, [this] { notAvailable(QStringLiteral("Ethernet Config")); });
+    connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, &MainForm::openEthernetConfig);
     connect(connection_, &ConnectionFrame::firmwareClicked, this, &MainForm::openFirmwareInfo);
     connect(connection_, &ConnectionFrame::sequenceClicked, this, &MainForm::openSequenceWindow);
     connect(connection_, &ConnectionFrame::powerUpClicked, this, &MainForm::openPowerUpConfig);
@@ -285,6 +286,18 @@ void MainForm::openPowerUpConfig()
     window.exec();
     if (polling && !closing_ && !core_.exit.requested())
         poll_->start();
+}
+
+void MainForm::openEthernetConfig()
+{
+    poll_->stop();
+    // Over USB the dialog works on the chassis chosen last; over Ethernet it uses Etr_Ctrl alone.
+    if (!isSet(core_.conn.EthernetMode) && !isSet(core_.conn.DemoMode))
+        core_.links.usb().Connect(core_.conn.CurrentSN);
+    auto* window = new EthernetForm(core_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &EthernetForm::closed, this, &MainForm::takeBack);
+    lendTo(window);
 }
 
 QDialog* MainForm::profileWindow() const

@@ -1,0 +1,73 @@
+#include "engine/device/EthernetFieldChecks.h"
+
+namespace EthernetFieldChecks {
+
+namespace {
+constexpr int OctetDigits = 3;
+constexpr int PortDigits = 5;
+
+bool octetsValid(const EthernetFormValues& values, int first)
+{
+    for (int i = first; i < first + 4; ++i) {
+        const std::optional<int> n = boxNumber(values.boxes[static_cast<size_t>(i)], OctetDigits);
+        if (!n || *n > 255)
+            return false;
+    }
+    return true;
+}
+
+std::optional<int> port(const QString& text)
+{
+    const std::optional<int> n = boxNumber(text, PortDigits);
+    if (!n || *n < 1 || *n > 65535)
+        return std::nullopt;
+    return n;
+}
+
+// The discovery ports: a chassis listening on them would no longer answer a search.
+bool isDiscoveryPort(int port)
+{
+    return port == 4950 || port == 4951;
+}
+
+bool servicePortValid(const QString& text)
+{
+    const std::optional<int> n = port(text);
+    return n && !isDiscoveryPort(*n);
+}
+}
+
+std::optional<int> boxNumber(const QString& text, int maxDigits)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+std::optional<EthernetRefusal> firstRefusal(const EthernetFormValues& values, bool sshSupported)
+{
+    if (!octetsValid(values, 0))
+        return EthernetRefusal{QStringLiteral("Ilegal IP Address"), PromptIcon::Critical};
+    if (!octetsValid(values, 4))
+        return EthernetRefusal{QStringLiteral("Ilegal Subnet Mask"), PromptIcon::Critical};
+    if (!octetsValid(values, 8))
+        return EthernetRefusal{QStringLiteral("Ilegal Network Gateway"), PromptIcon::Critical};
+    const std::optional<int> http = port(values.httpPort);
+    if (!http)
+        return EthernetRefusal{QStringLiteral("Ilegal TCP/IP Port"), PromptIcon::Critical};
+    if (!servicePortValid(values.telnetPort))
+        return EthernetRefusal{QStringLiteral("Illegal Telnet Port Value"), PromptIcon::Information};
+    if (isDiscoveryPort(*http))
+        return EthernetRefusal{QStringLiteral("Illegal Http Port Value"), PromptIcon::Information};
+    if (sshSupported && !servicePortValid(values.sshPort))
+        return EthernetRefusal{QStringLiteral("Illegal SSH Port"), PromptIcon::Information};
+    return std::nullopt;
+}
+
+}
