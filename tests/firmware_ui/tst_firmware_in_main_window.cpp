@@ -1,5 +1,6 @@
 // "Firmware Upgrade" on the main window: only a chassis connected over USB gets the firmware
 // window, and a new firmware has the main window connect the chassis anew.
+#include "engine/ChassisLoss.h"
 #include "engine/StatusPoll.h"
 #include "ui/MainFormBench.h"
 #include "ui/firmware/FirmwareInfoForm.h"
@@ -72,6 +73,10 @@ private slots:
         QVERIFY(!bench.form->isEnabled());
         QVERIFY(!bench.form->poll().isRunning());
         const int loginsBefore = bench.logins;
+        // The update ends as the firmware window ends it: the chassis counts as lost meanwhile.
+        QVERIFY(!bench.fx.core.statusGrid.rows().isEmpty());
+        ChassisLoss::record(bench.fx.core, QStringLiteral("SN1 over USB"));
+        QVERIFY(bench.fx.core.statusGrid.lastKnown());
 
         emit window->firmwareReplaced();
         window->close();
@@ -80,6 +85,9 @@ private slots:
         QVERIFY(bench.form->isEnabled());
         QVERIFY(bench.form->poll().isRunning());
         QCOMPARE(bench.logins, loginsBefore + 1);
+        // Nothing the old firmware answered is shown as if it were the chassis now.
+        QVERIFY(!bench.fx.core.statusGrid.lastKnown());
+        QVERIFY(!bench.fx.core.fanGrid.lastKnown());
         QTRY_VERIFY(!firmwareWindow());
     }
 };

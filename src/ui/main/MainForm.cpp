@@ -2,6 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "engine/LogInDecision.h"
+#include "engine/StartChecks.h"
 #include "engine/StatusPoll.h"
 #include "ui/device/EthernetForm.h"
 #include "ui/device/OnPowerUpForm.h"
@@ -320,7 +321,11 @@ void MainForm::openFirmwareInfo()
     // The chassis restarted with its new firmware: taking this window back selects it anew, as the
     // first activation does, so that what it now is gets read.
     connect(window, &FirmwareInfoForm::firmwareReplaced, this, [this] {
-        core_.conn.StartUSBSN = core_.conn.CurrentSN.trimmed();
+        // A new choice of the same chassis: what the old firmware answered leaves the screen,
+        // and the chassis shows only what it answers now.
+        const QString serial = core_.conn.CurrentSN.trimmed();
+        StartChecks::commonReset(core_);
+        StartChecks::acceptUsb(core_, serial);
         prepareForNewChoice();
         // Once the firmware window has gone, whether or not anything activates this one.
         QTimer::singleShot(0, this, [this] {
