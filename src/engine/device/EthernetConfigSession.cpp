@@ -124,13 +124,20 @@ void EthernetConfigSession::readCurrentConfigAndMac(EthernetSettingsAccess* s)
     if (!s)
         return;
     std::array<qint16, 12> c{};
-    if (s->GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]) == 1) {
+    const bool read = s->GetEthernet_CurrentConfig(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]) == 1;
+    showCurrentConfig(*s, read, c);
+}
+
+void EthernetConfigSession::showCurrentConfig(EthernetSettingsAccess& s, bool read, const std::array<qint16, 12>& c)
+{
+    current_ = {};
+    if (read) {
         current_.ipAddress = EthernetAddressText::dotted(c[0], c[1], c[2], c[3]);
         current_.subnetMask = EthernetAddressText::dotted(c[4], c[5], c[6], c[7]);
         current_.gateway = EthernetAddressText::dotted(c[8], c[9], c[10], c[11]);
     }
     std::array<qint16, 6> m{};
-    if (s->GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]) == 1)
+    if (s.GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]) == 1)
         current_.macAddress = EthernetAddressText::mac(m);
 }
 
@@ -240,15 +247,7 @@ void EthernetConfigSession::readBackCurrentConfig(EthernetSettingsAccess* s)
         if (c[3] != 0)
             break;
     }
-    current_ = {};
-    if (anyRead) {
-        current_.ipAddress = EthernetAddressText::dotted(c[0], c[1], c[2], c[3]);
-        current_.subnetMask = EthernetAddressText::dotted(c[4], c[5], c[6], c[7]);
-        current_.gateway = EthernetAddressText::dotted(c[8], c[9], c[10], c[11]);
-    }
-    std::array<qint16, 6> m{};
-    if (s->GetEthernet_MACAddress(m[0], m[1], m[2], m[3], m[4], m[5]) == 1)
-        current_.macAddress = EthernetAddressText::mac(m);
+    showCurrentConfig(*s, anyRead, c);
     emit currentConfigChanged();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 
 class ApplicationExit;
 class ApplicationRestart;
@@ -63,6 +64,8 @@ private:
     class BusyScope;
 
     void readCurrentConfigAndMac(EthernetSettingsAccess* settings);
+    // The labels from twelve octets read (`read` false: none were) and the MAC address read now.
+    void showCurrentConfig(EthernetSettingsAccess& settings, bool read, const std::array<qint16, 12>& octets);
     // Writes the checked fields in the chassis' order; false when the application is ending.
     bool writeAll(EthernetSettingsAccess& settings, const EthernetFormValues& values, bool withSsh);
     // After the processor restart was confirmed; true when this instance is ending.
