@@ -67,13 +67,13 @@ public:
     // "Profile Management": "Admin" administers the users, any other profile edits its own
     // profile. The poll stops and this window stays disabled until that window closes.
     void openProfileManagement();
+    QDialog* profileWindow() const;
+
     // "Ethernet Config": the chassis' network settings. The poll stops (a store may restart the
     // chassis) and this window stays disabled until that window closes.
     void openEthernetConfig();
-    QDialog* profileWindow() const;
     // "On Power Up Config": the power-up states window, modal; the poll stops while it is open.
     void openPowerUpConfig();
-
     // "Firmware Upgrade": the firmware window of the chassis connected over USB. The poll stops
     // and this window stays disabled until it closes; after a new firmware the chassis is connected anew.
     void openFirmwareInfo();
