@@ -94,7 +94,7 @@ InApplicationUpdate::Outcome InApplicationUpdate::run(const QString& serialNumbe
     if (!open)
         return fail(Outcome::Failed,
                     QStringLiteral("the chassis did not come back in its boot loader at %1 after %2 tries")
-                        .arg(devicePath.isEmpty() ? QStringLiteral("(no device path)") : devicePath)
+                        .arg(devicePath)
                         .arg(d.timings.reopenTries));
 
     const double length = static_cast<double>(file.content().size());
