@@ -7,7 +7,6 @@
 #include "ui/device/BlankKeyFilter.h"
 #include "ui/device/EthernetHelpText.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -83,11 +82,7 @@ EthernetForm::EthernetForm(AppCore& core, EthernetChassis& chassis, ApplicationR
     connectSignals();
 }
 
-EthernetForm::~EthernetForm()
-{
-    if (cursorOverridden_)
-        QApplication::restoreOverrideCursor();
-}
+EthernetForm::~EthernetForm() = default;
 
 void EthernetForm::buildLayout()
 {
@@ -406,13 +401,7 @@ void EthernetForm::applyDhcpRule()
 void EthernetForm::setBusy(bool busy)
 {
     content_->setEnabled(!busy);
-    if (busy && !cursorOverridden_) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        cursorOverridden_ = true;
-    } else if (!busy && cursorOverridden_) {
-        QApplication::restoreOverrideCursor();
-        cursorOverridden_ = false;
-    }
+    waitCursor_.show(busy);
 }
 
 EthernetFormValues EthernetForm::fieldValues() const

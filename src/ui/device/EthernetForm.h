@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/device/EthernetConfigSession.h"
+#include "ui/common/WaitCursor.h"
 
 #include <QDialog>
 #include <array>
@@ -62,7 +63,7 @@ private:
     std::unique_ptr<ApplicationRestart> ownRestart_;
     EthernetConfigSession* session_ = nullptr;
     bool opened_ = false;
-    bool cursorOverridden_ = false;
+    WaitCursor waitCursor_;
 
     QWidget* content_ = nullptr;
     QLabel* model_ = nullptr;

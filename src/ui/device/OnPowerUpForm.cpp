@@ -155,10 +155,7 @@ void OnPowerUpForm::setBusy(bool busy)
     for (QWidget* control : {static_cast<QWidget*>(restoreStates_), static_cast<QWidget*>(frameArea_),
                              static_cast<QWidget*>(saveButton_), static_cast<QWidget*>(exitButton_)})
         control->setEnabled(!busy);
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    waitCursor_.show(busy);
 }
 
 void OnPowerUpForm::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/device/PowerUpExchange.h"
+#include "ui/common/WaitCursor.h"
 
 #include <QDialog>
 #include <QList>
@@ -50,5 +51,6 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;
     bool busy_ = false;
+    WaitCursor waitCursor_;
     bool readStarted_ = false;
 };
