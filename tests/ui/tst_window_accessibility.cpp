@@ -4,6 +4,7 @@
 #include "link/discovery/NetworkDiscovery.h"
 #include "ui/files/BrowseForm.h"
 #include "engine/StatusPoll.h"
+#include "ui/help/HelpForm.h"
 #include "ui/help/HelpForm2.h"
 #include "ui/sequences/SequenceCellDelegate.h"
 #include "ui/sequences/SequenceForm1.h"
@@ -236,6 +237,14 @@ private slots:
     void commandSummaryWindow()
     {
         HelpForm2 help(QStringLiteral("KV"));
+        help.show();
+        checkWindow(&help);
+    }
+
+    void helpWindow()
+    {
+        CoreFixture fx;
+        HelpForm help(fx.core);
         help.show();
         checkWindow(&help);
     }

@@ -4,9 +4,12 @@
 #include "engine/LogInDecision.h"
 #include "engine/StartChecks.h"
 #include "engine/StatusPoll.h"
+#include "engine/help/BlockDiagram.h"
+#include "ui/common/DesktopDocument.h"
 #include "ui/device/EthernetForm.h"
 #include "ui/device/OnPowerUpForm.h"
 #include "ui/firmware/FirmwareInfoForm.h"
+#include "ui/help/HelpForm.h"
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
 #include "ui/main/DeviceListBox.h"
@@ -64,6 +67,7 @@ MainForm::~MainForm()
         delete sequence_;
     }
     delete profileWindow_;
+    delete helpWindow_;
 }
 
 void MainForm::buildLayout()
@@ -161,8 +165,8 @@ void MainForm::connectSignals()
     connect(connection_, &ConnectionFrame::firmwareClicked, this, &MainForm::openFirmwareInfo);
     connect(connection_, &ConnectionFrame::sequenceClicked, this, &MainForm::openSequenceWindow);
     connect(connection_, &ConnectionFrame::powerUpClicked, this, &MainForm::openPowerUpConfig);
-    connect(title_, &MainTitleBar::helpClicked, this, [this] { notAvailable(QStringLiteral("Help")); });
-    connect(title_, &MainTitleBar::diagramClicked, this, [this] { notAvailable(QStringLiteral("Block Diagram")); });
+    connect(title_, &MainTitleBar::helpClicked, this, &MainForm::openHelp);
+    connect(title_, &MainTitleBar::diagramClicked, this, &MainForm::openBlockDiagram);
     connect(profile_, &ProfileBox::profileManagementClicked, this, &MainForm::openProfileManagement);
     connect(profile_, &ProfileBox::buttonsConfigClicked, this, [this] { notAvailable(QStringLiteral("Custom Buttons - Config.")); });
     connect(profile_, &ProfileBox::changeUserClicked, this, [this] {
@@ -358,6 +362,31 @@ void MainForm::takeBack()
         if (!isActiveWindow())
             activate();
     });
+}
+
+void MainForm::openHelp()
+{
+    if (!helpWindow_) {
+        // Not a child of this window, which other windows hold disabled: the help stays readable then.
+        helpWindow_ = new HelpForm(core_);
+        helpWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        helpWindow_->setModelFilter(core_.conn.ModelFilter);
+    }
+    helpWindow_->setWindowState(helpWindow_->windowState() & ~Qt::WindowMinimized);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
+
+HelpForm* MainForm::helpWindow() const
+{
+    return helpWindow_;
+}
+
+void MainForm::openBlockDiagram()
+{
+    BlockDiagram::open(core_, [this](const QString& document) { DesktopDocument::open(document, core_.prompt); });
 }
 
 SequenceForm1* MainForm::sequenceWindow() const

@@ -12,6 +12,7 @@ class ConnectionFrame;
 class CustomButtonsPanel;
 class ManualCommandFrame;
 class DeviceListBox;
+class HelpForm;
 class HistoryView;
 class MainTitleBar;
 class ProfileBox;
@@ -77,6 +78,11 @@ public:
     // "Firmware Upgrade": the firmware window of the chassis connected over USB. The poll stops
     // and this window stays disabled until it closes; after a new firmware the chassis is connected anew.
     void openFirmwareInfo();
+    // "Help": the help window, not modal; asked again while it is open, that window comes to the front.
+    void openHelp();
+    HelpForm* helpWindow() const;
+    // "Block Diagram": the block diagram of the model this window shows, in the desktop's viewer.
+    void openBlockDiagram();
 
 signals:
     // "Connection Options": the start window comes back for a new choice.
@@ -122,6 +128,7 @@ private:
     QPointer<QWidget> focusBeforeBusy_;
     QPointer<SequenceForm1> sequence_;
     QPointer<QDialog> profileWindow_;
+    QPointer<HelpForm> helpWindow_;
     bool closing_ = false;
     SequenceWindowServices sequenceServices_;
 };
