@@ -24,7 +24,8 @@ private slots:
         QTest::newRow("a folder by the pdf's name: the jpg")
             << QStringList{pdf + QStringLiteral("/inside"), jpg} << model << jpg;
         // The model name comes from the chassis: it never leads out of the images folder.
-        QTest::newRow("model name climbing out") << QStringList{QStringLiteral("settings/x_Block_Diagram.pdf")}
+        QTest::newRow("model name climbing out") << QStringList{QStringLiteral("images/KV-8SPX_Block_Diagram.pdf"),
+                                                                QStringLiteral("settings/x_Block_Diagram.pdf")}
                                                  << QStringLiteral("../settings/x") << QString();
         QTest::newRow("no model shown") << QStringList{QStringLiteral("images/_Block_Diagram.pdf")} << QString()
                                         << QString();
