@@ -99,8 +99,9 @@ void HelpForm::fitToText()
     int textWidth = 0;
     for (const QString& line : text_->toPlainText().split(QLatin1Char('\n')))
         textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
+    // Two spare columns keep the longest line off the scroll bar.
     const int chrome = text_->verticalScrollBar()->sizeHint().width() + 2 * text_->frameWidth()
-        + 2 * static_cast<int>(text_->document()->documentMargin()) + 4;
+        + 2 * static_cast<int>(text_->document()->documentMargin()) + 2 * metrics.horizontalAdvance(QLatin1Char(' '));
     const QSize wanted(textWidth + chrome, metrics.lineSpacing() * VisibleLines);
     text_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * 40, metrics.lineSpacing() * 6);
 
