@@ -55,6 +55,8 @@ private:
     QLineEdit* commandBox() { return find<QLineEdit>(QStringLiteral("TextCommand")); }
     QLineEdit* tabNameBox() { return find<QLineEdit>(QStringLiteral("TextTabName")); }
     QTabWidget* tabs() { return find<QTabWidget>(QStringLiteral("SSTab1")); }
+    // The file label's text without the break opportunities it places after each folder.
+    QString shownPath() { return find<QLabel>(QStringLiteral("LabelConfigFile"))->text().remove(QChar(0x200B)); }
     QString refusal() { return find<QLabel>(QStringLiteral("LabelRefused"))->text(); }
     void click(const QString& name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
     void showTab(int index)
@@ -114,7 +116,7 @@ private slots:
     {
         QCOMPARE(form->windowTitle(), QStringLiteral("Custom Buttons Configuration"));
         QCOMPARE(find<QLabel>(QStringLiteral("LabelTitle"))->text(), QStringLiteral(" Modify Buttons"));
-        QCOMPARE(find<QLabel>(QStringLiteral("LabelConfigFile"))->text(), core().ConfigFilePath);
+        QCOMPARE(shownPath(), core().ConfigFilePath);
         QCOMPARE(tabs()->tabText(0), QStringLiteral("Lab A"));
         QCOMPARE(tabs()->tabText(1), QStringLiteral("Lab B"));
         QCOMPARE(tabNameBox()->text(), QStringLiteral("Lab A"));
@@ -280,7 +282,7 @@ private slots:
         openAnswer = fixture->appFolder() + QStringLiteral("/other/Bench.txt");
         QTest::mouseClick(button(0), Qt::LeftButton);
         click(QStringLiteral("CommandLoad"));
-        QCOMPARE(find<QLabel>(QStringLiteral("LabelConfigFile"))->text(), openAnswer);
+        QCOMPARE(shownPath(), openAnswer);
         QCOMPARE(tabs()->tabText(0), QStringLiteral("Bench 1"));
         QCOMPARE(tabNameBox()->text(), QStringLiteral("Bench 1"));
         QCOMPARE(button(0)->text(), QStringLiteral("EMPTY"));
@@ -309,14 +311,14 @@ private slots:
         click(command);
         QCOMPARE(fixture->prompt.texts(), QStringList{QStringLiteral("Invalid Filename")});
         QCOMPARE(core().ConfigFilePath, path);
-        QCOMPARE(find<QLabel>(QStringLiteral("LabelConfigFile"))->text(), path);
+        QCOMPARE(shownPath(), path);
     }
 
     void saveAsShowsTheNewFile()
     {
         saveAnswer = fixture->appFolder() + QStringLiteral("/config/Copy.txt");
         click(QStringLiteral("CommandSaveAs"));
-        QCOMPARE(find<QLabel>(QStringLiteral("LabelConfigFile"))->text(), saveAnswer);
+        QCOMPARE(shownPath(), saveAnswer);
         QCOMPARE(fileLine(saveAnswer, 0), QByteArray("Power,:SP4T:1:STATE:1"));
     }
 

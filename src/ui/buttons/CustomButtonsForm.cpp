@@ -58,10 +58,10 @@ void CustomButtonsForm::buildLayout()
 
     path_ = new QLabel;
     path_->setObjectName(QStringLiteral("LabelConfigFile"));
-    path_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     path_->setWordWrap(true);
     auto* pathRow = new QHBoxLayout;
     auto* pathCaption = new QLabel(QStringLiteral("Configuration File:"));
+    path_->setMinimumWidth(600);
     pathRow->addWidget(pathCaption, 0, Qt::AlignTop);
     pathRow->addWidget(path_, 1);
 
@@ -249,7 +249,11 @@ void CustomButtonsForm::showWorkingCopy()
 
 void CustomButtonsForm::showConfigFilePath()
 {
-    path_->setText(session_->configFilePath());
+    // A long path wraps after a folder name instead of widening the window; it has no spaces to wrap at.
+    const QString path = session_->configFilePath();
+    path_->setText(QString(path).replace(QLatin1Char('/'), QStringLiteral("/") + QChar(0x200B)));
+    path_->setToolTip(path);
+    path_->setAccessibleName(path);
 }
 
 void CustomButtonsForm::showMarks()
@@ -304,7 +308,9 @@ void CustomButtonsForm::addToCommand()
 
 QString CustomButtonsForm::dialogFolder() const
 {
-    return QFileInfo(session_->configFilePath()).absolutePath();
+    // A folder that has gone would be offered as the file name; the dialog then starts where it likes.
+    const QFileInfo folder(QFileInfo(session_->configFilePath()).absolutePath());
+    return folder.isDir() ? folder.filePath() : QString();
 }
 
 void CustomButtonsForm::saveAs()
