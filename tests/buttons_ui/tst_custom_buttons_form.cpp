@@ -356,6 +356,17 @@ private slots:
             QCOMPARE(button(0)->text(), QStringLiteral("Power!"));
     }
 
+    void escapeAsksAsBackToMainControlDoes()
+    {
+        QSignalSpy closed(form.get(), &CustomButtonsForm::closed);
+        QTest::mouseClick(button(0), Qt::LeftButton);
+        QTest::keyClicks(nameBox(), QStringLiteral("!"));
+        fixture->prompt.answers = {PromptAnswer::No};
+        QTest::keyClick(nameBox(), Qt::Key_Escape);
+        QCOMPARE(fixture->prompt.texts(), QStringList{QStringLiteral("Save Changes?")});
+        QCOMPARE(closed.size(), 1);
+    }
+
     void closingByTheFrameNeitherAsksNorSaves()
     {
         const QByteArray file = readAll(core().ConfigFilePath);

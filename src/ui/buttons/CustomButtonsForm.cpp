@@ -10,9 +10,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,6 +72,9 @@ void CustomButtonsForm::buildLayout()
     tabs_->setAccessibleName(tr("Custom button tabs"));
     tabs_->addTab(buildButtonPage(0), QStringLiteral(" Custom Buttons 1"));
     tabs_->addTab(buildButtonPage(1), QStringLiteral(" Custom Buttons 2"));
+    // A tab named with an empty text still has a name to be read by.
+    for (int tab = 0; tab < tabs_->count(); ++tab)
+        tabs_->tabBar()->setAccessibleTabName(tab, tr("Custom buttons tab %1").arg(tab + 1));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
@@ -338,6 +343,16 @@ void CustomButtonsForm::showEvent(QShowEvent* event)
         return;
     placed_ = true;
     WindowPlacement::centreWithThirdAbove(*this);
+}
+
+void CustomButtonsForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves as "Back to Main Control" does: a stray key press never drops the edits unasked.
+    if (event->matches(QKeySequence::Cancel)) {
+        backToMainControl();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CustomButtonsForm::done(int result)

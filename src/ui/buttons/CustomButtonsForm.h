@@ -35,6 +35,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildLayout();
