@@ -180,6 +180,24 @@ private slots:
         QCOMPARE(tabNameBox()->text(), QStringLiteral("Lab A"));
     }
 
+    void ampersandsShowAsTyped()
+    {
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        QTest::keyClicks(nameBox(), QStringLiteral("R&D"));
+        QCOMPARE(button(1)->text(), QStringLiteral("R&&D"));  // shown as typed, not as a shortcut key
+        QTest::mouseClick(button(0), Qt::LeftButton);
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        QCOMPARE(nameBox()->text(), QStringLiteral("R&D"));
+
+        tabNameBox()->selectAll();
+        QTest::keyClicks(tabNameBox(), QStringLiteral("A&B"));
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("A&&B"));
+        showTab(1);
+        showTab(0);
+        QCOMPARE(tabNameBox()->text(), QStringLiteral("A&B"));
+        QCOMPARE(form->session().tabNames()[0], QStringLiteral("A&B"));
+    }
+
     void clearedButtonSavesAsLeadingComma()
     {
         QTest::mouseClick(button(0), Qt::LeftButton);

@@ -27,6 +27,12 @@ constexpr int ButtonsPerTab = 24;
 const QString SelectedMark = QStringLiteral("QPushButton { background-color: #C0FFFF; border: 1px solid #4A8C8C;"
                                             " border-radius: 3px; }");
 
+// A name as a button or tab shows it: "&" stays a character instead of marking a shortcut key.
+QString shownText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QLabel* caption(const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text);
@@ -211,12 +217,12 @@ void CustomButtonsForm::connectSignals()
     connect(tabName_, &QLineEdit::textEdited, this, [this](const QString& text) {
         showRefusal({});
         if (session_->setTabName(text))
-            tabs_->setTabText(session_->currentTab(), text);
+            tabs_->setTabText(session_->currentTab(), shownText(text));
     });
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         showRefusal({});
         if (session_->setButtonName(text))
-            button(session_->SelectedIndex())->setText(session_->caption(session_->SelectedIndex()));
+            showCaption(session_->SelectedIndex());
     });
     connect(command_, &QLineEdit::textEdited, this, [this](const QString& text) {
         showRefusal({});
@@ -236,11 +242,11 @@ void CustomButtonsForm::showWorkingCopy()
 {
     showConfigFilePath();
     for (int slot = 0; slot < SlotCount; ++slot)
-        button(slot)->setText(session_->caption(slot));
+        showCaption(slot);
     const auto& names = session_->tabNames();
     for (int tab = 0; tab < static_cast<int>(names.size()); ++tab)
-        tabs_->setTabText(tab, names[static_cast<size_t>(tab)]);
-    tabName_->setText(tabs_->tabText(tabs_->currentIndex()));
+        tabs_->setTabText(tab, shownText(names[static_cast<size_t>(tab)]));
+    tabName_->setText(names[static_cast<size_t>(session_->currentTab())]);
     // Nothing is marked now: the boxes would otherwise show a button of what was there before.
     name_->clear();
     command_->clear();
@@ -250,6 +256,11 @@ void CustomButtonsForm::showWorkingCopy()
     QStringList entries = session_->allCommands();
     allCommands_->clear();
     allCommands_->addItems(entries);
+}
+
+void CustomButtonsForm::showCaption(int slot)
+{
+    button(slot)->setText(shownText(session_->caption(slot)));
 }
 
 void CustomButtonsForm::showConfigFilePath()
@@ -287,7 +298,7 @@ void CustomButtonsForm::clickButton(int slot)
 void CustomButtonsForm::tabChanged(int index)
 {
     session_->setCurrentTab(index);
-    tabName_->setText(tabs_->tabText(index));
+    tabName_->setText(session_->tabNames()[static_cast<size_t>(session_->currentTab())]);
 }
 
 void CustomButtonsForm::clearButton()
@@ -297,7 +308,7 @@ void CustomButtonsForm::clearButton()
     command_->clear();
     session_->setButtonName({});
     session_->setButtonCommand({});
-    button(session_->SelectedIndex())->setText(session_->caption(session_->SelectedIndex()));
+    showCaption(session_->SelectedIndex());
 }
 
 void CustomButtonsForm::addToCommand()

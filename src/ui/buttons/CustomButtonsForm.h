@@ -46,6 +46,7 @@ private:
     void connectSignals();
 
     void showWorkingCopy();
+    void showCaption(int slot);
     void showConfigFilePath();
     void showMarks();
     void showRefusal(const QString& why);
