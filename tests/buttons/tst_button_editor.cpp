@@ -182,7 +182,6 @@ private slots:
             return;
         }
         QCOMPARE(fixture->prompt.shown.first().text, QStringLiteral("Save Changes?"));
-        QCOMPARE(fixture->prompt.shown.first().title, QStringLiteral("Save Changes"));
         QCOMPARE(fixture->prompt.shown.first().buttons, PromptButtons::YesNo);
         if (saved) {
             QCOMPARE(fileLine(core().ConfigFilePath, 2), QByteArray("Query,:MN?"));
@@ -190,6 +189,30 @@ private slots:
         } else {
             verifyUntouched(before);
         }
+    }
+
+    void saveChangesQuestionHasItsTitle()
+    {
+        // A prompt of its own: the shared scripted one does not keep titles.
+        struct TitleRecorder final : OperatorPrompt {
+            QStringList titles;
+            PromptAnswer ask(const QString&, PromptIcon, PromptButtons, const QString& title) override
+            {
+                titles << title;
+                return PromptAnswer::No;
+            }
+        } prompt;
+        RecordingExit exit;
+        AppCore titled(prompt, exit);
+        titled.paths = core().paths;
+        titled.ConfigFilePath = core().ConfigFilePath;
+        titled.manual.buttons.CustomButtons = core().manual.buttons.CustomButtons;
+
+        ButtonEditorSession session(titled);
+        session.selectButton(0);
+        QVERIFY(session.setButtonName(QStringLiteral("Changed")));
+        QVERIFY(session.mayGoBack());
+        QCOMPARE(prompt.titles, QStringList{QStringLiteral("Save Changes")});
     }
 
     void loadShowsTheOtherFileAndSavesThere()
