@@ -502,7 +502,8 @@ private slots:
         QSignalSpy options(bench.form.get(), &MainForm::connectionOptionsRequested);
         QTest::mouseClick(bench.find<QPushButton>("Command9"), Qt::LeftButton);
         QCOMPARE(options.count(), 1);
-        for (const char* name : {"CommandHelp", "Command8"}) {
+        // "Command8" opens the button editor (tst_buttons_editor_in_main_window).
+        for (const char* name : {"CommandHelp"}) {
             auto* button = bench.find<QPushButton>(QString::fromLatin1(name));
             QVERIFY2(button->isEnabled(), name);
             bench.fx.prompt.shown.clear();
