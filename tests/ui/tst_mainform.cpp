@@ -506,13 +506,7 @@ private slots:
         QSignalSpy options(bench.form.get(), &MainForm::connectionOptionsRequested);
         QTest::mouseClick(bench.find<QPushButton>("Command9"), Qt::LeftButton);
         QCOMPARE(options.count(), 1);
-        for (const char* name : {"Command8"}) {
-            auto* button = bench.find<QPushButton>(QString::fromLatin1(name));
-            QVERIFY2(button->isEnabled(), name);
-            bench.fx.prompt.shown.clear();
-            QTest::mouseClick(button, Qt::LeftButton);
-            QVERIFY2(bench.fx.prompt.texts().value(0).endsWith(QStringLiteral("not available in this version")), name);
-        }
+        // "Command8" opens the button editor (tst_buttons_editor_in_main_window), "CommandHelp" the help window.
         QTest::mouseClick(bench.find<QPushButton>("Command7"), Qt::LeftButton);
         QCOMPARE(bench.logins, 2);
         QTest::mouseClick(bench.find<QPushButton>("Command4"), Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "fixtures/ScriptedPrompt.h"
 #include "link/discovery/NetworkDiscovery.h"
+#include "ui/buttons/CustomButtonsForm.h"
 #include "ui/files/BrowseForm.h"
 #include "engine/StatusPoll.h"
 #include "ui/help/HelpForm.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -232,6 +234,18 @@ private slots:
             const QStringList silent = silentControls(&sequence);
             QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
         }
+    }
+
+    void buttonsEditorOnBothTabs()
+    {
+        CoreFixture fx;
+        CustomButtonsForm editor(fx.core, ButtonFileDialogs{});
+        editor.show();
+        checkWindow(&editor);
+        if (QTest::currentTestFailed())
+            return;
+        control<QTabWidget>(&editor, QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        checkWindow(&editor);
     }
 
     void commandSummaryWindow()

@@ -5,6 +5,7 @@
 #include "engine/StartChecks.h"
 #include "engine/StatusPoll.h"
 #include "engine/help/BlockDiagram.h"
+#include "ui/buttons/CustomButtonsForm.h"
 #include "ui/common/DesktopDocument.h"
 #include "ui/device/EthernetForm.h"
 #include "ui/device/OnPowerUpForm.h"
@@ -168,7 +169,7 @@ void MainForm::connectSignals()
     connect(title_, &MainTitleBar::helpClicked, this, &MainForm::openHelp);
     connect(title_, &MainTitleBar::diagramClicked, this, &MainForm::openBlockDiagram);
     connect(profile_, &ProfileBox::profileManagementClicked, this, &MainForm::openProfileManagement);
-    connect(profile_, &ProfileBox::buttonsConfigClicked, this, [this] { notAvailable(QStringLiteral("Custom Buttons - Config.")); });
+    connect(profile_, &ProfileBox::buttonsConfigClicked, this, &MainForm::openButtonsEditor);
     connect(profile_, &ProfileBox::changeUserClicked, this, [this] {
         if (!session_->hooks().showLogin) {
             notAvailable(QStringLiteral("Change User Profile"));
@@ -302,6 +303,19 @@ void MainForm::openEthernetConfig()
     auto* window = new EthernetForm(core_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &EthernetForm::closed, this, &MainForm::takeBack);
+    lendTo(window);
+}
+
+void MainForm::openButtonsEditor()
+{
+    auto* window = new CustomButtonsForm(core_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &CustomButtonsForm::closed, this, [this] {
+        // The pages show the buttons as they are now, whatever the editor saved or loaded.
+        custom_->applyTabNames();
+        custom_->refreshCustomPage(custom_->tabStrip()->currentIndex());
+        takeBack();
+    });
     lendTo(window);
 }
 

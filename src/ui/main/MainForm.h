@@ -75,6 +75,9 @@ public:
     void openEthernetConfig();
     // "On Power Up Config": the power-up states window, modal; the poll stops while it is open.
     void openPowerUpConfig();
+    // "Custom Buttons - Config.": the button editor; this window stays disabled until it closes,
+    // then shows the custom tab names and buttons as the editor left them.
+    void openButtonsEditor();
     // "Firmware Upgrade": the firmware window of the chassis connected over USB. The poll stops
     // and this window stays disabled until it closes; after a new firmware the chassis is connected anew.
     void openFirmwareInfo();
