@@ -19,7 +19,8 @@ public:
     QTextDocument& document() { return document_; }
     const ManualPageGeometry& geometry() const { return geometry_; }
 
-    // Pages counted from 1 in the order they are printed.
+    // Pages counted from 1 in the order they are printed; pageOf() takes a block of the running
+    // text (a heading, a paragraph), not one within a table.
     int pageCount() const;
     int pageOf(const QTextBlock& block) const;
     // Whether the first page is the title page (a source that starts with a "#" title).

@@ -129,28 +129,57 @@ private slots:
         QCOMPARE(manual.pageCount(), 2);
     }
 
-    void contents_giveThePageOfEveryHeading()
+    void contents_giveThePagesOfTheFinalLayout_data()
     {
-        ManualDocument manual(readFixture(QStringLiteral("chapters.md")), fixtureFolder());
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<int>("headings");
+
+        QTest::newRow("fixture") << readFixture(QStringLiteral("chapters.md")) << 4;
+        // Long enough that the layout, after the contents are numbered, would redo only its
+        // beginning and leave the rest where it stood before.
+        QString paragraph;
+        for (int i = 0; i < 12; ++i)
+            paragraph += QStringLiteral("Every switch of the chassis shows its state in the main window. ");
+        QString longManual = QStringLiteral("# Long manual\n\n");
+        for (int chapter = 1; chapter <= 8; ++chapter) {
+            longManual += QStringLiteral("## Chapter %1\n\n").arg(chapter);
+            for (int i = 0; i < chapter * 3; ++i)
+                longManual += paragraph + QStringLiteral("\n\n");
+            longManual += QStringLiteral("### Section %1.1\n\n").arg(chapter) + paragraph + QStringLiteral("\n\n");
+        }
+        QTest::newRow("long manual") << longManual << 16;
+    }
+
+    void contents_giveThePagesOfTheFinalLayout()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(int, headings);
+
+        ManualDocument manual(markdown, fixtureFolder());
         QTextDocument& document = manual.document();
+        QStringList listed;
+        QList<int> listedOn;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (block.text().contains(QLatin1Char('\t'))) {
+                listed.append(block.text());
+                listedOn.append(manual.pageOf(block));
+            }
+        }
+        const int pages = manual.pageCount();
+
+        // The layout from scratch, as a viewer of the finished document would make it.
+        document.markContentsDirty(0, document.characterCount());
+        QCOMPARE(manual.pageCount(), pages);
         QStringList expected;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             const int level = block.blockFormat().headingLevel();
             if (level == 2 || level == 3)
                 expected.append(block.text() + QLatin1Char('\t') + QString::number(manual.pageOf(block)));
         }
-        QCOMPARE(expected.size(), 4);
-        QStringList listed;
-        QList<int> pages;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            if (block.text().contains(QLatin1Char('\t'))) {
-                listed.append(block.text());
-                pages.append(manual.pageOf(block));
-            }
-        }
+        QCOMPARE(expected.size(), headings);
         QCOMPARE(listed, expected);
         // The contents stand on their own page, behind the title page.
-        QCOMPARE(pages, QList<int>(expected.size(), 2));
+        QCOMPARE(listedOn, QList<int>(headings, 2));
     }
 
     void missingPicture_isReported()
