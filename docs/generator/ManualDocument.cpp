@@ -90,14 +90,15 @@ void collectTables(QTextFrame* frame, QList<QTextTable*>& tables)
     }
 }
 
-}
-
+// The largest size of `natural` that fits into `bounds` with its aspect kept; never larger than `natural`.
 QSizeF scaledToFit(const QSizeF& natural, const QSizeF& bounds)
 {
     if (natural.isEmpty())
         return natural;
     const qreal factor = qMin(1.0, qMin(bounds.width() / natural.width(), bounds.height() / natural.height()));
     return natural * factor;
+}
+
 }
 
 ManualDocument::ManualDocument(const QString& markdown, const QString& sourceFolder, const QString& versionText)

@@ -55,6 +55,3 @@ private:
     QStringList missingImages_;
     bool hasTitlePage_ = false;
 };
-
-// The largest size of `natural` that fits into `bounds` with its aspect kept; never larger than `natural`.
-QSizeF scaledToFit(const QSizeF& natural, const QSizeF& bounds);
