@@ -117,7 +117,9 @@ shoot() { # WINDOW NAME: writes docs/screenshots/NAME.png of the window alone
   sleep "${SETTLE:-1.5}"
   local crop=()
   [ -z "${CROP:-}" ] || crop=(-crop "$CROP" +repage)
-  import -window "$1" "${crop[@]}" -strip -define png:compression-level=9 "$out/$2.png"
+  # Window pictures hold few colours: a palette of 128 keeps them sharp and small.
+  import -window "$1" miff:- | convert - "${crop[@]}" -dither None -colors 128 -strip \
+    -define png:compression-level=9 "$out/$2.png"
   echo "wrote docs/screenshots/$2.png"
 }
 
