@@ -175,7 +175,25 @@ main=$(main_window)
 sleep 2
 click "$main" 595 139 # Profile Management
 users=$(find_window '^User Profile Management$')
+click "$users" 110 128 # the empty row under "Admin": a user and a password
+xdotool type --delay 30 'operator'
+xdotool key Tab
+xdotool type --delay 30 'secret'
+xdotool key Tab
+click "$users" 280 325 # Save: the first save asks for the file
+find_window '^Save Permission File$' >/dev/null
+xdotool type --delay 20 "$work/public/operators"
+xdotool key Return
+sleep 2
+xdotool key Return # "Permission data file - Saved !"
+sleep 1
 shoot "$users" profile-management
+click "$users" 410 128 # Edit... of the user
+profile=$(find_window '^User Profile$')
+type_into "$profile" 133 144 'Antenna select' # slot 2: a label, a port name, initial state 2
+type_into "$profile" 461 144 'Antenna A'
+for _ in 1 2 3; do click "$profile" 280 144; done
+SETTLE=2 shoot "$profile" profile-editor
 stop_app
 
 ### the simulator over Telnet (status over HTTP): main window, PELLAN entry panel
