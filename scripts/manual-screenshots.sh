@@ -118,8 +118,8 @@ shoot() { # WINDOW NAME: writes docs/screenshots/NAME.png of the window alone
   local crop=()
   [ -z "${CROP:-}" ] || crop=(-crop "$CROP" +repage)
   # Window pictures hold few colours: a palette of 128 keeps them sharp and small.
-  import -window "$1" miff:- | convert - "${crop[@]}" -dither None -colors 128 -strip \
-    -define png:compression-level=9 "$out/$2.png"
+  import -window "$1" miff:- | convert - "${crop[@]}" -dither None -colors 128 -depth 8 -strip \
+    -define png:compression-level=9 "PNG8:$out/$2.png"
   echo "wrote docs/screenshots/$2.png"
 }
 
