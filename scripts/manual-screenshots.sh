@@ -167,6 +167,9 @@ click "$seq" 50 22 # Cycle Check
 click "$seq" 648 339 # Run
 SETTLE=3 shoot "$seq" sequence-window
 click "$seq" 797 339 # Stop
+click "$seq" 853 22 # the command summary
+summary=$(find_window '  Help      \( Ver')
+shoot "$summary" command-summary
 stop_app
 
 start_app --demo
