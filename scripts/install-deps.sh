@@ -8,6 +8,7 @@ packages=(
   libhidapi-dev libssh-dev libsodium-dev libbenchmark-dev
   openssh-server openssh-client iproute2 util-linux
   xvfb xauth fonts-dejavu-core poppler-utils
+  xdotool imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
