@@ -574,6 +574,13 @@ private slots:
         QTest::mouseClick(diagram, Qt::LeftButton);
         QCOMPARE(desktop.opened.size(), 1);
         QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Block Diagram file not exist")});
+
+        // The model becomes known after the activation that shows the window, and changes with
+        // the next chassis chosen: the button follows the model shown, without a new activation.
+        bench.fx.core.display.setModelName(QStringLiteral("KV-X2-24"));
+        QVERIFY(!diagram->isVisible());
+        bench.fx.core.display.setModelName(QStringLiteral("KV-22SP6T-90"));
+        QVERIFY(diagram->isVisible());
     }
 
     // A sequence moves the switches while this window sleeps; once it closes, the grid shows
