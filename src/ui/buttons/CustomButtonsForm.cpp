@@ -3,6 +3,7 @@
 #include "engine/AppCore.h"
 #include "engine/buttons/ButtonEditorSession.h"
 #include "ui/buttons/ButtonTextValidator.h"
+#include "ui/common/LiteralCaption.h"
 #include "ui/common/WindowPlacement.h"
 
 #include <QComboBox>
@@ -26,12 +27,6 @@ constexpr int ButtonsPerTab = 24;
 // The selected button's face: light cyan (red C0, green FF, blue FF).
 const QString SelectedMark = QStringLiteral("QPushButton { background-color: #C0FFFF; border: 1px solid #4A8C8C;"
                                             " border-radius: 3px; }");
-
-// A name as a button or tab shows it: "&" stays a character instead of marking a shortcut key.
-QString shownText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 QLabel* caption(const QString& text, QWidget* buddy)
 {
@@ -217,7 +212,7 @@ void CustomButtonsForm::connectSignals()
     connect(tabName_, &QLineEdit::textEdited, this, [this](const QString& text) {
         showRefusal({});
         if (session_->setTabName(text))
-            tabs_->setTabText(session_->currentTab(), shownText(text));
+            tabs_->setTabText(session_->currentTab(), literalCaption(text));
     });
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         showRefusal({});
@@ -245,7 +240,7 @@ void CustomButtonsForm::showWorkingCopy()
         showCaption(slot);
     const auto& names = session_->tabNames();
     for (int tab = 0; tab < static_cast<int>(names.size()); ++tab)
-        tabs_->setTabText(tab, shownText(names[static_cast<size_t>(tab)]));
+        tabs_->setTabText(tab, literalCaption(names[static_cast<size_t>(tab)]));
     tabName_->setText(names[static_cast<size_t>(session_->currentTab())]);
     // Nothing is marked now: the boxes would otherwise show a button of what was there before.
     name_->clear();
@@ -260,7 +255,7 @@ void CustomButtonsForm::showWorkingCopy()
 
 void CustomButtonsForm::showCaption(int slot)
 {
-    button(slot)->setText(shownText(session_->caption(slot)));
+    button(slot)->setText(literalCaption(session_->caption(slot)));
 }
 
 void CustomButtonsForm::showConfigFilePath()
