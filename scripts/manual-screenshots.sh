@@ -160,7 +160,12 @@ xdotool type --delay 20 ':SP4T:2:State:3;:SP6T:4:State:2'
 click "$main" 690 485 # SEND
 CROP=760x705+0+0 shoot "$main" manual-commands
 click "$main" 179 173 # the first tab of custom buttons
-CROP=760x400+0+0 shoot "$main" custom-buttons
+CROP=760x385+0+0 shoot "$main" custom-buttons
+click "$main" 705 139 # Buttons...: the button editor
+editor=$(find_window '^Custom Buttons Configuration$')
+click "$editor" 107 103 # "All ports 1": marked, its name and command in the edit area
+shoot "$editor" button-editor
+click "$editor" 76 513 # Back to Main Control (nothing changed: no question)
 click "$main" 674 98 # Sequence...
 seq=$(find_window '^User Sequence')
 click "$seq" 50 22 # Cycle Check
@@ -234,4 +239,13 @@ sleep 3
 click "$main" 469 98 # Firmware Upgrade
 firmware=$(find_window '^Firmware - Info\.$')
 SETTLE=2 shoot "$firmware" firmware-info
+stop_app
+
+# The help window on its own run: without a window manager nothing closes it again.
+start_app --demo
+log_in
+main=$(main_window)
+click "$main" 714 17 # Help
+help=$(find_window '  Help      \( Ver' 700 720)
+shoot "$help" help-window
 stop_app
