@@ -28,15 +28,6 @@ private:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // A button file with the two tab names and buttons "name,command" from slot 0 on.
-    static QByteArray labFile(const QString& tab1, const QString& tab2, const QStringList& buttons)
-    {
-        QStringList lines = buttonFileHeader(tab1, tab2);
-        lines << buttons;
-        while (lines.size() < 53)
-            lines << QStringLiteral(",");
-        return buttonFile(lines);
-    }
     // The button line of `slot` in the file at `path` (line 6 holds slot 0).
     static QByteArray fileLine(const QString& path, int slot)
     {

@@ -72,14 +72,6 @@ private:
     {
         return readAll(path).split('\n').value(5 + slot).chopped(1);
     }
-    static QByteArray labFile(const QString& tab1, const QString& tab2, const QStringList& buttons)
-    {
-        QStringList lines = buttonFileHeader(tab1, tab2);
-        lines << buttons;
-        while (lines.size() < 53)
-            lines << QStringLiteral(",");
-        return buttonFile(lines);
-    }
     void openForm()
     {
         ButtonFileDialogs dialogs;
