@@ -213,33 +213,21 @@ click "$main" 289 239 # PELLAN : 6
 CROP=760x400+0+0 shoot "$main" pellan-panel
 stop_app
 
-### the simulated USB chassis: device settings and firmware
-start_app --usb "$serial"
-log_in
-main=$(main_window)
-sleep 3
-click "$main" 355 98 # Ethernet Config
-ethernet=$(find_window '^Ethernet Device - Configuration')
-SETTLE=3 shoot "$ethernet" ethernet-config
-stop_app
-
-start_app --usb "$serial"
-log_in
-main=$(main_window)
-sleep 3
-click "$main" 680 98 # On Power Up Config
-powerup=$(find_window '^On Power up$')
-SETTLE=3 shoot "$powerup" power-up
-stop_app
-
-start_app --usb "$serial"
-log_in
-main=$(main_window)
-sleep 3
-click "$main" 469 98 # Firmware Upgrade
-firmware=$(find_window '^Firmware - Info\.$')
-SETTLE=2 shoot "$firmware" firmware-info
-stop_app
+### the simulated USB chassis: device settings and firmware, each window on a run of its own
+usb_window_shot() { # BUTTON_X TITLE_REGEX NAME SETTLE: the window that a button of the connection row opens
+  start_app --usb "$serial"
+  log_in
+  main=$(main_window)
+  sleep 3
+  click "$main" "$1" 98
+  local window
+  window=$(find_window "$2")
+  SETTLE=$4 shoot "$window" "$3"
+  stop_app
+}
+usb_window_shot 355 '^Ethernet Device - Configuration' ethernet-config 3
+usb_window_shot 680 '^On Power up$' power-up 3
+usb_window_shot 469 '^Firmware - Info\.$' firmware-info 2
 
 # The help window on its own run: without a window manager nothing closes it again.
 start_app --demo
