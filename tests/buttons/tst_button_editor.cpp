@@ -237,18 +237,38 @@ private slots:
         QCOMPARE(readAll(configPath(QStringLiteral("Lab.txt"))), labBefore);
     }
 
+    // A file refused whole, and one whose reading stops on a line the format cannot take after
+    // its tab names and first buttons were read: the main window keeps showing the current file.
+    void refusedFileKeepsPathAndWorkingCopy_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("another version") << buttonFile({"@Template Version: 0.9", "@Tabs Names", "X", "Y"})
+                                         << QStringList{QStringLiteral("The incorrect file loaded,please check!")};
+        QTest::newRow("stops half-way") << buttonFile({"@Template Version: 1.0.0", "@Tabs Names", "X", "Y",
+                                                       "@[Button name][Command string]", "Read,:SN?", "no comma here"})
+                                        << QStringList();
+    }
     void refusedFileKeepsPathAndWorkingCopy()
     {
-        fixture->writeFile(QStringLiteral("other/Old.txt"),
-                           buttonFile({"@Template Version: 0.9", "@Tabs Names", "X", "Y"}));
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, shown);
+        fixture->writeFile(QStringLiteral("other/Old.txt"), file);
         ButtonEditorSession session(core());
         session.selectButton(0);
         QVERIFY(session.setButtonName(QStringLiteral("Kept")));
         const Untouched before = snapshot();
+        // What the windows were shown at each announced change.
+        QStringList shownFirstButton;
+        QObject context;
+        QObject::connect(&core().manual.buttons, &CustomButtonSet::changed, &context,
+                         [&] { shownFirstButton << core().manual.buttons.CustomButtons[0].Name; });
 
         QVERIFY(!session.load(fixture->appFolder() + QStringLiteral("/other/Old.txt")));
-        QCOMPARE(fixture->prompt.texts(), QStringList{QStringLiteral("The incorrect file loaded,please check!")});
+        QCOMPARE(fixture->prompt.texts(), shown);
         verifyUntouched(before);
+        if (!shownFirstButton.isEmpty())
+            QCOMPARE(shownFirstButton.last(), before.shared[0].Name);
         QCOMPARE(session.caption(0), QStringLiteral("Kept"));
         QVERIFY(session.needToSave());
     }

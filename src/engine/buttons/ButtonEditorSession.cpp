@@ -160,9 +160,19 @@ bool ButtonEditorSession::load(const QString& path)
     if (invalidFilename(path))
         return false;
     const QString previous = core_.ConfigFilePath;
+    CustomButtonSet& shared = core_.manual.buttons;
+    const auto previousButtons = shared.CustomButtons;
+    const auto previousTabNames = shared.CustomTabNames;
     core_.ConfigFilePath = path;
     if (!LoadButtonsConfig(core_)) {
+        // A reading that stopped half-way has replaced the first buttons: with the old file
+        // current again, the main window must not offer buttons of the refused one.
         core_.ConfigFilePath = previous;
+        if (shared.CustomButtons != previousButtons || shared.CustomTabNames != previousTabNames) {
+            shared.CustomButtons = previousButtons;
+            shared.CustomTabNames = previousTabNames;
+            shared.notifyChanged();
+        }
         return false;
     }
     SaveLastConfigFileName(core_, path);
