@@ -7,7 +7,8 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite
   libhidapi-dev libssh-dev libsodium-dev libbenchmark-dev
   openssh-server openssh-client iproute2 util-linux
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core poppler-utils
+  xdotool imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,19 @@ MainSession::MainSession(AppCore& core, MainSessionHooks hooks, QObject* parent)
     : QObject(parent), core_(core), hooks_(std::move(hooks))
 {
     connect(&core_.display, &DisplayState::connectionChanged, this, &MainSession::followConnection);
+    // The model is known only once the chosen chassis answered, after the activation that shows
+    // the window: the button follows the model shown, not the one of the last activation.
+    connect(&core_.display, &DisplayState::modelNameChanged, this, [this] {
+        if (diagramVisible_ != showsTwoGroupModel()) {
+            diagramVisible_ = !diagramVisible_;
+            emit changed();
+        }
+    });
+}
+
+bool MainSession::showsTwoGroupModel() const
+{
+    return core_.display.modelName() == QLatin1String(TwoGroupModel);
 }
 
 void MainSession::followConnection()
@@ -92,7 +105,8 @@ void MainSession::activate()
     core_.conn.StartWindowOpen = False;  // the start window handed over
     userLabel_ = QStringLiteral("  User: ") + core_.login.CurrentProfileName + QStringLiteral("  ");
     if (core_.display.connectionStatus() == QLatin1String(DeviceListEntry::Demo))
-        core_.display.setDeviceListIndex(static_cast<int>(core_.display.deviceList().indexOf(QLatin1String(DeviceListEntry::Demo))));
+        core_.display.setDeviceListIndex(
+            static_cast<int>(core_.display.deviceList().indexOf(QLatin1String(DeviceListEntry::Demo))));
     UpdateManualCommands(core_);
     core_.FirmwareUpdating = False;
 
@@ -112,7 +126,7 @@ void MainSession::activate()
         for (int slot = 1; slot <= ChassisModel::MaxSlot; ++slot)
             core_.chassis.Switches(slot).InitialState = -1;
 
-    diagramVisible_ = core_.display.modelName() == QLatin1String(TwoGroupModel);
+    diagramVisible_ = showsTwoGroupModel();
     call(hooks_.refreshSwitchKeys);
     emit changed();
 

@@ -11,15 +11,15 @@ class AppCore;
 // optional (an unset hook does nothing), so the window works before every
 // part exists and tests replace them.
 struct MainSessionHooks {
-    std::function<void()> findSNList;                      // rebuild the device list
-    std::function<void(const QString&)> connectUsb;        // Connect_USB
-    std::function<void(QString&)> connectEthernet;         // Connect_Ethernet
-    std::function<void()> showLogin;                       // the log-in window, modal
-    std::function<void()> applyTabNames;                   // custom tab captions after a button-file load
+    std::function<void()> findSNList;                // rebuild the device list
+    std::function<void(const QString&)> connectUsb;  // Connect_USB
+    std::function<void(QString&)> connectEthernet;   // Connect_Ethernet
+    std::function<void()> showLogin;                 // the log-in window, modal
+    std::function<void()> applyTabNames;             // custom tab captions after a button-file load
     std::function<void()> refreshSwitchKeys;
     std::function<void()> startPoll;
-    std::function<void()> refreshManualEnabling;           // profile right and SEND rule of the manual frame
-    std::function<void()> closeDiscovery;                  // both sockets of the network search
+    std::function<void()> refreshManualEnabling;  // profile right and SEND rule of the manual frame
+    std::function<void()> closeDiscovery;         // both sockets of the network search
 };
 
 // The main window's lifecycle without the painting: load, activation, the
@@ -66,6 +66,7 @@ signals:
     void changed();
 
 private:
+    bool showsTwoGroupModel() const;
     void call(const std::function<void()>& hook) const
     {
         if (hook)

@@ -10,6 +10,8 @@
 struct classButtons {
     QString Name;
     QString Command;
+
+    bool operator==(const classButtons&) const = default;
 };
 
 // The custom buttons and tab names of the current button file, shared by the

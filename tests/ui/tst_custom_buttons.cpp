@@ -7,6 +7,7 @@
 #include "ui/main/ManualCommandFrame.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -181,6 +182,18 @@ private slots:
         core().manual.buttons.notifyChanged();
         QCOMPARE(tabs()->tabText(2), QStringLiteral("Renamed"));
         QCOMPARE(button(0)->text(), QStringLiteral("New"));
+    }
+
+    // A name is shown as it stands in the file: "&" marks no shortcut key on a button or a tab.
+    void ampersandsShowAsWritten()
+    {
+        loadButtons({"R&D,:SN?"});
+        core().manual.buttons.CustomTabNames[0] = QStringLiteral("A&B");
+        core().manual.buttons.notifyChanged();
+        selectTab(1);
+        QVERIFY(QKeySequence::mnemonic(button(0)->text()).isEmpty());
+        QCOMPARE(button(0)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("R&D"));
+        QVERIFY(QKeySequence::mnemonic(tabs()->tabText(1)).isEmpty());
     }
 
     void clickOnThePageBackgroundIsReported()

@@ -1,4 +1,6 @@
 #include "MainFormBench.h"
+#include "fixtures/DesktopViewerStandIn.h"
+#include "ui/help/HelpForm.h"
 #include "ui/sequences/SequenceForm1.h"
 
 #include "engine/Startup.h"
@@ -9,8 +11,10 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableWidget>
@@ -502,13 +506,7 @@ private slots:
         QSignalSpy options(bench.form.get(), &MainForm::connectionOptionsRequested);
         QTest::mouseClick(bench.find<QPushButton>("Command9"), Qt::LeftButton);
         QCOMPARE(options.count(), 1);
-        for (const char* name : {"CommandHelp", "Command8"}) {
-            auto* button = bench.find<QPushButton>(QString::fromLatin1(name));
-            QVERIFY2(button->isEnabled(), name);
-            bench.fx.prompt.shown.clear();
-            QTest::mouseClick(button, Qt::LeftButton);
-            QVERIFY2(bench.fx.prompt.texts().value(0).endsWith(QStringLiteral("not available in this version")), name);
-        }
+        // "Command8" opens the button editor (tst_buttons_editor_in_main_window), "CommandHelp" the help window.
         QTest::mouseClick(bench.find<QPushButton>("Command7"), Qt::LeftButton);
         QCOMPARE(bench.logins, 2);
         QTest::mouseClick(bench.find<QPushButton>("Command4"), Qt::LeftButton);
@@ -522,6 +520,67 @@ private slots:
         QVERIFY(!bench.form->isEnabled());
         QVERIFY(bench.form->sequenceWindow()->close());
         QVERIFY(bench.form->isEnabled());
+    }
+
+    // "Help" opens the help window for the model known at the time; pressed again while it is
+    // open, that same window comes forward with the model known then.
+    void helpOpensOneWindow()
+    {
+        MainFormBench bench;
+        bench.startDemo();
+        auto* help = bench.find<QPushButton>("CommandHelp");
+        QTest::mouseClick(help, Qt::LeftButton);
+        QPointer<HelpForm> first = bench.form->helpWindow();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->isModal());
+        QCOMPARE(first->windowTitle(), bench.fx.core.conn.ModelFilter + QStringLiteral("  Help      ( Ver. A3X11 )"));
+
+        bench.fx.core.conn.ModelFilter = QStringLiteral("KV-8SPX");
+        QTest::mouseClick(help, Qt::LeftButton);
+        QCOMPARE(bench.form->helpWindow(), first.data());
+        int shown = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            shown += qobject_cast<HelpForm*>(window) && window->isVisible() ? 1 : 0;
+        QCOMPARE(shown, 1);
+        QCOMPARE(first->windowTitle(), QStringLiteral("KV-8SPX  Help      ( Ver. A3X11 )"));
+        QCOMPARE(bench.fx.prompt.texts(), QStringList());
+
+        // Closed, it is gone; the next press opens a new one.
+        QVERIFY(first->close());
+        QTRY_VERIFY(first.isNull());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(bench.form->helpWindow());
+        QVERIFY(bench.form->helpWindow()->isVisible());
+    }
+
+    // The button of the two-group model opens the diagram of the model the window shows.
+    void blockDiagramButtonOpensTheShownModelsDiagram()
+    {
+        MainFormBench bench;
+        bench.chassis.model = QStringLiteral("KV-22SP6T-90");
+        bench.fx.writeFile(QStringLiteral("images/KV-22SP6T-90_Block_Diagram.pdf"), "%PDF-1.4\n");
+        bench.startEthernet();
+        auto* diagram = bench.find<QPushButton>("CommandDiagram");
+        QVERIFY(diagram->isVisible());
+        DesktopViewerStandIn desktop;
+        bench.fx.prompt.shown.clear();
+        QTest::mouseClick(diagram, Qt::LeftButton);
+        QCOMPARE(desktop.opened,
+                 QStringList{bench.fx.appFolder() + QStringLiteral("/images/KV-22SP6T-90_Block_Diagram.pdf")});
+        QCOMPARE(bench.fx.prompt.texts(), QStringList());
+
+        QVERIFY(QFile::remove(bench.fx.appFolder() + QStringLiteral("/images/KV-22SP6T-90_Block_Diagram.pdf")));
+        QTest::mouseClick(diagram, Qt::LeftButton);
+        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Block Diagram file not exist")});
+
+        // The model becomes known after the activation that shows the window, and changes with
+        // the next chassis chosen: the button follows the model shown, without a new activation.
+        bench.fx.core.display.setModelName(QStringLiteral("KV-X2-24"));
+        QVERIFY(!diagram->isVisible());
+        bench.fx.core.display.setModelName(QStringLiteral("KV-22SP6T-90"));
+        QVERIFY(diagram->isVisible());
     }
 
     // A sequence moves the switches while this window sleeps; once it closes, the grid shows

@@ -2,8 +2,10 @@
 
 #include "fixtures/ScriptedPrompt.h"
 #include "link/discovery/NetworkDiscovery.h"
+#include "ui/buttons/CustomButtonsForm.h"
 #include "ui/files/BrowseForm.h"
 #include "engine/StatusPoll.h"
+#include "ui/help/HelpForm.h"
 #include "ui/help/HelpForm2.h"
 #include "ui/sequences/SequenceCellDelegate.h"
 #include "ui/sequences/SequenceForm1.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -233,9 +236,29 @@ private slots:
         }
     }
 
+    void buttonsEditorOnBothTabs()
+    {
+        CoreFixture fx;
+        CustomButtonsForm editor(fx.core, ButtonFileDialogs{});
+        editor.show();
+        checkWindow(&editor);
+        if (QTest::currentTestFailed())
+            return;
+        control<QTabWidget>(&editor, QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        checkWindow(&editor);
+    }
+
     void commandSummaryWindow()
     {
         HelpForm2 help(QStringLiteral("KV"));
+        help.show();
+        checkWindow(&help);
+    }
+
+    void helpWindow()
+    {
+        CoreFixture fx;
+        HelpForm help(fx.core);
         help.show();
         checkWindow(&help);
     }

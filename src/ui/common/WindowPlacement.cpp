@@ -16,4 +16,10 @@ void centreWithThirdAbove(QWidget& window)
     window.move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 3);
 }
 
+QPoint centredOn(const QRect& screen, const QSize& frame)
+{
+    return {screen.x() + qMax(0, (screen.width() - frame.width()) / 2),
+            screen.y() + qMax(0, (screen.height() - frame.height()) / 2)};
+}
+
 }

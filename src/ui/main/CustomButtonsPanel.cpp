@@ -2,6 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "model/ButtonConfigFile.h"
+#include "ui/common/LiteralCaption.h"
 #include "ui/main/ManualCommandFrame.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ void CustomButtonsPanel::applyTabNames()
 {
     const auto& names = core_.manual.buttons.CustomTabNames;
     for (int t = 0; t < CustomButtonSet::TabCount; ++t)
-        tabs_->setTabText(t + 1, names[static_cast<size_t>(t)]);
+        tabs_->setTabText(t + 1, literalCaption(names[static_cast<size_t>(t)]));
 }
 
 void CustomButtonsPanel::refreshCustomPage(int tab)
@@ -104,7 +105,7 @@ void CustomButtonsPanel::refreshCustomPage(int tab)
         } else {
             button->setToolTip(record.Command);
             button->setEnabled(true);
-            button->setText(record.Name);
+            button->setText(literalCaption(record.Name));
         }
     }
 }

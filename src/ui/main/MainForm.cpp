@@ -4,9 +4,13 @@
 #include "engine/LogInDecision.h"
 #include "engine/StartChecks.h"
 #include "engine/StatusPoll.h"
+#include "engine/help/BlockDiagram.h"
+#include "ui/buttons/CustomButtonsForm.h"
+#include "ui/common/DesktopDocument.h"
 #include "ui/device/EthernetForm.h"
 #include "ui/device/OnPowerUpForm.h"
 #include "ui/firmware/FirmwareInfoForm.h"
+#include "ui/help/HelpForm.h"
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
 #include "ui/main/DeviceListBox.h"
@@ -64,6 +68,7 @@ MainForm::~MainForm()
         delete sequence_;
     }
     delete profileWindow_;
+    delete helpWindow_;
 }
 
 void MainForm::buildLayout()
@@ -161,10 +166,10 @@ void MainForm::connectSignals()
     connect(connection_, &ConnectionFrame::firmwareClicked, this, &MainForm::openFirmwareInfo);
     connect(connection_, &ConnectionFrame::sequenceClicked, this, &MainForm::openSequenceWindow);
     connect(connection_, &ConnectionFrame::powerUpClicked, this, &MainForm::openPowerUpConfig);
-    connect(title_, &MainTitleBar::helpClicked, this, [this] { notAvailable(QStringLiteral("Help")); });
-    connect(title_, &MainTitleBar::diagramClicked, this, [this] { notAvailable(QStringLiteral("Block Diagram")); });
+    connect(title_, &MainTitleBar::helpClicked, this, &MainForm::openHelp);
+    connect(title_, &MainTitleBar::diagramClicked, this, &MainForm::openBlockDiagram);
     connect(profile_, &ProfileBox::profileManagementClicked, this, &MainForm::openProfileManagement);
-    connect(profile_, &ProfileBox::buttonsConfigClicked, this, [this] { notAvailable(QStringLiteral("Custom Buttons - Config.")); });
+    connect(profile_, &ProfileBox::buttonsConfigClicked, this, &MainForm::openButtonsEditor);
     connect(profile_, &ProfileBox::changeUserClicked, this, [this] {
         if (!session_->hooks().showLogin) {
             notAvailable(QStringLiteral("Change User Profile"));
@@ -301,6 +306,19 @@ void MainForm::openEthernetConfig()
     lendTo(window);
 }
 
+void MainForm::openButtonsEditor()
+{
+    auto* window = new CustomButtonsForm(core_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &CustomButtonsForm::closed, this, [this] {
+        // The pages show the buttons as they are now, whatever the editor saved or loaded.
+        custom_->applyTabNames();
+        custom_->refreshCustomPage(custom_->tabStrip()->currentIndex());
+        takeBack();
+    });
+    lendTo(window);
+}
+
 QDialog* MainForm::profileWindow() const
 {
     return profileWindow_;
@@ -358,6 +376,31 @@ void MainForm::takeBack()
         if (!isActiveWindow())
             activate();
     });
+}
+
+void MainForm::openHelp()
+{
+    if (!helpWindow_) {
+        // Not a child of this window, which other windows hold disabled: the help stays readable then.
+        helpWindow_ = new HelpForm(core_);
+        helpWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        helpWindow_->setModelFilter(core_.conn.ModelFilter);
+    }
+    helpWindow_->setWindowState(helpWindow_->windowState() & ~Qt::WindowMinimized);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
+
+HelpForm* MainForm::helpWindow() const
+{
+    return helpWindow_;
+}
+
+void MainForm::openBlockDiagram()
+{
+    BlockDiagram::open(core_, [this](const QString& document) { DesktopDocument::open(document, core_.prompt); });
 }
 
 SequenceForm1* MainForm::sequenceWindow() const

@@ -12,6 +12,7 @@ class ConnectionFrame;
 class CustomButtonsPanel;
 class ManualCommandFrame;
 class DeviceListBox;
+class HelpForm;
 class HistoryView;
 class MainTitleBar;
 class ProfileBox;
@@ -74,9 +75,17 @@ public:
     void openEthernetConfig();
     // "On Power Up Config": the power-up states window, modal; the poll stops while it is open.
     void openPowerUpConfig();
+    // "Custom Buttons - Config.": the button editor; this window stays disabled until it closes,
+    // then shows the custom tab names and buttons as the editor left them.
+    void openButtonsEditor();
     // "Firmware Upgrade": the firmware window of the chassis connected over USB. The poll stops
     // and this window stays disabled until it closes; after a new firmware the chassis is connected anew.
     void openFirmwareInfo();
+    // "Help": the help window, not modal; asked again while it is open, that window comes to the front.
+    void openHelp();
+    HelpForm* helpWindow() const;
+    // "Block Diagram": the block diagram of the model this window shows, in the desktop's viewer.
+    void openBlockDiagram();
 
 signals:
     // "Connection Options": the start window comes back for a new choice.
@@ -122,6 +131,7 @@ private:
     QPointer<QWidget> focusBeforeBusy_;
     QPointer<SequenceForm1> sequence_;
     QPointer<QDialog> profileWindow_;
+    QPointer<HelpForm> helpWindow_;
     bool closing_ = false;
     SequenceWindowServices sequenceServices_;
 };
