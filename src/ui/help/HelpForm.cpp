@@ -5,8 +5,8 @@
 #include "ui/common/DesktopDocument.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/help/HelpForm2.h"
+#include "ui/help/HelpTextParts.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,24 +35,10 @@ HelpForm::HelpForm(AppCore& core, QWidget* parent)
     auto* readMe = new QLabel(QStringLiteral("Read Me"));
     readMe->setObjectName(QStringLiteral("Label1"));
 
-    title_ = new QLabel;
-    title_->setObjectName(QStringLiteral("Label2"));
-    QFont bold = title_->font();
-    bold.setBold(true);
-    title_->setFont(bold);
-
-    text_ = new QPlainTextEdit;
-    text_->setObjectName(QStringLiteral("TextHelp"));
-    text_->setAccessibleName(QStringLiteral("Read Me"));
+    title_ = newHelpTitle(QString());
+    text_ = newHelpText(QStringLiteral("Read Me"));
     readMe->setBuddy(text_);
-    text_->setReadOnly(true);
-    // Read-only, but the keys still move through the text and Tab leaves it.
-    text_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    text_->setTabChangesFocus(true);
-    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The read-me lines its columns up with spaces.
-    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QString readMeText;
     ReadWholeFile(core_.log, core_.paths.ReadMeFile, readMeText);
     text_->setPlainText(readMeText);
@@ -96,9 +82,7 @@ void HelpForm::fitToText()
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 
     const QFontMetrics metrics(text_->font());
-    int textWidth = 0;
-    for (const QString& line : text_->toPlainText().split(QLatin1Char('\n')))
-        textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
+    const int textWidth = longestLineWidth(*text_);
     // Two spare columns keep the longest line off the scroll bar.
     const int chrome = text_->verticalScrollBar()->sizeHint().width() + 2 * text_->frameWidth()
         + 2 * static_cast<int>(text_->document()->documentMargin()) + 2 * metrics.horizontalAdvance(QLatin1Char(' '));

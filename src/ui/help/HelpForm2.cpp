@@ -2,8 +2,8 @@
 
 #include "ui/common/WindowPlacement.h"
 #include "ui/help/CommandSummaryText.h"
+#include "ui/help/HelpTextParts.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,22 +25,9 @@ HelpForm2::HelpForm2(const QString& modelFilter, QWidget* parent)
     const QString title = titleFor(modelFilter);
     setWindowTitle(title);
 
-    auto* heading = new QLabel(title);
-    heading->setObjectName(QStringLiteral("Label2"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-
-    auto* help = new QPlainTextEdit;
-    help->setObjectName(QStringLiteral("TextHelp"));
-    help->setAccessibleName(QStringLiteral("Command summary"));
-    help->setReadOnly(true);
-    // Read-only, but the keys still move through the text and Tab leaves it.
-    help->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    help->setTabChangesFocus(true);
-    help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QLabel* heading = newHelpTitle(title);
+    QPlainTextEdit* help = newHelpText(QStringLiteral("Command summary"));
     help->setLineWrapMode(QPlainTextEdit::NoWrap);
-    help->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     help->setPlainText(commandSummaryText());
 
     auto* layout = new QVBoxLayout(this);
@@ -49,10 +36,8 @@ HelpForm2::HelpForm2(const QString& modelFilter, QWidget* parent)
 
     // Wide enough for the longest line of the text, tall enough for a good part of it.
     const QFontMetrics metrics(help->font());
-    int textWidth = 0;
-    for (const QString& line : help->toPlainText().split(QLatin1Char('\n')))
-        textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
-    help->setMinimumSize(textWidth + help->verticalScrollBar()->sizeHint().width() + 16, metrics.lineSpacing() * 24);
+    help->setMinimumSize(longestLineWidth(*help) + help->verticalScrollBar()->sizeHint().width() + 16,
+                         metrics.lineSpacing() * 24);
     setFixedSize(sizeHint());
 
     QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
