@@ -9,6 +9,7 @@ packages=(
   openssh-server openssh-client iproute2 util-linux
   xvfb xauth fonts-dejavu-core poppler-utils
   xdotool imagemagick
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

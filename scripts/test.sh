@@ -2,7 +2,9 @@
 # Installs what is missing, builds the whole suite with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ (build/ stays the plain build of
 # scripts/run.sh), and runs it inside a private network namespace whose only
-# interface is loopback. With CI set, every compiler warning is an error.
+# interface is loopback. Then builds the Debian package and checks it (contents,
+# control fields, desktop entry, metadata, lintian). With CI set, every compiler
+# warning is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,6 +13,9 @@ werror=OFF
 bash scripts/build.sh build-asan -DKVX2_SANITIZE=ON -DKVX2_WERROR="$werror"
 run_suite='ip link set lo up && cd build-asan && ctest --output-on-failure -j2 --timeout 600'
 if [ "$(id -u)" -eq 0 ]; then
-  exec unshare -n bash -c "$run_suite"
+  unshare -n bash -c "$run_suite"
+else
+  unshare -rn bash -c "$run_suite"
 fi
-exec unshare -rn bash -c "$run_suite"
+deb=$(bash scripts/package.sh | tail -n 1)
+bash scripts/check-package.sh "$deb"

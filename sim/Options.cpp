@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 // Every type code once, then the common ones; short enough that the
 // configuration reply fits one USB report.
@@ -45,6 +46,7 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("KVX2 chassis simulator"));
     p.addHelpOption();
+    p.addVersionOption();
     const auto value = [&p](const char* name, const char* help, const char* valueName) {
         QCommandLineOption option(QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(valueName));
         p.addOption(option);
@@ -105,8 +107,12 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
         return false;
     }
     if (p.isSet(QStringLiteral("help"))) {
-        error = p.helpText();
-        return false;
+        o.printOnly = p.helpText();
+        return true;
+    }
+    if (p.isSet(QStringLiteral("version"))) {
+        o.printOnly = QStringLiteral("kvx2-sim ") + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return true;
     }
     if (!p.positionalArguments().isEmpty()) {
         error = QStringLiteral("unexpected argument: ") + p.positionalArguments().first();

@@ -65,6 +65,9 @@ struct SimOptions {
     QString recordFile;
     bool exitOnStdinEof = false;
 
+    // --help or --version: the text to print instead of starting
+    QString printOnly;
+
     QString firmwareText() const;
 };
 

@@ -48,14 +48,14 @@ int fail(const QString& what)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(KVX2_VERSION));
     SimOptions options;
     QString error;
-    if (!parseSimOptions(app.arguments(), options, error)) {
-        if (app.arguments().contains(QStringLiteral("--help")) || app.arguments().contains(QStringLiteral("-h"))) {
-            std::printf("%s", qPrintable(error));
-            return 0;
-        }
+    if (!parseSimOptions(app.arguments(), options, error))
         return fail(error);
+    if (!options.printOnly.isEmpty()) {
+        std::fputs(qPrintable(options.printOnly), stdout);
+        return 0;
     }
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -1,16 +1,27 @@
 #include "engine/AppCore.h"
+#include "gui/EarlyCommandLine.h"
 #include "engine/ConnectionOptions.h"
 #include "engine/Startup.h"
 #include "ui/ApplicationWindows.h"
 #include "ui/common/MessageBoxPrompt.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // Before Qt, which ends the program when it finds no display.
+    if (const std::optional<int> status = answerCommandLineBeforeQt(argc, argv))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvx2"));
+    QApplication::setApplicationVersion(QStringLiteral(KVX2_VERSION));
+    // The desktop entry and the icon the package installs, so that the window is
+    // matched to its menu entry and shows the program's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kvx2"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kvx2")));
     // Closing a window never ends the run by itself: the main window's unload and
     // the start window decide (a firmware update outlives the main window).
     QApplication::setQuitOnLastWindowClosed(false);
@@ -18,8 +29,7 @@ int main(int argc, char** argv)
     // The checks of the values themselves are the start window's: it shows their message.
     const ConnectionOptions::Result options = ConnectionOptions::parse(QApplication::arguments().mid(1));
     if (!options.error.isEmpty()) {
-        const QString usage = ConnectionOptions::synopsis(QStringLiteral("kvx2")) + ConnectionOptions::optionLines();
-        std::fprintf(stderr, "kvx2: %s\n%s", qPrintable(options.error), qPrintable(usage));
+        std::fprintf(stderr, "kvx2: %s\n%s", qPrintable(options.error), qPrintable(kvx2Usage()));
         return 2;
     }
 

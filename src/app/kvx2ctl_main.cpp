@@ -11,11 +11,13 @@
 #include "engine/Startup.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvx2ctl"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KVX2_VERSION));
 
     CtlOptions options;
     const QString problem = parseCtlOptions(app.arguments().mid(1), options);
@@ -24,6 +26,14 @@ int main(int argc, char** argv)
         ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + problem);
         ConsoleOutput::error(ctlUsage());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(ctlUsage()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("kvx2ctl %s\n", KVX2_VERSION);
+        return 0;
     }
     if (!readPasswordFromInput(options)) {
         ConsoleOutput::error(QStringLiteral("kvx2ctl: --password - found no line on standard input"));

@@ -1,5 +1,7 @@
 #include "base/AppPaths.h"
 
+#include "base/InstalledDataSeed.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,19 +22,6 @@ QString perUserDataFolder()
 QString installedDataFolder()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kvx2");
-}
-
-void copyTreeIfMissing(const QString& from, const QString& to)
-{
-    const QDir source(from);
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir())
-            copyTreeIfMissing(entry.filePath(), target);
-        else if (!QFileInfo::exists(target))
-            QFile::copy(entry.filePath(), target);
-    }
 }
 
 }
@@ -84,7 +73,7 @@ QString resolveAppFolder()
     const QString userFolder = perUserDataFolder();
     const QString installed = installedDataFolder();
     if (QFileInfo(installed + QStringLiteral("/settings")).isDir())
-        copyTreeIfMissing(installed, userFolder);
+        InstalledDataSeed::bringUpToDate(installed, userFolder);
     return userFolder;
 }
 

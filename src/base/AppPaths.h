@@ -32,7 +32,8 @@ struct AppPaths {
 };
 
 // The application folder: KVX2_APP_DIR; else the executable's folder when it
-// holds settings/; else a per-user data folder seeded from the installed data.
+// holds settings/; else a per-user data folder brought up to the installed data
+// (InstalledDataSeed).
 QString resolveAppFolder();
 
 // The folder every operator of this machine shares: KVX2_PUBLIC_DIR; else the

@@ -1,5 +1,7 @@
 #include "base/AtomicFile.h"
 
+#include "base/GroupSharing.h"
+
 #include <QSaveFile>
 
 bool WriteFileAtomically(const QString& path, const QByteArray& content, QString* error)
@@ -22,5 +24,6 @@ bool WriteFileAtomically(const QString& path, const QByteArray& content, QString
             *error = file.errorString();
         return false;
     }
+    GroupSharing::openToGroupWhereShared(path);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "base/PublicFolders.h"
 
+#include "base/GroupSharing.h"
+
 #include <QDir>
 
 namespace PublicFolders {
@@ -10,8 +12,10 @@ QString preparePublicDataFolder(const QString& publicFolder)
     const QString data = halvorn + QStringLiteral("/KVX2");
     // Created one level at a time, each only when missing; failures leave the path as it is.
     QDir().mkpath(publicFolder);
-    for (const QString& folder : {halvorn, data})
-        QDir().mkdir(folder);
+    for (const QString& folder : {halvorn, data}) {
+        if (QDir().mkdir(folder))
+            GroupSharing::openToGroupWhereShared(folder);
+    }
     return data;
 }
 
@@ -33,8 +37,10 @@ QString prepareModelSettingsFolder(const QString& publicFolder, const QString& m
     const QString settings = model + QStringLiteral("/Settings");
     QDir().mkpath(publicFolder);
     for (const QString& folder : {publicFolder + QStringLiteral("/Halvorn"), model, settings,
-                                  model + QStringLiteral("/Projects")})
-        QDir().mkdir(folder);
+                                  model + QStringLiteral("/Projects")}) {
+        if (QDir().mkdir(folder))
+            GroupSharing::openToGroupWhereShared(folder);
+    }
     return settings;
 }
 

@@ -10,7 +10,7 @@ namespace ConnectionOptions {
 
 namespace {
 
-enum Option { Demo, Usb, Host, Http, Telnet, Ssh, HttpPort, Password, SshUser, OptionCount };
+enum Option { Demo, Usb, Host, Http, Telnet, Ssh, HttpPort, Password, SshUser, Help, Version, OptionCount };
 
 struct OptionSpec {
     const char* name;
@@ -28,10 +28,14 @@ constexpr std::array<OptionSpec, OptionCount> Specs{{
     {"--http-port", "PORT", "HTTP port for the status queries of a Telnet or SSH connection (80)."},
     {"--password", "PW", "The chassis password."},
     {"--ssh-user", "NAME", "SSH login name (ssh_user)."},
+    {"--help", nullptr, "Print this help and exit (also -h)."},
+    {"--version", nullptr, "Print the version and exit."},
 }};
 
 std::optional<Option> optionNamed(const QString& name)
 {
+    if (name == QLatin1String("-h"))
+        return Help;
     for (int i = 0; i < OptionCount; ++i) {
         if (name == QLatin1String(Specs[i].name))
             return Option(i);
@@ -66,6 +70,13 @@ Result parse(const QStringList& arguments, Words words)
         const std::optional<Option> option = optionNamed(name);
         if (!option)
             return failure(QStringLiteral("unknown option ") + name);
+        // A request for the help or the version is answered whatever else the line holds.
+        if (*option == Help || *option == Version) {
+            Result request;
+            request.help = *option == Help;
+            request.version = *option == Version;
+            return request;
+        }
         std::optional<QString>& value = given[*option];
         if (value)
             return failure(QStringLiteral("option ") + name + QStringLiteral(" is repeated"));

@@ -35,6 +35,8 @@ struct Result {
     QString error;      // what is wrong with the command line; empty when it was read
     StartChoice choice;
     QStringList words;  // the first word that is no option and everything after it, or after "--"
+    bool help = false;     // --help or -h: print the usage and exit; nothing else was read
+    bool version = false;  // --version: print the version and exit; nothing else was read
 };
 
 // Reads `arguments` (without the program name). No options: Kind::None.

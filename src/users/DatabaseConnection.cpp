@@ -1,5 +1,7 @@
 #include "users/DatabaseConnection.h"
 
+#include "base/GroupSharing.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,7 +58,10 @@ DatabaseConnection::DatabaseConnection(const QString& file, Mode mode) : name_(n
         error_ = errorText(database_->lastError());
         if (error_.isEmpty())
             error_ = QStringLiteral("The file %1 cannot be opened.").arg(file);
+        return;
     }
+    // Updated in place by every operator of a shared public folder.
+    GroupSharing::openToGroupWhereShared(file);
 }
 
 DatabaseConnection::~DatabaseConnection()

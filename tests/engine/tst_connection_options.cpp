@@ -15,6 +15,8 @@ private slots:
     void portRule();
     void usbSerialOfBlanksIsRefused();
     void usageNamesEveryOption();
+    void helpAndVersionRequests_data();
+    void helpAndVersionRequests();
 };
 
 void TestConnectionOptions::choices_data()
@@ -175,6 +177,37 @@ void TestConnectionOptions::usageNamesEveryOption()
                       .error.startsWith(QStringLiteral("unknown option")),
                  option);
     }
+}
+
+void TestConnectionOptions::helpAndVersionRequests_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("--help") << QStringList{"--help"} << true << false << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << true << false << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << false << true << QString();
+    // The request wins over a line that would be refused once read to its end.
+    QTest::newRow("help after an unfinished choice") << QStringList{"--host", "h", "--help"} << true << false << QString();
+    QTest::newRow("version beside a choice") << QStringList{"--demo", "--version"} << false << true << QString();
+    QTest::newRow("unknown option first") << QStringList{"--fast", "--help"} << false << false << "unknown option --fast";
+    QTest::newRow("help as a value") << QStringList{"--password", "--help", "--host", "h", "--http", "80"} << false << false
+                                     << QString();
+    QTest::newRow("help after --") << QStringList{"--demo", "--", "--help"} << false << false << "unexpected argument --help";
+}
+
+void TestConnectionOptions::helpAndVersionRequests()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    QFETCH(QString, error);
+    const ConnectionOptions::Result r = ConnectionOptions::parse(args);
+    QCOMPARE(r.help, help);
+    QCOMPARE(r.version, version);
+    QCOMPARE(r.error, error);
 }
 
 QTEST_GUILESS_MAIN(TestConnectionOptions)

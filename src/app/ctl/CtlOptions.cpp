@@ -6,6 +6,7 @@
 QString ctlUsage()
 {
     return ConnectionOptions::synopsis(QStringLiteral("kvx2ctl"), QStringLiteral(" ACTION"))
+        + QStringLiteral("Options:\n") + ConnectionOptions::optionLines()
         + QStringLiteral(
               "Actions:\n"
               "  send CMD...   send each command as the windows would; print each reply on its own line\n"
@@ -29,6 +30,10 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     const ConnectionOptions::Result read = ConnectionOptions::parse(args, ConnectionOptions::Words::Allowed);
     if (!read.error.isEmpty())
         return read.error;
+    o.help = read.help;
+    o.version = read.version;
+    if (o.help || o.version)
+        return {};
     o.chassis = read.choice;
 
     QStringList words = read.words;

@@ -12,13 +12,15 @@ struct CtlOptions {
     QStringList commands;  // the commands of "send"
     QString sequenceFile;  // the file of "sequence"
     QString firmwareFile;  // the file of "firmware"
+    bool help = false;     // --help or -h: print the usage, do nothing else
+    bool version = false;  // --version: print the version, do nothing else
 };
 
 // Reads the command line (without the program name). Returns an empty text on
 // success, else what is wrong with it.
 QString parseCtlOptions(const QStringList& arguments, CtlOptions& options);
 
-// The usage text printed for bad usage.
+// The usage text printed for --help and bad usage.
 QString ctlUsage();
 
 // Overwrites the value of --password in the process' own argument vector, so that
