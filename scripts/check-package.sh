@@ -16,7 +16,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 # The libraries come from the executables; the rest is named by hand.
 for needed in libqt6core6 libqt6widgets6 libqt6network6 libqt6sql6 libhidapi-hidraw0 'libssh-4|libssh-gcrypt-4' \
-  libc6 libstdc++6 adduser libqt6sql6-sqlite; do
+  libc6 'libstdc\+\+6' adduser libqt6sql6-sqlite; do
   grep -Eq "(^|, )($needed)( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
@@ -50,7 +50,7 @@ appstreamcli validate --no-net --pedantic "$work/usr/share/metainfo/io.github.kv
 rule="$work/usr/lib/udev/rules.d/70-kvx2.rules"
 grep -q 'TAG+="uaccess"' "$rule" || fail "the udev rule gives no uaccess"
 
-lintian_out=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 [ -z "$lintian_out" ] || printf 'lintian:\n%s\n' "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then
   fail "lintian reports errors"

@@ -35,10 +35,11 @@ cleanup() {
 trap cleanup EXIT
 step() { echo "install test: $*"; }
 fail() { echo "install test: FAILED: $*" >&2; exit 1; }
-as_operator() {  # user, then the command; no environment but HOME and PATH, no network
+as_operator() {  # user, then the command; no environment but HOME and PATH, loopback only
   local user=$1
   shift
-  unshare -n runuser -u "$user" -- env -i HOME="$work/$user" PATH=/usr/bin:/bin "$@"
+  unshare -n sh -c 'ip link set lo up && exec "$@"' sh \
+    runuser -u "$user" -- env -i HOME="$work/$user" PATH=/usr/bin:/bin "$@"
 }
 
 step "installing $deb"
@@ -76,13 +77,16 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 for user in "$a" "$b"; do
   as_operator "$user" env DISPLAY="$display" kvx2 --demo >"$work/kvx2-$user.log" 2>&1 &
-  pid=$!
-  # The window is matched by the class the desktop entry names (StartupWMClass=kvx2).
-  DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --class kvx2 >/dev/null \
+  kvx2_pid=
+  for _ in $(seq 100); do kvx2_pid=$(pgrep -u "$user" -x kvx2 || true); [ -n "$kvx2_pid" ] && break; sleep 0.1; done
+  [ -n "$kvx2_pid" ] || { cat "$work/kvx2-$user.log"; fail "kvx2 did not start for $user"; }
+  # This operator's window, matched by the class the desktop entry names (StartupWMClass=kvx2).
+  DISPLAY=$display timeout 60 xdotool search --sync --all --onlyvisible --pid "$kvx2_pid" --class kvx2 >/dev/null \
     || { cat "$work/kvx2-$user.log"; fail "no kvx2 window for $user"; }
-  [ "$user" = "$a" ] && DISPLAY=$display import -window root "$work/../kvx2-install-test.png" 2>/dev/null || true
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  [ "$user" = "$a" ] && DISPLAY=$display import -window root build-package/install-test.png 2>/dev/null || true
+  kill "$kvx2_pid"
+  for _ in $(seq 100); do kill -0 "$kvx2_pid" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$kvx2_pid" 2>/dev/null || fail "kvx2 of $user did not end on SIGTERM"
   [ -s "$work/$user/.local/share/kvx2/settings/KVX2 Manual.pdf" ] || fail "the manual was not seeded for $user"
 done
 shared=/var/lib/kvx2/Halvorn/KVX2
@@ -90,7 +94,9 @@ shared=/var/lib/kvx2/Halvorn/KVX2
 [ "$(stat -c %G "$shared")" = kvx2 ] || fail "$shared belongs to group $(stat -c %G "$shared")"
 # What one operator's program created, the other can write in.
 runuser -u "$b" -- sh -c "echo b > '$shared/from-b.txt'" || fail "$b cannot write in the folder $a's program made"
-runuser -u "$a" -- sh -c "echo a >> '$shared/from-b.txt'" || fail "$a cannot write the file $b saved"
+# The program saves by writing a new file and renaming it over the old one.
+runuser -u "$a" -- sh -c "echo a > '$shared/.from-a.tmp' && mv -f '$shared/.from-a.tmp' '$shared/from-b.txt'" \
+  || fail "$a cannot replace the file $b saved"
 
 step "remove: the operators' files stay"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q kvx2 >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "remove"; }

@@ -48,7 +48,7 @@ int fail(const QString& what)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral(KVX2_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(KVX2_VERSION));
     SimOptions options;
     QString error;
     if (!parseSimOptions(app.arguments(), options, error))

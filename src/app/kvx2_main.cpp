@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvx2"));
-    QApplication::setApplicationVersion(QStringLiteral(KVX2_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(KVX2_VERSION));
     // The desktop entry and the icon the package installs, so that the window is
     // matched to its menu entry and shows the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kvx2"));

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvx2ctl"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KVX2_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(KVX2_VERSION));
 
     CtlOptions options;
     const QString problem = parseCtlOptions(app.arguments().mid(1), options);

@@ -70,28 +70,27 @@ void TestInstalledDataSeed::firstStartCopiesEverything()
 
 void TestInstalledDataSeed::upgrade_data()
 {
-    QTest::addColumn<bool>("seededBefore");     // the folder was filled by this seeding (not by hand)
-    QTest::addColumn<QByteArray>("operators");  // what the operator left in the file; empty: untouched
+    QTest::addColumn<QByteArray>("beforeRecord");  // in the folder before any seeding (older versions); empty: none
+    QTest::addColumn<QByteArray>("operators");     // what the operator left in the file after seeding; empty: untouched
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("untouched copy follows the upgrade") << true << QByteArray() << QByteArray("read me 2\n");
-    QTest::newRow("operator's edit stays") << true << QByteArray("my notes\n") << QByteArray("my notes\n");
-    // A folder filled before the seeding was remembered: a file that differs may be the operator's.
-    QTest::newRow("unknown differing file stays") << false << QByteArray("older text\n") << QByteArray("older text\n");
-    QTest::newRow("unknown equal file follows") << false << QByteArray() << QByteArray("read me 2\n");
+    QTest::newRow("untouched copy follows the upgrade") << QByteArray() << QByteArray() << QByteArray("read me 2\n");
+    QTest::newRow("operator's edit stays") << QByteArray() << QByteArray("my notes\n") << QByteArray("my notes\n");
+    // A folder filled before copies were recorded: a file that differs may be the operator's.
+    QTest::newRow("unrecorded differing file stays")
+        << QByteArray("older text\n") << QByteArray() << QByteArray("older text\n");
+    QTest::newRow("unrecorded copy follows") << QByteArray("read me 1\n") << QByteArray() << QByteArray("read me 2\n");
 }
 
 void TestInstalledDataSeed::upgrade()
 {
-    QFETCH(bool, seededBefore);
+    QFETCH(QByteArray, beforeRecord);
     QFETCH(QByteArray, operators);
     QFETCH(QByteArray, expected);
 
-    if (seededBefore) {
-        seed();
-    } else {
-        writeFile(own(QStringLiteral("settings/ReadMe.txt")), "read me 1\n");
-    }
+    if (!beforeRecord.isEmpty())
+        writeFile(own(QStringLiteral("settings/ReadMe.txt")), beforeRecord);
+    seed();
     if (!operators.isEmpty())
         writeFile(own(QStringLiteral("settings/ReadMe.txt")), operators);
 
