@@ -12,19 +12,18 @@
 #include <random>
 #include <signal.h>
 #include <sys/types.h>
+#include <thread>
 #include <utility>
 
 namespace {
 
 constexpr int ChildWaitMs = 60000;
 
-// Waits `ns` nanoseconds closely enough for a kill moment: a sleep would overshoot by more
-// than a short save lasts.
-void spin(qint64 ns)
+// Waits `ns` nanoseconds by sleeping: a busy wait would take the processor from the saver
+// on a small machine and move every kill to the save's start.
+void waitFor(qint64 ns)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::nanoseconds(ns);
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
 }
 
 quint64 chosenSeed()
@@ -153,12 +152,13 @@ QString KillTrials::saveWhole(int variant, qint64* tookNs)
 
 QString KillTrials::prepare()
 {
+    QList<qint64> durations;
     for (int round = 0; round < 3; ++round) {
         for (int variant = 0; variant < 2; ++variant) {
             qint64 tookNs = 0;
             if (QString failed = saveWhole(variant, &tookNs); !failed.isEmpty())
                 return failed;
-            saveNs_ = std::max(saveNs_, tookNs);
+            durations.append(tookNs);
             QString why;
             const std::optional<QByteArray> state = read_(&why);
             if (!state)
@@ -168,6 +168,9 @@ QString KillTrials::prepare()
             states_[variant] = *state;
         }
     }
+    // The middle one: a save slowed by a busy machine does not stretch every kill moment.
+    std::sort(durations.begin(), durations.end());
+    saveNs_ = durations.at(durations.size() / 2);
     if (states_[0].size() == states_[1].size() || states_[0] == states_[1])
         return QStringLiteral("the two contents must differ in size and in bytes");
     return checkFolder(-1);
@@ -187,7 +190,7 @@ QString KillTrials::run(int kills)
         if (!saver)
             return failure;
         ::kill(static_cast<pid_t>(saver), SIGCONT);
-        spin(delayNs);
+        waitFor(delayNs);
         ::kill(static_cast<pid_t>(saver), SIGKILL);
         if (const Ended ended = waitForEnd(); !ended.failure.isEmpty())
             return QStringLiteral("kill %1: %2").arg(trial).arg(ended.failure);
@@ -230,7 +233,7 @@ QString KillTrials::startPrepareAndRun(int kills)
     if (failure.isEmpty())
         failure = run(kills);
     if (failure.isEmpty())
-        qInfo("%s, seed %llu: %d kills in saves of up to %lld ns kept the old content, %d the new one; "
+        qInfo("%s, seed %llu: %d kills in saves of about %lld ns kept the old content, %d the new one; "
               "%d temporary files left beside it",
               qPrintable(kind_), seed_, oldKept_, saveNs_, newKept_, strayTemporaries());
     return failure;

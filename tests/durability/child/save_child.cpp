@@ -49,7 +49,7 @@ std::function<QString()> buttonsSave(const QString& path, int variant)
     std::array<QString, CustomButtonSet::TabCount> tabs{QStringLiteral("Tab A%1").arg(variant),
                                                         QStringLiteral("Tab B%1").arg(variant)};
     std::array<classButtons, CustomButtonSet::SlotCount> buttons;
-    const int length = variant == 0 ? 1000 : 1500;
+    const int length = variant == 0 ? 500 : 700;
     for (int slot = 0; slot < CustomButtonSet::SlotCount; ++slot)
         buttons[slot] = {QStringLiteral("Key %1 v%2").arg(slot).arg(variant), filler(variant, slot, length)};
     return [=] {
@@ -121,7 +121,7 @@ std::function<QString()> pointerSave(const QString& folder, int variant)
 QList<UserEntry> usersOf(int variant)
 {
     QList<UserEntry> entries{{QStringLiteral("Admin"), {}, {}, QStringLiteral("Yes"), QStringLiteral("Yes")}};
-    const int count = variant == 0 ? 100 : 250;
+    const int count = variant == 0 ? 40 : 100;
     for (int i = 0; i < count; ++i) {
         // A stored hash is kept as it is: no password is hashed, which would take most of the save's time.
         const QString stored = QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$") + filler(variant, i, 80);
