@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core poppler-utils
   xdotool imagemagick
   dpkg-dev file lintian desktop-file-utils appstream
+  clang-tidy
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QTimer>
+#include <utility>
 
 namespace {
 // Pause between single-byte writes, long enough that each byte leaves in its own segment.
@@ -19,7 +20,7 @@ void ReplyWriter::send(const Connection& c, const QByteArray& bytes, const Fault
     }
     QPointer<QIODevice> guard(c.device);
     const FaultInjector* f = &faults;  // lives as long as the program
-    QTimer::singleShot(faults.delayMs(), c.device, [c, bytes, guard, done, f]() {
+    QTimer::singleShot(faults.delayMs(), c.device, [c, bytes, guard, done = std::move(done), f]() {
         if (guard)
             writeNow(c, bytes, *f, done);
     });

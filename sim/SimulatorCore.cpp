@@ -28,7 +28,7 @@ std::optional<QByteArray> SimulatorCore::runTextCommand(const char* transport, C
     // reply is then lost on the way.
     if (!answer)
         return std::nullopt;
-    if (const std::optional<QByteArray> fixed = m_faults.statusReplyFor(command))
+    if (std::optional<QByteArray> fixed = m_faults.statusReplyFor(command))
         return fixed;
     return chassis.execute(command, passwordSuffixRequired);
 }

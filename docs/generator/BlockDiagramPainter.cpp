@@ -119,8 +119,10 @@ void drawGroup(QPainter& painter, const QRectF& frame, qreal rowHeight, const Di
 
     const qreal cellWidth = (frame.width() - 2 * GroupPadding) / Columns;
     for (int i = 0; i < group.switches.size(); ++i) {
-        const QRectF cell(frame.left() + GroupPadding + (i % Columns) * cellWidth,
-                          frame.top() + GroupHeaderHeight + (i / Columns) * rowHeight, cellWidth, rowHeight);
+        const int row = i / Columns;
+        const int column = i % Columns;
+        const QRectF cell(frame.left() + GroupPadding + column * cellWidth,
+                          frame.top() + GroupHeaderHeight + row * rowHeight, cellWidth, rowHeight);
         drawSwitch(painter, cell, group.switches.at(i), diagram);
     }
 }

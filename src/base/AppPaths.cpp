@@ -66,11 +66,11 @@ QString resolveAppFolder()
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment).absolutePath();
 
-    const QString executableFolder = QCoreApplication::applicationDirPath();
+    QString executableFolder = QCoreApplication::applicationDirPath();
     if (QFileInfo(executableFolder + QStringLiteral("/settings")).isDir())
         return executableFolder;
 
-    const QString userFolder = perUserDataFolder();
+    QString userFolder = perUserDataFolder();
     const QString installed = installedDataFolder();
     if (QFileInfo(installed + QStringLiteral("/settings")).isDir())
         InstalledDataSeed::bringUpToDate(installed, userFolder);

@@ -9,7 +9,7 @@ namespace PublicFolders {
 QString preparePublicDataFolder(const QString& publicFolder)
 {
     const QString halvorn = publicFolder + QStringLiteral("/Halvorn");
-    const QString data = halvorn + QStringLiteral("/KVX2");
+    QString data = halvorn + QStringLiteral("/KVX2");
     // Created one level at a time, each only when missing; failures leave the path as it is.
     QDir().mkpath(publicFolder);
     for (const QString& folder : {halvorn, data}) {
@@ -34,7 +34,7 @@ QString modelFolderName(const QString& modelName)
 QString prepareModelSettingsFolder(const QString& publicFolder, const QString& modelName)
 {
     const QString model = publicFolder + QStringLiteral("/Halvorn/") + modelFolderName(modelName);
-    const QString settings = model + QStringLiteral("/Settings");
+    QString settings = model + QStringLiteral("/Settings");
     QDir().mkpath(publicFolder);
     for (const QString& folder : {publicFolder + QStringLiteral("/Halvorn"), model, settings,
                                   model + QStringLiteral("/Projects")}) {

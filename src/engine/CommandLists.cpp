@@ -137,7 +137,7 @@ void UpdateAdditionalCommands(AppCore& core)
 
 QString AppendToCommand(const QString& box, const QString& text, bool combine)
 {
-    const QString trimmed = TrimSpaces(text);
+    QString trimmed = TrimSpaces(text);
     if (combine && !box.isEmpty())
         return box + QLatin1Char(';') + trimmed;
     return trimmed;

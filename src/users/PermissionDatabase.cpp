@@ -66,7 +66,7 @@ UserRow userRowAt(const QSqlQuery& query, bool withConnectColumn)
 // What is stored in PWD for one entry: typed and legacy plain passwords become hashes.
 QString passwordToStore(const UserEntry& entry)
 {
-    const QString password = entry.NewPassword ? *entry.NewPassword : entry.StoredPWD;
+    QString password = entry.NewPassword ? *entry.NewPassword : entry.StoredPWD;
     if (password.isEmpty())
         return QStringLiteral("");
     if (!entry.NewPassword && PasswordHash::isHash(password))

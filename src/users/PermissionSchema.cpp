@@ -36,7 +36,7 @@ QString create(DatabaseConnection& connection)
         QStringLiteral("CREATE INDEX ProfileNameIndex ON SpecificUserPermission (ProfileName)"),
     };
     for (const QString& statement : statements) {
-        const QString error = connection.exec(statement);
+        QString error = connection.exec(statement);
         if (!error.isEmpty())
             return error;
     }

@@ -10,7 +10,7 @@
 namespace {
 
 // A pointer file holds a path and a digit; anything larger is not one, and is not read whole.
-constexpr qint64 LargestPointerFile = 64 * 1024;
+constexpr qint64 LargestPointerFile = qint64{64} * 1024;
 
 QString pointerPath(const QString& folder)
 {

@@ -23,7 +23,7 @@ public:
 
     QString RunCommand(qint16 channel, const QString& command, bool show) override
     {
-        const QString reply = core_.RunCommand(channel, command, show);
+        QString reply = core_.RunCommand(channel, command, show);
         if (replyFailed(core_, reply)) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + command);
             failed = true;

@@ -22,8 +22,10 @@ void copyDottedInto(const QString& label, std::array<QString, 12>& boxes, int fi
     const QStringList parts = label.split(QLatin1Char('.'));
     if (parts.size() != 4)
         return;
-    for (int i = 0; i < 4; ++i)
-        boxes[static_cast<size_t>(first + i)] = parts[i];
+    for (int i = 0; i < 4; ++i) {
+        const int box = first + i;
+        boxes[static_cast<size_t>(box)] = parts[i];
+    }
 }
 
 }

@@ -43,8 +43,10 @@ constexpr auto NotConnected = "Device is not connected, please connect the devic
 std::array<qint16, 4> octets(const EthernetFormValues& values, int first)
 {
     std::array<qint16, 4> o{};
-    for (int i = 0; i < 4; ++i)
-        o[static_cast<size_t>(i)] = static_cast<qint16>(values.boxes[static_cast<size_t>(first + i)].toInt());
+    for (int i = 0; i < 4; ++i) {
+        const int box = first + i;
+        o[static_cast<size_t>(i)] = static_cast<qint16>(values.boxes[static_cast<size_t>(box)].toInt());
+    }
     return o;
 }
 

@@ -12,7 +12,7 @@ QString documentFor(const AppPaths& paths, const QString& modelName)
     if (modelName.isEmpty() || modelName.contains(QLatin1Char('/')) || modelName.contains(QLatin1Char('\\')))
         return {};
     for (const char* extension : {".pdf", ".jpg"}) {
-        const QString path = paths.blockDiagramFile(modelName, QLatin1String(extension));
+        QString path = paths.blockDiagramFile(modelName, QLatin1String(extension));
         if (QFileInfo(path).isFile())
             return path;
     }

@@ -7,7 +7,7 @@ namespace LocalNetwork {
 
 QString discoveryAddress()
 {
-    const QString pinned = qEnvironmentVariable("KVX2_DISCOVERY_ADDR").trimmed();
+    QString pinned = qEnvironmentVariable("KVX2_DISCOVERY_ADDR").trimmed();
     if (!pinned.isEmpty())
         return pinned;
     const auto interfaces = QNetworkInterface::allInterfaces();

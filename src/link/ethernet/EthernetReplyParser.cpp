@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 
@@ -62,7 +63,8 @@ bool readMac(const QString& reply, std::array<qint16*, 6> out)
 bool readCurrentConfig(const QString& reply, std::array<qint16*, 12> out)
 {
     return readParts(reply, QLatin1Char(';'), 3, [&](int i, const QString& part) {
-        return readAddress(part, {out[i * 4], out[i * 4 + 1], out[i * 4 + 2], out[i * 4 + 3]});
+        const auto first = static_cast<std::size_t>(i) * 4;
+        return readAddress(part, {out[first], out[first + 1], out[first + 2], out[first + 3]});
     });
 }
 

@@ -66,7 +66,7 @@ QString Etr_Ctrl2::SendData(const QString& command)
     ExchangeSequencer::Operation busy(sequencer_);
     if (!isSet(TelNetIsOpen))
         OpenTelNet();
-    const QString answer = isSet(TelNetIsOpen) ? telnet_.TelnetSend(address(), command) : QStringLiteral("0");
+    QString answer = isSet(TelNetIsOpen) ? telnet_.TelnetSend(address(), command) : QStringLiteral("0");
     if (answer == QLatin1String("0"))
         op_.endOnBrokenEthernet();
     return answer;

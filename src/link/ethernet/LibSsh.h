@@ -15,6 +15,7 @@
 // relocated before its first window, in every run, SSH or not. As the
 // executables no longer name it, a package has to depend on libssh-4 itself.
 struct LibSsh {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is a declarator name; parentheses would not compile
 #define KVX2_LIBSSH_POINTER(name) decltype(&::name) name = nullptr;
     KVX2_LIBSSH_FUNCTIONS(KVX2_LIBSSH_POINTER)
 #undef KVX2_LIBSSH_POINTER

@@ -11,7 +11,7 @@
 
 QString SshKnownHosts::defaultPath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("KVX2_KNOWN_HOSTS");
+    QString fromEnvironment = qEnvironmentVariable("KVX2_KNOWN_HOSTS");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/known_hosts");

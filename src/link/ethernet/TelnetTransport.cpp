@@ -127,7 +127,7 @@ bool TelnetTransport::LineStep::advance()
         received_ = true;
         reply_ += t_.filter_.filter(raw);
     }
-    if (reply_.contains('\n')) {
+    if (reply_.contains('\n')) { // NOLINT(bugprone-branch-clone): the order of the tests decides, not the outcome
         done_ = true;
     } else if (reply_.size() > MaxReplyBytes) {
         // Not a chassis reply; the rest of it would spoil the next exchange.

@@ -15,8 +15,10 @@ HidReport HidReport::request(quint8 opcode, std::initializer_list<quint8> argume
 
 void HidReport::put(int from, const QByteArray& data)
 {
-    for (int i = 0; i < data.size() && from + i < Size; ++i)
-        bytes_[static_cast<size_t>(from + i)] = static_cast<quint8>(data.at(i));
+    for (int i = 0; i < data.size() && from + i < Size; ++i) {
+        const int at = from + i;
+        bytes_[static_cast<size_t>(at)] = static_cast<quint8>(data.at(i));
+    }
 }
 
 QString HidReport::textUpToZero(int from, int maxLength) const

@@ -12,7 +12,7 @@ public:
     // The longest record, ":" included and line end excluded, that one report carries whole.
     static constexpr int MaxRecordLength = 63;
     // Larger files are refused unread: a chassis' firmware is far smaller.
-    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64{16} * 1024 * 1024;
 
     // Reads and checks `path`; isValid() tells whether it may be sent.
     static IntelHexFile read(const QString& path);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qint64 MaxFileBytes = 1024 * 1024;
+constexpr qint64 MaxFileBytes = qint64{1024} * 1024;
 constexpr int MaxTextBytes = std::numeric_limits<qint16>::max();
 
 void appendNumber(QByteArray& out, qint16 value)

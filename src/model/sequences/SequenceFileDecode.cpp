@@ -37,7 +37,7 @@ public:
                 QStringLiteral("The sequence file is damaged: it gives a text a negative length (%1).").arg(length)};
         if (length > left())
             throw Refusal{EndsEarly};
-        const QByteArray text = bytes_.mid(position_, length);
+        QByteArray text = bytes_.mid(position_, length);
         position_ += length;
         return text;
     }

@@ -56,7 +56,8 @@ ProfileSlotDefaults profileSlotDefaults(const ChassisModel& chassis, int slot, i
     const qint16 naming = namingCode(*type, code);
     const int firstPortState = type->stateZeroIsPort ? type->lowestState : std::max(type->lowestState, 1);
     for (int port = 0; port < LastPort - FirstPort + 1; ++port) {
-        QString& text = row.texts[size_t(FirstPort + port)];
+        const int column = FirstPort + port;
+        QString& text = row.texts[size_t(column)];
         text = port < row.portCount ? StateLabelOf(type, naming, firstPortState + port).fallback : QStringLiteral(" ");
     }
     return row;
