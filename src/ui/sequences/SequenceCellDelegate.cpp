@@ -67,7 +67,7 @@ SequenceCellDelegate::SequenceCellDelegate(QObject* parent) : QStyledItemDelegat
 QWidget* SequenceCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                             const QModelIndex& index) const
 {
-    const QString header = SequenceTable::Headers[static_cast<std::size_t>(index.column())];
+    const QString& header = SequenceTable::Headers[static_cast<std::size_t>(index.column())];
     QWidget* editor = nullptr;
     if (index.column() == SequenceTable::UnitColumn) {
         auto* list = new QComboBox(parent);
