@@ -9,6 +9,7 @@ packages=(
   openssh-server openssh-client iproute2 util-linux
   xvfb xauth fonts-dejavu-core poppler-utils
   xdotool imagemagick
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
