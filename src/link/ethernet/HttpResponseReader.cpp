@@ -80,7 +80,8 @@ HttpResponseReader::State HttpResponseReader::parseChunks()
             sizeText.truncate(semicolon);
         bool ok = false;
         const qsizetype size = sizeText.trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0 || body.size() + size > MaxReplyBytes)
+        // Compared against what is left, so that a huge size cannot overflow the sum.
+        if (!ok || size < 0 || size > MaxReplyBytes - body.size())
             return State::Malformed;
         const qsizetype dataStart = lineEnd + 2;
         if (size == 0) {
