@@ -21,6 +21,9 @@ Reading read(const QByteArray& bytes, qsizetype piece)
         state = reader.feed(bytes.mid(at, piece));
     if (state == HttpResponseReader::State::Incomplete)
         state = reader.finishAtClose();
+    // Status and body mean something only once the response is complete.
+    if (state != HttpResponseReader::State::Complete)
+        return {state, 0, {}};
     return {state, reader.status(), reader.body()};
 }
 
