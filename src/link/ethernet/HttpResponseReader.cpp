@@ -41,6 +41,10 @@ HttpResponseReader::State HttpResponseReader::parseHead()
     if (end < 0)
         return raw_.startsWith("HTTP/") || QByteArray("HTTP/").startsWith(raw_.left(5)) ? State::Incomplete
                                                                                          : State::Malformed;
+    // The status line starts the response, as the check above demands of a head still arriving:
+    // whether a response is read must not depend on how the network cut it.
+    if (!raw_.startsWith("HTTP/"))
+        return State::Malformed;
     const QList<QByteArray> lines = raw_.left(end).split('\n');
     const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
     bool ok = false;
