@@ -11,6 +11,7 @@ packages=(
   xdotool imagemagick
   dpkg-dev file lintian desktop-file-utils appstream
   clang-tidy
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -24,25 +24,21 @@ bool LoadButtonsConfig(AppCore& core)
             core.log.WriteLog(QString::fromLatin1(ButtonFileLoadError), true);
             return false;
         }
-        core.log.WriteLog(QStringLiteral("Configuration file is not found") + CrLf + QStringLiteral("Loaded empty configuration file"),
+        core.log.WriteLog(QStringLiteral("Configuration file is not found") + CrLf
+                              + QStringLiteral("Loaded empty configuration file"),
                           false);
     }
 
     ReadWholeFile(core.log, path, text);
-    QStringList lines = text.split(CrLf);
-    if (!text.contains(QString::fromLatin1(ButtonFileTemplateVersionTag) + core.TemplateVersion) || lines.size() < 2) {
+    CustomButtonSet& set = core.manual.buttons;
+    const ButtonFileReading reading = ReadButtonFileText(text, core.TemplateVersion, set);
+    if (reading == ButtonFileReading::Refused) {
         core.prompt.ask(QString::fromLatin1(IncorrectButtonFileMessage), PromptIcon::None, PromptButtons::Ok);
         return false;
     }
     core.display.setCaption(QString::fromLatin1(ButtonFileCaption));
-
-    // Every line ends with CR LF; what follows the last one is not a line and reaches no slot.
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    CustomButtonSet& set = core.manual.buttons;
-    const bool complete = ScanButtonLines(lines, set);
     set.notifyChanged();
-    if (!complete) {
+    if (reading == ButtonFileReading::Stopped) {
         core.log.WriteLog(QString::fromLatin1(ButtonFileLoadError), true);
         return false;
     }

@@ -52,6 +52,17 @@ bool ScanButtonLines(const QStringList& lines, CustomButtonSet& set)
     return true;
 }
 
+ButtonFileReading ReadButtonFileText(const QString& text, const QString& templateVersion, CustomButtonSet& set)
+{
+    QStringList lines = text.split(CrLf);
+    if (!text.contains(QString::fromLatin1(ButtonFileTemplateVersionTag) + templateVersion) || lines.size() < 2)
+        return ButtonFileReading::Refused;
+    // Every line ends with CR LF; what follows the last one is not a line and reaches no slot.
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return ScanButtonLines(lines, set) ? ButtonFileReading::Complete : ButtonFileReading::Stopped;
+}
+
 bool CopyButtonTemplate(const QString& templatePath, const QString& target)
 {
     QFile source(templatePath);
@@ -108,7 +119,8 @@ bool WriteButtonsConfig(const QString& path, const std::array<QString, CustomBut
     }
     for (const classButtons& button : buttons) {
         if (!storableText(button.Name) || !storableText(button.Command))
-            return fail(QStringLiteral("The button \"%1\" holds a character a button file cannot store").arg(button.Name));
+            return fail(
+                QStringLiteral("The button \"%1\" holds a character a button file cannot store").arg(button.Name));
     }
 
     return WriteFileAtomically(path, ButtonsConfigText(tabNames, buttons), error);

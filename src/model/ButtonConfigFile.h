@@ -47,6 +47,18 @@ inline constexpr const char* ButtonFileLoadError = "Error occured while loading 
 // they are met. False on a line the format cannot take; what was assigned before it stays.
 bool ScanButtonLines(const QStringList& lines, CustomButtonSet& set);
 
+// How reading the text of a button file ended.
+enum class ButtonFileReading {
+    Refused,  // not a button file of this template version: nothing was assigned
+    Stopped,  // a line the format cannot take: what was assigned before it stays
+    Complete,
+};
+
+// Reads the whole text of a button file (Latin-1, CR LF): refused unless it names
+// "Template Version: " + `templateVersion` and has a line end; otherwise its lines go through
+// ScanButtonLines (what follows the last line end is not a line).
+ButtonFileReading ReadButtonFileText(const QString& text, const QString& templateVersion, CustomButtonSet& set);
+
 // Copies the template through a temporary file, so that a half-copied file never appears.
 bool CopyButtonTemplate(const QString& templatePath, const QString& target);
 
@@ -62,5 +74,4 @@ QByteArray ButtonsConfigText(const std::array<QString, CustomButtonSet::TabCount
 // `error` (when given) says why. Texts that the format cannot hold (characters
 // outside Latin-1, line breaks) are refused before anything is written.
 bool WriteButtonsConfig(const QString& path, const std::array<QString, CustomButtonSet::TabCount>& tabNames,
-                        const std::array<classButtons, CustomButtonSet::SlotCount>& buttons,
-                        QString* error = nullptr);
+                        const std::array<classButtons, CustomButtonSet::SlotCount>& buttons, QString* error = nullptr);

@@ -17,14 +17,22 @@ QString pointerPath(const QString& folder)
     return QDir(folder).filePath(QString::fromLatin1(PointerFile::FileName));
 }
 
-// The lines of the pointer file, or nothing when it is missing, shorter than 2 bytes,
-// too large or unreadable.
-std::optional<QStringList> readLines(const QString& folder)
+// The bytes of the pointer file, or nothing when it is missing or unreadable. One byte more
+// than a pointer file can hold is read, so that parse() refuses a larger file unread.
+std::optional<QByteArray> readBytes(const QString& folder)
 {
     QFile file(pointerPath(folder));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(LargestPointerFile + 1);
+    return file.read(LargestPointerFile + 1);
+}
+
+}
+
+namespace PointerFile {
+
+std::optional<Content> parse(const QByteArray& bytes)
+{
     if (bytes.size() < 2 || bytes.size() > LargestPointerFile)
         return std::nullopt;
     // A NUL byte never belongs to a path: such a file is damaged, not a pointer.
@@ -34,31 +42,32 @@ std::optional<QStringList> readLines(const QString& folder)
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-    return lines;
+    Content content;
+    content.dataFileName = lines.first();
+    if (lines.size() > 1) {
+        bool number = false;
+        const int value = lines.at(1).trimmed().toInt(&number);
+        content.controlIsRequired = number ? value : 0;
+    }
+    return content;
 }
-
-}
-
-namespace PointerFile {
 
 QString ReadPermissionFileLocation(const QString& modelSettingsFolder)
 {
-    const std::optional<QStringList> lines = readLines(modelSettingsFolder);
-    return lines ? lines->first() : QString();
+    const std::optional<QByteArray> bytes = readBytes(modelSettingsFolder);
+    const std::optional<Content> content = bytes ? parse(*bytes) : std::nullopt;
+    return content ? content->dataFileName : QString();
 }
 
 QString GetUsersPermissionsFileName(const QString& modelSettingsFolder, int& controlIsRequired)
 {
     controlIsRequired = 0;
-    const std::optional<QStringList> lines = readLines(modelSettingsFolder);
-    if (!lines)
+    const std::optional<QByteArray> bytes = readBytes(modelSettingsFolder);
+    const std::optional<Content> content = bytes ? parse(*bytes) : std::nullopt;
+    if (!content)
         return {};
-    if (lines->size() > 1) {
-        bool number = false;
-        const int value = lines->at(1).trimmed().toInt(&number);
-        controlIsRequired = number ? value : 0;
-    }
-    return lines->first();
+    controlIsRequired = content->controlIsRequired;
+    return content->dataFileName;
 }
 
 bool SaveUsersPermissionsFileName(const QString& modelSettingsFolder, const QString& dataFileName,

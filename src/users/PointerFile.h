@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // UPerm.dat in the model settings folder: line 1 the permission database's
 // path (DataFileName), line 2 the profile-control flag (ControlIsRequired),
@@ -8,6 +10,16 @@
 namespace PointerFile {
 
 inline constexpr const char* FileName = "UPerm.dat";
+
+// What the file says: line 1 and the number on line 2 (0 when line 2 is missing or no number).
+struct Content {
+    QString dataFileName;
+    int controlIsRequired = 0;
+};
+
+// Reads the file's bytes (UTF-8; lines end in LF or CR LF). Nothing when they are no pointer
+// file: shorter than 2 bytes, larger than a pointer file can be, or holding a NUL byte.
+std::optional<Content> parse(const QByteArray& bytes);
 
 // Line 1, or "" when the file is missing or shorter than 2 bytes. The log-in
 // always treats profile control as required, so the flag is not returned.

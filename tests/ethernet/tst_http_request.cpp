@@ -62,7 +62,11 @@ void HttpRequestTest::replyHandling_data()
     QTest::newRow("chunked body")
         << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nSN=\r\n2\r\n42\r\n0\r\n\r\n") << "SN=42";
     QTest::newRow("body until close") << QByteArray("HTTP/1.0 200 OK\r\n\r\nMN=KV") << "MN=KV";
+    QTest::newRow("blanks before the status line")
+        << QByteArray("\r\r HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n42") << "-1";
     QTest::newRow("not http at all") << QByteArray("hello there\r\n\r\n") << "-1";
+    QTest::newRow("chunk size beyond any length")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nA\r\n7fffffffffffffff\r\n") << "-1";
     QTest::newRow("oversized length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 99999999\r\n\r\nX") << "-1";
 }
 

@@ -41,6 +41,10 @@ HttpResponseReader::State HttpResponseReader::parseHead()
     if (end < 0)
         return raw_.startsWith("HTTP/") || QByteArray("HTTP/").startsWith(raw_.left(5)) ? State::Incomplete
                                                                                          : State::Malformed;
+    // The status line starts the response, as the check above demands of a head still arriving:
+    // whether a response is read must not depend on how the network cut it.
+    if (!raw_.startsWith("HTTP/"))
+        return State::Malformed;
     const QList<QByteArray> lines = raw_.left(end).split('\n');
     const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
     bool ok = false;
@@ -80,7 +84,8 @@ HttpResponseReader::State HttpResponseReader::parseChunks()
             sizeText.truncate(semicolon);
         bool ok = false;
         const qsizetype size = sizeText.trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0 || body.size() + size > MaxReplyBytes)
+        // Compared against what is left, so that a huge size cannot overflow the sum.
+        if (!ok || size < 0 || size > MaxReplyBytes - body.size())
             return State::Malformed;
         const qsizetype dataStart = lineEnd + 2;
         if (size == 0) {

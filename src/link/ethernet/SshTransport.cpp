@@ -1,6 +1,7 @@
 #include "link/ethernet/SshTransport.h"
 
 #include "link/ethernet/LibSsh.h"
+#include "link/ethernet/SshLineReply.h"
 
 #include <QSocketNotifier>
 
@@ -135,8 +136,7 @@ bool SshTransport::OpenStep::checkHostKey()
     const QString host = target_.host.trimmed();
     const SshKnownHosts::Check check = knownHosts_.check(host, target_.port, type, blob);
     switch (check.verdict) {
-    case SshKnownHosts::Verdict::Known:
-        return true;
+    case SshKnownHosts::Verdict::Known: return true;
     case SshKnownHosts::Verdict::New:
         // First contact: trust it and remember it, as OpenSSH's accept-new does.
         knownHosts_.record(host, target_.port, type, blob);
@@ -256,7 +256,8 @@ bool SshTransport::LineStep::advance()
         return true;
     }
     if (!pending_.isEmpty()) {
-        const int n = ssh().ssh_channel_write(t_.channel_, pending_.constData(), static_cast<uint32_t>(pending_.size()));
+        const int n =
+            ssh().ssh_channel_write(t_.channel_, pending_.constData(), static_cast<uint32_t>(pending_.size()));
         if (n < 0) {
             t_.close();
             sendFailed_ = lost_ = done_ = true;
@@ -271,17 +272,16 @@ bool SshTransport::LineStep::advance()
             return done_;
         }
     }
-    if (!t_.readAvailable(reply_)) {
-        // Ended, broken or flooded before the line end: no usable reply.
-        if (!reply_.contains('\n') || reply_.size() > MaxReplyBytes) {
-            reply_.clear();
-            lost_ = true;
-        }
+    const bool channelOpen = t_.readAvailable(reply_);
+    const SshLineReply::Verdict verdict = SshLineReply::judge(reply_, channelOpen);
+    if (!channelOpen) {
+        // Ended, broken or flooded: a reply without its line end is no usable reply.
+        lost_ = verdict == SshLineReply::Verdict::Lost;
         t_.close();
         done_ = true;
         return true;
     }
-    if (reply_.contains('\n') || deadline_.hasExpired())
+    if (verdict != SshLineReply::Verdict::Waiting || deadline_.hasExpired())
         done_ = true;
     return done_;
 }
