@@ -277,7 +277,8 @@ private slots:
         if (!heatAlarmSupported)
             bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("Unrecognized"));
         bench.poll.tick();
-        QCOMPARE(bench.cell(0, 0).text, heatAlarmSupported ? QStringLiteral("Temperature") : QStringLiteral("Not Supported"));
+        const QString firstCell = heatAlarmSupported ? QStringLiteral("Temperature") : QStringLiteral("Not Supported");
+        QCOMPARE(bench.cell(0, 0).text, firstCell);
         QVERIFY(!bench.fx.core.fanGrid.lastKnown());
     }
 
@@ -290,7 +291,8 @@ private slots:
         bench.chassis.usbSerials = {bench.chassis.serial};
         QCOMPARE(bench.fx.core.links.usb().Connect(bench.chassis.serial), 1);
         // Over USB the commands go in capitals.
-        for (const char* command : {"HEATALARM?", "TS0?", "TS1?", "TS2?", "TS3?", "TS4?", "TS5?", "FANSTATE?", "FANALARM?"})
+        for (const char* command :
+             {"HEATALARM?", "TS0?", "TS1?", "TS2?", "TS3?", "TS4?", "TS5?", "FANSTATE?", "FANALARM?"})
             bench.chassis.replies.insert(QString::fromLatin1(command), QStringLiteral("0"));
         bench.chassis.replies.insert(QStringLiteral("TS0?"), QStringLiteral("30"));
         bench.poll.tick();
