@@ -27,6 +27,29 @@ std::optional<QByteArray> FaultInjector::statusReplyFor(const QByteArray& comman
     return std::nullopt;
 }
 
+bool FaultInjector::setByName(const QByteArray& name, const QByteArray& value)
+{
+    if (name == "delay-ms") {
+        bool ok = false;
+        const int ms = value.toInt(&ok);
+        if (!ok || ms < 0)
+            return false;
+        m_delayMs = ms;
+        return true;
+    }
+    bool* const switches[] = {&m_garbage, &m_dropMidReply, &m_resetBeforeReply, &m_oneByteChunks};
+    const char* const names[] = {"garbage", "drop-mid-reply", "reset-before-reply", "one-byte-chunks"};
+    for (int i = 0; i < 4; ++i) {
+        if (name != names[i])
+            continue;
+        if (value != "0" && value != "1")
+            return false;
+        *switches[i] = value == "1";
+        return true;
+    }
+    return false;
+}
+
 bool FaultInjector::admitCommand()
 {
     ++m_commands;

@@ -5,7 +5,7 @@
 
 struct SimOptions;
 
-// The faults chosen on the command line, plus the silence switched on by a control line.
+// The faults chosen on the command line; control lines on stdin switch them at run time.
 class FaultInjector {
 public:
     explicit FaultInjector(const SimOptions& options);
@@ -13,6 +13,9 @@ public:
     // Counts one received command; false when the chassis must stay silent for it.
     bool admitCommand();
     void setSilent(bool on) { m_silent = on; }
+    // A control line's fault switch: `name` is delay-ms (value in ms, 0 for none), garbage, drop-mid-reply,
+    // reset-before-reply or one-byte-chunks (value 0 or 1). False for another name or a bad value.
+    bool setByName(const QByteArray& name, const QByteArray& value);
 
     // The fixed reply to a switch state, attenuation or counter query, when one was chosen.
     std::optional<QByteArray> statusReplyFor(const QByteArray& command) const;

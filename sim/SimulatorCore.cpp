@@ -48,6 +48,11 @@ QString SimulatorCore::applyControl(const QByteArray& line)
         m_faults.setSilent(words[2] == "1");
         return QString();
     }
+    if (what == "delay-ms" || what == "garbage" || what == "drop-mid-reply" || what == "reset-before-reply"
+        || what == "one-byte-chunks") {
+        const bool ok = words.size() == 3 && m_faults.setByName(what, words[2]);
+        return ok ? QString() : QStringLiteral("bad control line");
+    }
     bool ok = true;
     for (auto& entry : m_chassis) {
         Climate& climate = entry.second->climate();

@@ -81,6 +81,9 @@ void StatusPoll::tick()
         fanAlarm = query("FanAlarm?");
     }
 
+    // Lost during this tick: the empty replies say nothing of the chassis, whose grid keeps its last values.
+    if (!isSet(conn.IsConnected))
+        return;
     if (!isNumeric(heat)) {
         core_.log.WriteLog(QStringLiteral("Error: HeatAlarm function is not supported"), true);
         showNotSupported();

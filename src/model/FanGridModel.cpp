@@ -23,6 +23,8 @@ void FanGridModel::show(Layout layout, QVector<QVector<FanGridCell>> cells)
 {
     layout_ = std::move(layout);
     cells_ = std::move(cells);
+    // Shown now, so read from the chassis in use: a chassis chosen again after a loss is no longer greyed.
+    lastKnown_ = false;
     emit changed();
 }
 

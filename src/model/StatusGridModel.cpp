@@ -7,6 +7,8 @@ const std::array<QString, StatusGridModel::Columns> StatusGridModel::Headers{
 void StatusGridModel::redraw(QVector<QStringList> rows)
 {
     rows_ = std::move(rows);
+    // Read just now: a chassis chosen again after a loss is no longer shown as its last known values.
+    lastKnown_ = false;
     emit redrawn();
 }
 

@@ -1,5 +1,6 @@
 // Status refresh: queries per slot, reply parsing, the grid rows, and the demo grids.
 #include "engine/ChassisConfigReader.h"
+#include "engine/ChassisLoss.h"
 #include "engine/StatusRefresh.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
@@ -46,6 +47,7 @@ private slots:
     void telnetRefreshTravelsOverHttp();
     void twoGroupModelAddressing();
     void nothingWithoutAChassis();
+    void chassisReadAgainAfterALossIsNoLongerLastKnown();
     void emptyConfigurationShowsHeadersOnly();
     void demoGrid();
     void demoFanGrid();
@@ -304,6 +306,21 @@ void StatusGridTest::nothingWithoutAChassis()
     QVERIFY(f.chassis.sent.isEmpty());
     QCOMPARE(redrawn.count(), 0);
     QCOMPARE(f.core.statusGrid.StatusTable.size(), 1);
+}
+
+void StatusGridTest::chassisReadAgainAfterALossIsNoLongerLastKnown()
+{
+    RefreshCore f(QStringLiteral("1"));
+    f.chassis.otherwise = QStringLiteral("2");
+    UpdateStatusGrid(f.core);
+    ChassisLoss::record(f.core, QStringLiteral("11912290001 over HTTP"));
+    QVERIFY(f.core.statusGrid.lastKnown());
+
+    // Chosen again from the device list: the next refresh reads the chassis anew.
+    f.core.conn.IsConnected = True;
+    UpdateStatusGrid(f.core);
+    QCOMPARE(f.row(1).at(3), QStringLiteral("2"));
+    QVERIFY(!f.core.statusGrid.lastKnown());
 }
 
 void StatusGridTest::emptyConfigurationShowsHeadersOnly()

@@ -1,6 +1,7 @@
 // Checks kvx2-sim from outside, over raw loopback sockets, as the application's links will see it.
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTcpSocket>
@@ -177,6 +178,8 @@ private slots:
     void discoveryReplyRecord();
     void recordFileListsEveryCommand();
     void dropMidReplyCutsTheLine();
+    void faultSwitchedByControlLine_data();
+    void faultSwitchedByControlLine();
     void masterModeRunsTheCycles_data();
     void masterModeRunsTheCycles();
     void masterModeOffStopsAtOnce_data();
@@ -401,6 +404,108 @@ void TestSimulator::dropMidReplyCutsTheLine()
     QVERIFY(!received.isEmpty());
     QVERIFY(QByteArray("SN=11912290001\r\n").startsWith(received));
     QVERIFY(!received.contains('\n'));
+}
+
+namespace {
+
+// What one Telnet exchange looked like from the client's side.
+struct Exchange {
+    QByteArray received;
+    bool closed = false;
+    qint64 elapsedMs = 0;
+};
+
+// Sends ":SN?" on a fresh session and collects what comes back until the line end, a close or `waitMs`.
+Exchange askSerial(quint16 port, int waitMs)
+{
+    Exchange e;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(kWaitMs))
+        return e;
+    QElapsedTimer clock;
+    clock.start();
+    socket.write(":SN?\r\n");
+    QDeadlineTimer deadline(waitMs);
+    while (!e.received.contains('\n') && socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired())
+        if (socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            e.received += socket.readAll();
+    e.received += socket.readAll();
+    e.elapsedMs = clock.elapsed();
+    e.closed = socket.state() != QAbstractSocket::ConnectedState;
+    return e;
+}
+
+// Writes a control line and returns once the simulator has read it: an unknown line after it
+// answers on standard error, and the simulator reads its control lines in order.
+bool control(Sim& sim, const QByteArray& line)
+{
+    sim.process().setReadChannel(QProcess::StandardError);
+    sim.process().write(line + "\nsync\n");
+    QByteArray errors;
+    QDeadlineTimer deadline(kWaitMs);
+    while (!errors.contains("sync") && !deadline.hasExpired())
+        if (sim.process().waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            errors += sim.process().readAllStandardError();
+    sim.process().setReadChannel(QProcess::StandardOutput);
+    return errors.contains("sync");
+}
+
+}  // namespace
+
+void TestSimulator::faultSwitchedByControlLine_data()
+{
+    QTest::addColumn<QByteArray>("on");
+    QTest::addColumn<QByteArray>("off");
+    QTest::addColumn<QByteArray>("fault");
+    QTest::newRow("delay") << QByteArray("set delay-ms 60000") << QByteArray("set delay-ms 0") << QByteArray("delay");
+    QTest::newRow("garbage") << QByteArray("set garbage 1") << QByteArray("set garbage 0") << QByteArray("garbage");
+    QTest::newRow("dropped mid-reply") << QByteArray("set drop-mid-reply 1") << QByteArray("set drop-mid-reply 0")
+                                       << QByteArray("drop");
+    QTest::newRow("reset before the reply") << QByteArray("set reset-before-reply 1")
+                                            << QByteArray("set reset-before-reply 0") << QByteArray("reset");
+    QTest::newRow("one-byte pieces") << QByteArray("set one-byte-chunks 1") << QByteArray("set one-byte-chunks 0")
+                                     << QByteArray("pieces");
+    QTest::newRow("a bad value switches nothing") << QByteArray("set garbage yes") << QByteArray("set garbage 0")
+                                                  << QByteArray("none");
+}
+
+void TestSimulator::faultSwitchedByControlLine()
+{
+    QFETCH(QByteArray, on);
+    QFETCH(QByteArray, off);
+    QFETCH(QByteArray, fault);
+    const QByteArray serialLine = "SN=11912290001\r\n";
+    Sim sim({"--telnet", "0", "--no-greeting"});
+    QVERIFY(sim.ready());
+    QCOMPARE(askSerial(sim.port("telnet"), kWaitMs).received, serialLine);
+
+    QVERIFY(control(sim, on));
+    const Exchange faulty = askSerial(sim.port("telnet"), fault == "delay" ? 300 : kWaitMs);
+    if (fault == "delay") {
+        QVERIFY(faulty.received.isEmpty());
+        QVERIFY(!faulty.closed);
+    } else if (fault == "garbage") {
+        QVERIFY(faulty.received.endsWith("\r\n"));
+        QVERIFY(!faulty.received.startsWith("SN="));
+    } else if (fault == "drop") {
+        QVERIFY(faulty.closed);
+        QVERIFY(!faulty.received.isEmpty());
+        QVERIFY(serialLine.startsWith(faulty.received));
+        QVERIFY(!faulty.received.contains('\n'));
+    } else if (fault == "reset") {
+        QVERIFY(faulty.closed);
+        QVERIFY(faulty.received.isEmpty());
+    } else if (fault == "pieces") {
+        QCOMPARE(faulty.received, serialLine);
+        // Sixteen bytes, each 2 ms after the one before.
+        QVERIFY2(faulty.elapsedMs >= 20, qPrintable(QString::number(faulty.elapsedMs)));
+    } else {
+        QCOMPARE(faulty.received, serialLine);
+    }
+
+    QVERIFY(control(sim, off));
+    QCOMPARE(askSerial(sim.port("telnet"), kWaitMs).received, serialLine);
 }
 
 void TestSimulator::masterModeRunsTheCycles_data()

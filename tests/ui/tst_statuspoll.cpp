@@ -1,3 +1,5 @@
+#include "engine/ChassisLoss.h"
+#include "engine/ConnectionManager.h"
 #include "engine/StatusPoll.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
@@ -254,6 +256,58 @@ private slots:
         QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
         QCOMPARE(bench.chassis.count(QStringLiteral("HeatAlarm?")), 0);
         QCOMPARE(buttons.last().at(0).toBool(), true);  // later ticks keep the buttons off
+    }
+
+    void chassisPolledAgainAfterALossIsNoLongerLastKnown_data()
+    {
+        QTest::addColumn<bool>("heatAlarmSupported");
+        QTest::newRow("temperatures and fans read") << true;
+        QTest::newRow("heat alarm not supported") << false;
+    }
+    void chassisPolledAgainAfterALossIsNoLongerLastKnown()
+    {
+        QFETCH(bool, heatAlarmSupported);
+        PollBench bench;
+        bench.poll.tick();
+        ChassisLoss::record(bench.fx.core, QStringLiteral("11912290001 over HTTP"));
+        QVERIFY(bench.fx.core.fanGrid.lastKnown());
+
+        // Chosen again from the device list: the poll reads the chassis anew.
+        bench.fx.core.conn.IsConnected = True;
+        if (!heatAlarmSupported)
+            bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("Unrecognized"));
+        bench.poll.tick();
+        const QString firstCell = heatAlarmSupported ? QStringLiteral("Temperature") : QStringLiteral("Not Supported");
+        QCOMPARE(bench.cell(0, 0).text, firstCell);
+        QVERIFY(!bench.fx.core.fanGrid.lastKnown());
+    }
+
+    void chassisLostDuringATickKeepsItsLastKnownValues()
+    {
+        PollBench bench;
+        ConnectionManager connections(bench.fx.core);
+        bench.fx.core.conn.EthernetMode = False;
+        bench.fx.core.conn.CurrentSN = bench.chassis.serial;
+        bench.chassis.usbSerials = {bench.chassis.serial};
+        QCOMPARE(bench.fx.core.links.usb().Connect(bench.chassis.serial), 1);
+        // Over USB the commands go in capitals.
+        for (const char* command :
+             {"HEATALARM?", "TS0?", "TS1?", "TS2?", "TS3?", "TS4?", "TS5?", "FANSTATE?", "FANALARM?"})
+            bench.chassis.replies.insert(QString::fromLatin1(command), QStringLiteral("0"));
+        bench.chassis.replies.insert(QStringLiteral("TS0?"), QStringLiteral("30"));
+        bench.poll.tick();
+        QCOMPARE(bench.cell(0, 0).text, QStringLiteral("Temperature"));
+        const QString before = bench.cell(0, 1).text;
+
+        // It passes the connection check, then answers nothing.
+        bench.chassis.replies.remove(QStringLiteral("HEATALARM?"));
+        bench.chassis.otherwise.reset();
+        bench.poll.tick();
+        QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
+        QVERIFY(bench.fx.core.fanGrid.lastKnown());
+        QCOMPARE(bench.cell(0, 0).text, QStringLiteral("Temperature"));
+        QCOMPARE(bench.cell(0, 1).text, before);
+        QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
     }
 
     void usbLinkCheck_data()

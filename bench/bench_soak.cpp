@@ -1,0 +1,630 @@
+// Soak run of the main window's status poll and a PC-timed sequence against kvx2-sim, with the
+// simulator's faults (delays, silence, garbage, dropped connections, resets, one-byte pieces)
+// switched on and off at random through its control lines. The poll runs every few ms instead of
+// once a second; the sequence switches four SP4T slots on the main channel meanwhile. After a
+// lost link the operator's part is played: the chassis is chosen again and the sequence restarted.
+//
+// It prints the faults caused per kind and what became of each (the loss detected, or the poll
+// back to normal replies), the longest event-loop stall outside and inside the chassis' time-outs,
+// and the resident memory after the warm-up and at the end. Exit status 3 when a target is missed:
+// every fault detected or recovered, no unexplained loss, no stall over 50 ms outside a time-out
+// (counted without the time the kernel kept the thread waiting for a processor: the machine may be
+// shared; both figures are printed), less than 1 MB memory growth after the warm-up. Run by hand, inside a private
+// network namespace:
+//   unshare -rn bash -c 'ip link set lo up; build-asan/bench/bench_soak --ticks 500'
+// Options: --ticks N (10000), --interval-ms N (10), --seed N (1), --protocol telnet|http (telnet),
+// --verbose (each fault, outcome, reconnection and stall over 30 ms on standard error).
+#include "base/ApplicationExit.h"
+#include "base/OperatorPrompt.h"
+#include "engine/AppCore.h"
+#include "engine/CommandRunner.h"
+#include "engine/ConnectionManager.h"
+#include "engine/StatusPoll.h"
+#include "engine/sequences/PcSequenceRun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point from, Clock::time_point to = Clock::now())
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+struct Settings {
+    long ticks = 10000;
+    int intervalMs = 10;
+    quint32 seed = 1;
+    bool telnet = true;
+    bool verbose = false;
+};
+
+bool readSettings(const QStringList& args, Settings& s)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const QString value = args.value(i + 1);
+        bool ok = true;
+        if (a == QLatin1String("--ticks"))
+            s.ticks = value.toLong(&ok);
+        else if (a == QLatin1String("--interval-ms"))
+            s.intervalMs = value.toInt(&ok);
+        else if (a == QLatin1String("--seed"))
+            s.seed = value.toUInt(&ok);
+        else if (a == QLatin1String("--verbose")) {
+            s.verbose = true;
+            continue;
+        } else if (a == QLatin1String("--protocol")
+                   && (value == QLatin1String("telnet") || value == QLatin1String("http")))
+            s.telnet = value == QLatin1String("telnet");
+        else
+            return false;
+        if (!ok)
+            return false;
+        ++i;
+    }
+    return s.ticks > 0 && s.intervalMs > 0;
+}
+
+// Answers every message with its default button and counts what was shown.
+class CountingPrompt final : public OperatorPrompt {
+public:
+    PromptAnswer ask(const QString& text, PromptIcon, PromptButtons buttons, const QString&) override
+    {
+        ++shown[text];
+        return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel ? PromptAnswer::No
+                                                                                        : PromptAnswer::Ok;
+    }
+    std::map<QString, int> shown;
+};
+
+class CountingExit final : public ApplicationExit {
+public:
+    void endApplication(int code) override { record(code); }
+};
+
+class SequenceCommands final : public CommandRunner {
+public:
+    explicit SequenceCommands(AppCore& core) : core_(core) {}
+    QString RunCommand(qint16 channel, const QString& command, bool show) override
+    {
+        ++sent;
+        return core_.RunCommand(channel, command, show);
+    }
+    long sent = 0;
+
+private:
+    AppCore& core_;
+};
+
+struct Simulator {
+    QProcess process;
+    QString http, telnet;
+
+    bool start()
+    {
+        const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvx2-sim");
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(binary, {"--http", "0", "--telnet", "0", "--config", "4;4;4;4"});
+        if (!process.waitForStarted(5000))
+            return false;
+        for (;;) {
+            if (!process.canReadLine() && !process.waitForReadyRead(10000))
+                return false;
+            const QList<QByteArray> words = process.readLine().trimmed().split(' ');
+            if (words.value(0) == "READY")
+                return !http.isEmpty() && !telnet.isEmpty();
+            if (words.value(0) == "LISTENING" && words.value(1) == "http")
+                http = QString::fromLatin1(words.value(2));
+            if (words.value(0) == "LISTENING" && words.value(1) == "telnet")
+                telnet = QString::fromLatin1(words.value(2));
+        }
+    }
+    void control(const QByteArray& line) { process.write(line + '\n'); }
+    ~Simulator()
+    {
+        process.write("quit\n");
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+};
+
+// What the simulator can be told to do wrong, and what the program's rules make of it.
+struct FaultKind {
+    const char* name;
+    QByteArray off;
+    bool losesLink;       // every exchange fails: the poll must find the chassis gone
+    bool imposesTimeOut;  // the link waits out its time-outs while it lasts
+};
+
+enum class Outcome { Detected, Recovered, Undetected, Spurious, NotRecovered };
+
+struct KindFigures {
+    int caused = 0, detected = 0, recovered = 0, undetected = 0, spurious = 0, notRecovered = 0;
+};
+
+// The longest time between two passes of the event loop, split by whether the chassis'
+// time-outs were being waited out meanwhile.
+class StallWatch {
+public:
+    StallWatch(const bool& timeOutFault, std::function<void(double, double, bool)> longGap)
+        : timeOutFault_(timeOutFault), longGap_(std::move(longGap))
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { pass(); });
+    }
+    void start()
+    {
+        last_ = Clock::now();
+        waitedAtLast_ = runQueueWaitMs();
+        timeOutSince_ = timeOutFault_;
+        timer_.start();
+    }
+    void pass()
+    {
+        const Clock::time_point now = Clock::now();
+        const double waited = runQueueWaitMs();
+        const double gap = msSince(last_, now);
+        // The part of the gap that the program itself took: on a shared machine the kernel may keep
+        // the thread waiting for a processor, which no code of ours can shorten.
+        const double own = std::max(0.0, gap - (waited - waitedAtLast_));
+        const bool inTimeOut = timeOutSince_ || timeOutFault_;
+        (inTimeOut ? longestInTimeOut : longestOutside) = std::max(inTimeOut ? longestInTimeOut : longestOutside, gap);
+        (inTimeOut ? longestOwnInTimeOut : longestOwnOutside) =
+            std::max(inTimeOut ? longestOwnInTimeOut : longestOwnOutside, own);
+        if (own > 50 && !inTimeOut)
+            ++overLimitOutside;
+        if (gap > 30)
+            longGap_(gap, own, inTimeOut);
+        last_ = now;
+        waitedAtLast_ = waited;
+        timeOutSince_ = timeOutFault_;
+    }
+    // Time this thread has spent runnable but waiting for a processor, from the kernel's scheduler statistics.
+    static double runQueueWaitMs()
+    {
+        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        return stat.readAll().split(' ').value(1).toDouble() / 1e6;
+    }
+    double longestOutside = 0, longestInTimeOut = 0;        // wall-clock gaps
+    double longestOwnOutside = 0, longestOwnInTimeOut = 0;  // less the waits for a processor
+    int overLimitOutside = 0;
+
+private:
+    const bool& timeOutFault_;
+    std::function<void(double, double, bool)> longGap_;
+    double waitedAtLast_ = 0;
+    bool timeOutSince_ = false;
+    QTimer timer_;
+    Clock::time_point last_;
+};
+
+class Soak : public QObject {
+public:
+    Soak(const Settings& settings, Simulator& sim)
+        : s_(settings), sim_(sim), core_(prompt_, exit_), connections_(core_), poll_(core_), commands_(core_),
+          sequence_(commands_),
+          stalls_(timeOutFaultOn_, [this](double ms, double own, bool inTimeOut) { noteGap(ms, own, inTimeOut); }),
+          rng_(settings.seed)
+    {
+        kinds_ = {{"short delay", "set delay-ms 0", false, false},
+                  {"long delay", "set delay-ms 0", true, true},
+                  {"silence", "set silent 0", true, true},
+                  {"garbage", "set garbage 0", false, false},
+                  {"dropped connection", "set drop-mid-reply 0", true, false},
+                  {"reset", "set reset-before-reply 0", true, false},
+                  {"one-byte pieces", "set one-byte-chunks 0", false, false}};
+        figures_.resize(kinds_.size());
+
+        // The chassis as the start window hands it over.
+        core_.conn.EthIP = QStringLiteral("127.0.0.1");
+        core_.conn.EthHttpPort = sim_.http;
+        core_.conn.EthTelnetPort = sim_.telnet;
+        core_.conn.EthProtocol = s_.telnet ? ProtocolTelnet : ProtocolHttp;
+
+        // A lost link closes the sequence window, whose run stops.
+        connections_.setSequenceWindowUnloader([this] { sequence_.stop(); });
+        const std::function<void()> markLost = core_.showDisconnect;
+        core_.showDisconnect = [this, markLost] {
+            const bool wasConnected = isSet(core_.conn.IsConnected);
+            markLost();
+            if (wasConnected)
+                lossDetected();
+        };
+
+        // The poll's timer drives the ticks as in the main window; the depth says when one is under way.
+        poll_.timer().setInterval(s_.intervalMs);
+        QObject::disconnect(&poll_.timer(), &QTimer::timeout, &poll_, &StatusPoll::tick);
+        QObject::connect(&poll_.timer(), &QTimer::timeout, this, [this] {
+            ++tickDepth_;
+            poll_.tick();
+            --tickDepth_;
+        });
+        QObject::connect(&poll_, &StatusPoll::buttonsUpdated, this, [this] { tickEntered(); });
+        QObject::connect(&core_.fanGrid, &FanGridModel::changed, this, [this] {
+            if (core_.fanGrid.layout().rows == 4 && isSet(core_.conn.IsConnected) && !core_.fanGrid.lastKnown())
+                ++goodTicks_;
+        });
+
+        table_.setSteps({{"1", ":SP4T:1:State:2", "20", "ms"},
+                         {"2", ":SP4T:2:State:3", "20", "ms"},
+                         {"3", ":SP4T:3:State:4", "20", "ms"},
+                         {"4", ":SP4T:4:State:1", "20", "ms"}});
+        options_.runContinuously = true;
+        options_.forward = true;
+
+        driver_.setInterval(20);
+        QObject::connect(&driver_, &QTimer::timeout, this, [this] { drive(); });
+    }
+
+    bool begin()
+    {
+        if (!connectChassis())
+            return false;
+        started_ = Clock::now();
+        stalls_.start();
+        poll_.start();
+        driver_.start();
+        startSequenceSoon();
+        return true;
+    }
+
+    bool report() const;
+
+private:
+    // As the start window's choice does; the connection lets events run, and drive() must not nest it.
+    bool connectChassis()
+    {
+        connecting_ = true;
+        QString serial;
+        connections_.Connect_Ethernet(serial);
+        connecting_ = false;
+        return isSet(core_.conn.IsConnected);
+    }
+
+    void startSequenceSoon()
+    {
+        QTimer::singleShot(0, this, [this] {
+            // Started inside a tick's wait, the run would hold that tick, and every later one, until it ends.
+            if (sequence_.isRunning() || !isSet(core_.conn.IsConnected) || finishing_ || tickDepth_ > 0 || connecting_)
+                return;
+            ++sequenceRuns_;
+            sequence_.run(table_, options_);  // returns when a lost link (or the end) stops it
+        });
+    }
+
+    template <typename... Args>
+    void note(const char* format, Args... args) const
+    {
+        if (!s_.verbose)
+            return;
+        std::fprintf(stderr, "%9.3f s tick %6ld: ", msSince(started_) / 1000, ticks_);
+        std::fprintf(stderr, format, args...);
+        std::fputc('\n', stderr);
+    }
+    void noteGap(double ms, double own, bool inTimeOut) const
+    {
+        note("stall %.1f ms (%.1f ms less the waits for a processor) %s (tick depth %d, sequence %s, connecting %d, "
+             "fault %d)",
+             ms, own, inTimeOut ? "inside a time-out" : "outside", tickDepth_,
+             sequence_.isRunning() ? "running" : "stopped", int(connecting_), active_);
+    }
+
+    void tickEntered()
+    {
+        ++ticks_;
+        if (isSet(core_.conn.IsConnected))
+            ++connectedTicks_;
+        if (ticks_ == warmupTicks())
+            rssWarm_ = residentKb();
+    }
+    long warmupTicks() const { return std::max<long>(1, std::min<long>(1000, s_.ticks / 5)); }
+
+    void lossDetected()
+    {
+        ++losses_;
+        if (active_ < 0) {
+            ++unexplainedLosses_;
+            note("UNEXPLAINED LOSS");
+            return;
+        }
+        settle(kinds_[size_t(active_)].losesLink || lossAllowed(active_) ? Outcome::Detected : Outcome::Spurious);
+    }
+    // Garbage may read as a chassis that answers nothing: finding it gone is then the rule too.
+    bool lossAllowed(int kind) const { return kinds_[size_t(kind)].name == std::string_view("garbage"); }
+
+    void switchOff()
+    {
+        if (active_ < 0 || offSent_)
+            return;
+        sim_.control(kinds_[size_t(active_)].off);
+        note("%s", kinds_[size_t(active_)].off.constData());
+        offSent_ = true;
+        offAt_ = Clock::now();
+        goodTicksAtOff_ = goodTicks_;
+        timeOutFaultOn_ = false;
+    }
+
+    void settle(Outcome outcome)
+    {
+        static const char* const names[] = {"detected", "recovered", "UNDETECTED", "SPURIOUS LOSS", "NOT RECOVERED"};
+        note("%s: %s after %.0f ms (good ticks %ld)", kinds_[size_t(active_)].name, names[int(outcome)], msSince(onAt_),
+             goodTicks_);
+        switchOff();
+        KindFigures& f = figures_[size_t(active_)];
+        switch (outcome) {
+        case Outcome::Detected: ++f.detected; break;
+        case Outcome::Recovered: ++f.recovered; break;
+        case Outcome::Undetected: ++f.undetected; break;
+        case Outcome::Spurious: ++f.spurious; break;
+        case Outcome::NotRecovered: ++f.notRecovered; break;
+        }
+        active_ = -1;
+        nextFaultAtTick_ = ticks_ + 50 + rng_.bounded(100);
+    }
+
+    void causeFault()
+    {
+        // Each kind once per round, in a random order, so that every kind is caused about as often.
+        if (deck_.empty()) {
+            for (int k = 0; k < int(kinds_.size()); ++k)
+                deck_.push_back(k);
+            std::shuffle(deck_.begin(), deck_.end(), rng_);
+        }
+        active_ = deck_.back();
+        deck_.pop_back();
+        const FaultKind& kind = kinds_[size_t(active_)];
+        QByteArray on;
+        if (kind.off == "set delay-ms 0")
+            on = kind.losesLink ? QByteArray(s_.telnet ? "set delay-ms 2500" : "set delay-ms 4500")
+                                : "set delay-ms " + QByteArray::number(20 + rng_.bounded(280));
+        else
+            on = kind.off.left(kind.off.size() - 1) + '1';
+        sim_.control(on);
+        note("%s", on.constData());
+        ++figures_[size_t(active_)].caused;
+        offSent_ = false;
+        onAt_ = Clock::now();
+        // By time, not ticks: a slow chassis makes each tick take seconds.
+        holdMs_ = 200 + rng_.bounded(1300);
+        timeOutFaultOn_ = kind.imposesTimeOut;
+    }
+
+    // Runs every 20 ms, also inside the waits of a tick or a sequence step.
+    void drive()
+    {
+        if (finishing_)
+            return;
+        const bool atEnd = ticks_ >= s_.ticks;
+        if (active_ >= 0) {
+            const FaultKind& kind = kinds_[size_t(active_)];
+            if (kind.losesLink) {
+                // Held until the poll finds the chassis gone. The rules find it at the link check that starts
+                // the next tick; a tick under way first waits out the time-outs of its remaining queries
+                // (twelve of them, each tried twice), so that can take most of a minute.
+                if (msSince(onAt_) > 120000)
+                    settle(Outcome::Undetected);
+            } else if (!offSent_) {
+                if (msSince(onAt_) >= holdMs_ || atEnd)
+                    switchOff();
+            } else if (goodTicks_ > goodTicksAtOff_ + 1) {
+                settle(Outcome::Recovered);  // a whole tick after the fault ended read every value
+            } else if (msSince(offAt_) > 20000) {
+                settle(Outcome::NotRecovered);
+            }
+            return;
+        }
+        // The operator chooses the chassis again, outside any exchange, once the sequence has stopped.
+        if (!isSet(core_.conn.IsConnected)) {
+            if (tickDepth_ == 0 && !connecting_ && !sequence_.isRunning() && msSince(lastConnectTry_) > 200) {
+                lastConnectTry_ = Clock::now();
+                const bool connected = connectChassis();
+                reconnects_ += connected ? 1 : 0;
+                note("reconnection %s", connected ? "made" : "failed");
+            }
+            return;
+        }
+        if (connecting_)
+            return;
+        if (atEnd) {
+            finish();
+            return;
+        }
+        if (!sequence_.isRunning() && tickDepth_ == 0)
+            startSequenceSoon();
+        if (ticks_ >= nextFaultAtTick_)
+            causeFault();
+    }
+
+    void finish()
+    {
+        finishing_ = true;
+        runMs_ = msSince(started_);
+        rssEnd_ = residentKb();
+        sequence_.stop();
+        poll_.stop();
+        driver_.stop();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    }
+
+    const Settings& s_;
+    Simulator& sim_;
+    CountingPrompt prompt_;
+    CountingExit exit_;
+    AppCore core_;
+    ConnectionManager connections_;
+    StatusPoll poll_;
+    SequenceCommands commands_;
+    PcSequenceRun sequence_;
+    SequenceTable table_;
+    SequenceRunOptions options_;
+    bool timeOutFaultOn_ = false;
+    StallWatch stalls_;
+    QRandomGenerator rng_;
+    QTimer driver_;
+
+    std::vector<FaultKind> kinds_;
+    std::vector<KindFigures> figures_;
+    std::vector<int> deck_;
+    int active_ = -1;
+    bool offSent_ = false;
+    Clock::time_point onAt_, offAt_, started_, lastConnectTry_;
+    int holdMs_ = 0;
+    long nextFaultAtTick_ = 50;
+    long ticks_ = 0, connectedTicks_ = 0, goodTicks_ = 0, goodTicksAtOff_ = 0;
+    int tickDepth_ = 0;
+    int losses_ = 0, unexplainedLosses_ = 0, reconnects_ = 0, sequenceRuns_ = 0;
+    long rssStart_ = residentKb(), rssWarm_ = -1, rssEnd_ = -1;
+    double runMs_ = 0;
+    bool finishing_ = false;
+    bool connecting_ = false;
+};
+
+bool Soak::report() const
+{
+    KindFigures total;
+    int losing = 0;
+    std::printf("%-20s %7s %9s %10s %11s %9s %14s\n", "fault", "caused", "detected", "recovered", "undetected",
+                "spurious", "not recovered");
+    for (size_t k = 0; k < kinds_.size(); ++k) {
+        const KindFigures& f = figures_[k];
+        std::printf("%-20s %7d %9d %10d %11d %9d %14d\n", kinds_[k].name, f.caused, f.detected, f.recovered,
+                    f.undetected, f.spurious, f.notRecovered);
+        total.caused += f.caused;
+        total.detected += f.detected;
+        total.recovered += f.recovered;
+        total.undetected += f.undetected;
+        total.spurious += f.spurious;
+        total.notRecovered += f.notRecovered;
+        if (kinds_[k].losesLink)
+            losing += f.caused;
+    }
+    std::printf("%-20s %7d %9d %10d %11d %9d %14d\n", "all", total.caused, total.detected, total.recovered,
+                total.undetected, total.spurious, total.notRecovered);
+    std::printf("poll ticks: %ld (every %d ms; %ld with the chassis connected, %ld read every value), "
+                "sequence steps sent: %ld in %d runs\n",
+                ticks_, s_.intervalMs, connectedTicks_, goodTicks_, commands_.sent, sequenceRuns_);
+    std::printf("lost links detected: %d, link-losing faults caused: %d, unexplained losses: %d, reconnections: %d\n",
+                losses_, losing, unexplainedLosses_, reconnects_);
+    std::printf("longest event-loop stall: %.1f ms outside the chassis' time-outs, %.1f ms inside them\n",
+                stalls_.longestOutside, stalls_.longestInTimeOut);
+    std::printf("the same less the time the thread waited for a processor: %.1f ms outside (%d over 50 ms), "
+                "%.1f ms inside\n",
+                stalls_.longestOwnOutside, stalls_.overLimitOutside, stalls_.longestOwnInTimeOut);
+    std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
+    const long growth = rssEnd_ - rssWarm_;
+    std::printf("resident memory: %ld kB at start, %ld kB after %ld warm-up ticks, %ld kB at the end (%+ld kB)\n",
+                rssStart_, rssWarm_, warmupTicks(), rssEnd_, growth);
+    for (const auto& [text, count] : prompt_.shown)
+        std::printf("message shown %d times: %s\n", count,
+                    qPrintable(QString(text).replace(QLatin1String("\r\n"), " ")));
+    if (exit_.requested())
+        std::printf("the application was ended (code %d)\n", exit_.code());
+    std::printf("run time: %.1f s\n", runMs_ / 1000);
+
+    const bool faultsMet = total.undetected == 0 && total.spurious == 0 && total.notRecovered == 0
+        && unexplainedLosses_ == 0 && !exit_.requested();
+    const bool stallsMet = stalls_.longestOwnOutside <= 50;
+    const bool memoryMet = rssWarm_ > 0 && rssEnd_ > 0 && growth < 1024;
+    std::printf("targets: every fault detected or recovered %s, no stall over 50 ms outside a time-out %s, "
+                "memory growth under 1 MB %s\n",
+                faultsMet ? "met" : "MISSED", stallsMet ? "met" : "MISSED", memoryMet ? "met" : "MISSED");
+    return faultsMet && stallsMet && memoryMet;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Settings settings;
+    if (!readSettings(app.arguments(), settings)) {
+        std::fprintf(
+            stderr,
+            "usage: bench_soak [--ticks N] [--interval-ms N] [--seed N] [--protocol telnet|http] [--verbose]\n");
+        return 2;
+    }
+    // No USB chassis takes part: the device-list rebuild after a loss finds none at once.
+    QTemporaryDir scratch;
+    qputenv("KVX2_HID_SIM", (scratch.path() + QStringLiteral("/no-hid")).toLocal8Bit());
+    qputenv("KVX2_APP_DIR", scratch.path().toLocal8Bit());
+
+    // Bounded whatever happens: ticks that cost far more than their time-outs end the run as a failure.
+    const auto limit = std::chrono::seconds(300 + settings.ticks / 4);
+    std::atomic<bool> done{false};
+    std::thread guard([&done, limit] {
+        const Clock::time_point end = Clock::now() + limit;
+        while (!done && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!done) {
+            std::fprintf(stderr, "bench_soak: not finished after %lld s\n", static_cast<long long>(limit.count()));
+            std::_Exit(4);
+        }
+    });
+
+    int status = 1;
+    {
+        Simulator sim;
+        if (!sim.start()) {
+            std::fprintf(stderr, "kvx2-sim did not start\n");
+        } else {
+            Soak soak(settings, sim);
+            std::printf("bench_soak: %ld ticks, poll every %d ms, seed %u, %s, load average %s\n", settings.ticks,
+                        settings.intervalMs, settings.seed, settings.telnet ? "Telnet" : "HTTP",
+                        qPrintable(loadAverage()));
+            std::fflush(stdout);
+            if (!soak.begin()) {
+                std::fprintf(stderr, "the simulator's chassis could not be connected\n");
+            } else {
+                app.exec();
+                status = soak.report() ? 0 : 3;
+            }
+        }
+    }
+    done = true;
+    guard.join();
+    return status;
+}
