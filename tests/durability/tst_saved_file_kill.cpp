@@ -15,11 +15,12 @@ class SavedFileKillTest : public QObject {
 private slots:
     void killedSaveLeavesOneWholeFile_data()
     {
-        QTest::addColumn<QString>("save");           // the save the child process runs
-        QTest::addColumn<QString>("fileName");       // the file it writes
-        QTest::addColumn<bool>("givenTheFolder");    // the save is told the folder, not the file
+        QTest::addColumn<QString>("save");         // the save the child process runs
+        QTest::addColumn<QString>("fileName");     // the file it writes
+        QTest::addColumn<bool>("givenTheFolder");  // the save is told the folder, not the file
         QTest::newRow("button file") << QStringLiteral("buttons") << QStringLiteral("Bench.txt") << false;
-        QTest::newRow("last config") << QStringLiteral("last-config") << QStringLiteral("LastConfigLoaded.txt") << false;
+        QTest::newRow("last config") << QStringLiteral("last-config") << QStringLiteral("LastConfigLoaded.txt")
+                                     << false;
         QTest::newRow("sequence file") << QStringLiteral("sequence") << QStringLiteral("Bench.seq") << false;
         QTest::newRow("pointer file") << QStringLiteral("pointer") << QStringLiteral("UPerm.dat") << true;
     }
