@@ -1,5 +1,6 @@
 #include "AdminFixture.h"
 #include "users/PasswordHash.h"
+#include "users/admin/StagedPermissionFile.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -58,6 +59,7 @@ private slots:
     void savedPasswordVerifies();
     void saveAsCopiesTheOldFileFirst();
     void saveAsOntoAnExistingFile();
+    void copyOfAFileLeftMidSaveTakesItsLastWholeState();
     void saveOfALoadedFileKeepsItsTrailingDot();
     void adminRowIsRequired();
     void duplicateNamesAreRefusedBeforeWriting();
@@ -198,6 +200,52 @@ void TestUsersAdminSaving::saveAsCopiesTheOldFileFirst()
     QCOMPARE(f.pointedFile(), target);
     // The old file is left as it was.
     QCOMPARE(AdminFixture::bytesOf(old), oldBytes);
+}
+
+void TestUsersAdminSaving::copyOfAFileLeftMidSaveTakesItsLastWholeState()
+{
+    AdminFixture f;
+    const QString live = f.file("live." + AdminFixture::Extension);
+    const QString killed = f.file("killed." + AdminFixture::Extension);
+    QList<UserEntry> entries{entry("Admin")};
+    QStringList names{"Admin"};
+    for (int i = 0; i < 300; ++i) {
+        entries.append(entry(QStringLiteral("user %1").arg(i)));
+        names.append(entries.last().Name);
+    }
+    AdminFixture::makeDatabase(live, entries);
+
+    // A save caught part-way: its journal written and some rewritten pages already in the file,
+    // as a process killed at that moment leaves them. Taken as a copy of both files while the
+    // transaction is open, which is what the disk holds after such a kill.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("midsave"));
+        db.setDatabaseName(PermissionDatabase::fileOnDisk(live));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA cache_size = 10")));  // small: the pages spill to the file
+        QVERIFY(query.exec(QStringLiteral("BEGIN")));
+        QVERIFY2(query.exec(QStringLiteral("UPDATE Users SET Permissions = 'half-saved' || hex(randomblob(200))")),
+                 qPrintable(query.lastError().text()));
+        const QString liveFile = PermissionDatabase::fileOnDisk(live);
+        const QString killedFile = PermissionDatabase::fileOnDisk(killed);
+        QVERIFY(QFile::exists(liveFile + QStringLiteral("-journal")));
+        QVERIFY(QFile::copy(liveFile, killedFile));
+        QVERIFY(QFile::copy(liveFile + QStringLiteral("-journal"), killedFile + QStringLiteral("-journal")));
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("midsave"));
+
+    StagedPermissionFile staged(f.file("copy." + AdminFixture::Extension));
+    QVERIFY(staged.copyOf(PermissionDatabase::fileOnDisk(killed)).ok);
+    const QList<UserRow> copied = AdminFixture::usersOf(staged.path());
+    QStringList copiedNames;
+    for (const UserRow& row : copied) {
+        copiedNames.append(row.Name);
+        QVERIFY2(!row.Permissions.value_or(QString()).startsWith(QLatin1String("half-saved")), qPrintable(row.Name));
+    }
+    QCOMPARE(copiedNames, names);
 }
 
 void TestUsersAdminSaving::saveAsOntoAnExistingFile()

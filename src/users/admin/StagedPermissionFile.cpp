@@ -1,7 +1,10 @@
 #include "users/admin/StagedPermissionFile.h"
 
+#include "users/DatabaseConnection.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
@@ -40,9 +43,18 @@ DatabaseOutcome StagedPermissionFile::createEmpty()
 DatabaseOutcome StagedPermissionFile::copyOf(const QString& sourceFile)
 {
     QFile::remove(staged_);
-    QFile source(sourceFile);
-    if (!source.copy(staged_))
-        return {false, source.errorString()};
+    // Copied through the engine, not byte for byte: a save killed part-way may have left the
+    // source with a journal that only the engine rolls back, and a byte copy would take the
+    // half-written pages without it.
+    DatabaseConnection source(sourceFile);
+    if (!source.isOpen())
+        return {false, source.error()};
+    QSqlQuery copy(source.database());
+    if (!copy.prepare(QStringLiteral("VACUUM INTO ?")))
+        return {false, engineText(copy)};
+    copy.addBindValue(staged_);
+    if (!copy.exec())
+        return {false, engineText(copy)};
     return {true, {}};
 }
 
