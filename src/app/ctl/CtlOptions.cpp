@@ -73,7 +73,8 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
 void hidePasswordArgument(int argc, char** argv)
 {
     static constexpr char joined[] = "--password=";
-    for (int i = 1; i < argc; ++i) {
+    // argv ends with a null entry; the loop stops there as well as at argc.
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
         if (std::strcmp(argv[i], "--") == 0)
             break;
         char* value = nullptr;
