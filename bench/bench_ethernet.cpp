@@ -8,9 +8,10 @@
 #include "engine/StatusRefresh.h"
 #include "link/ethernet/Etr_Ctrl.h"
 
+#include "common/BenchSimulator.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QVector>
@@ -22,38 +23,6 @@
 #include <functional>
 
 namespace {
-
-struct Simulator {
-    QProcess process;
-    quint16 http = 0, telnet = 0, ssh = 0;
-
-    bool start(const QString& keyPath)
-    {
-        const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvx2-sim");
-        process.start(binary, {"--http", "0", "--telnet", "0", "--ssh", "0", "--ssh-user", "u", "--ssh-password", "p",
-                               "--ssh-host-key", keyPath});
-        if (!process.waitForStarted(5000))
-            return false;
-        for (;;) {
-            if (!process.canReadLine() && !process.waitForReadyRead(10000))
-                return false;
-            const QList<QByteArray> words = process.readLine().trimmed().split(' ');
-            if (words.value(0) == "READY")
-                return http && telnet && ssh;
-            if (words.value(0) == "LISTENING") {
-                const quint16 port = static_cast<quint16>(words.value(2).toUInt());
-                if (words.value(1) == "http") http = port;
-                if (words.value(1) == "telnet") telnet = port;
-                if (words.value(1) == "ssh") ssh = port;
-            }
-        }
-    }
-    ~Simulator()
-    {
-        process.terminate();
-        process.waitForFinished(3000);
-    }
-};
 
 struct Timing {
     double linkUs = -1;  // median per exchange
@@ -177,16 +146,20 @@ void useDefaultChassis(AppCore& core)
     const auto typeName = [](int code) {
         switch (code) {
         case 1: return "SPDT";
-        case 4: case 44: return "SP4T";
-        case 5: case 55: return "MTS";
+        case 4:
+        case 44: return "SP4T";
+        case 5:
+        case 55: return "MTS";
         case 8: return "PELLAN";
-        case 11: case 13: return "SP6T";
+        case 11:
+        case 13: return "SP6T";
         case 12: return "SP8T";
         default: return "AMP";
         }
     };
     for (int i = 0; i < fields.size(); ++i)
-        core.chassis.SlotTable[static_cast<size_t>(i)] = {QString::number(i + 1), QLatin1String(typeName(fields.at(i).toInt()))};
+        core.chassis.SlotTable[static_cast<size_t>(i)] = {QString::number(i + 1),
+                                                          QLatin1String(typeName(fields.at(i).toInt()))};
 }
 
 }
@@ -197,8 +170,10 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     QTemporaryDir dir;
     qputenv("KVX2_KNOWN_HOSTS", dir.filePath(QStringLiteral("known_hosts")).toLocal8Bit());
-    Simulator sim;
-    if (!sim.start(dir.filePath(QStringLiteral("key")))) {
+    BenchSimulator sim;
+    if (!sim.start({"--http", "0", "--telnet", "0", "--ssh", "0", "--ssh-user", "u", "--ssh-password", "p",
+                    "--ssh-host-key", dir.filePath(QStringLiteral("key"))},
+                   {"http", "telnet", "ssh"})) {
         std::fprintf(stderr, "kvx2-sim did not start\n");
         return 1;
     }
@@ -211,17 +186,19 @@ int main(int argc, char** argv)
     auto& link = dynamic_cast<Etr_Ctrl&>(core.links.eth());
     link.knownHosts = SshKnownHosts(dir.filePath(QStringLiteral("known_hosts")));
     link.DeviceIPAddress = QStringLiteral("127.0.0.1");
-    link.DeviceHttpPort = QString::number(sim.http);
-    link.DeviceTelnetPort = QString::number(sim.telnet);
-    link.DeviceSSHPort = sim.ssh;
+    link.DeviceHttpPort = QString::number(sim.port("http"));
+    link.DeviceTelnetPort = QString::number(sim.port("telnet"));
+    link.DeviceSSHPort = sim.port("ssh");
     link.DeviceSSH_User = QStringLiteral("u");
     link.DeviceSSH_PWD = QStringLiteral("p");
     useDefaultChassis(core);
 
-    const auto viaRunCommand = [&] { return core.RunCommand(1, QStringLiteral(":SN?"), false).startsWith(QLatin1String("SN=")); };
+    const auto viaRunCommand = [&] {
+        return core.RunCommand(1, QStringLiteral(":SN?"), false).startsWith(QLatin1String("SN="));
+    };
     RawTelnet telnet;
     RawSsh ssh;
-    if (!telnet.open(sim.telnet) || !ssh.open(sim.ssh)) {
+    if (!telnet.open(sim.port("telnet")) || !ssh.open(sim.port("ssh"))) {
         std::fprintf(stderr, "raw sessions did not open\n");
         return 1;
     }
@@ -231,12 +208,13 @@ int main(int argc, char** argv)
         std::function<bool()> raw;
         double target;
     };
-    const Row rows[] = {{"HTTP", ProtocolHttp, [&] { return rawHttpGet(sim.http); }, 1.25},
+    const Row rows[] = {{"HTTP", ProtocolHttp, [&] { return rawHttpGet(sim.port("http")); }, 1.25},
                         {"Telnet", ProtocolTelnet, [&] { return telnet.exchange(); }, 1.25},
                         {"SSH", ProtocolSsh, [&] { return ssh.exchange(); }, 1.5}};
 
     std::printf("%d exchanges of \":SN?\" each, loopback, median per exchange\n", count);
-    std::printf("%-7s %14s %14s %7s %7s %18s\n", "link", "RunCommand us", "raw client us", "ratio", "target", "24-slot refresh ms");
+    std::printf("%-7s %14s %14s %7s %7s %18s\n", "link", "RunCommand us", "raw client us", "ratio", "target",
+                "24-slot refresh ms");
     for (const Row& row : rows) {
         link.PreferedProtocol = row.protocol;
         const Timing t = measure(count, viaRunCommand, row.raw);

@@ -11,9 +11,10 @@
 #include "engine/sequences/PcSequenceRun.h"
 #include "link/ethernet/Etr_Ctrl.h"
 
+#include "common/BenchSimulator.h"
+#include "common/MachineFigures.h"
+
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
@@ -84,33 +85,6 @@ private:
     long passes_ = 0;
 };
 
-struct Simulator {
-    QProcess process;
-    quint16 telnet = 0;
-
-    bool start()
-    {
-        const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvx2-sim");
-        process.start(binary, {"--telnet", "0", "--config", "4;4;4;4"});
-        if (!process.waitForStarted(5000))
-            return false;
-        for (;;) {
-            if (!process.canReadLine() && !process.waitForReadyRead(10000))
-                return false;
-            const QList<QByteArray> words = process.readLine().trimmed().split(' ');
-            if (words.value(0) == "READY")
-                return telnet != 0;
-            if (words.value(0) == "LISTENING" && words.value(1) == "telnet")
-                telnet = static_cast<quint16>(words.value(2).toUInt());
-        }
-    }
-    ~Simulator()
-    {
-        process.terminate();
-        process.waitForFinished(3000);
-    }
-};
-
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -118,14 +92,6 @@ double percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     const auto rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size())));
     return values.at(std::clamp<size_t>(rank, 1, values.size()) - 1);
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 struct Result {
@@ -190,8 +156,8 @@ Result measure(CommandRunner& commands, int steps, int dwellMs)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    Simulator sim;
-    if (!sim.start()) {
+    BenchSimulator sim;
+    if (!sim.start({"--telnet", "0", "--config", "4;4;4;4"}, {"telnet"})) {
         std::fprintf(stderr, "kvx2-sim did not start\n");
         return 1;
     }
@@ -207,14 +173,14 @@ int main(int argc, char** argv)
     telnet.conn.IsConnected = True;
     auto& link = dynamic_cast<Etr_Ctrl&>(telnet.links.eth());
     link.DeviceIPAddress = QStringLiteral("127.0.0.1");
-    link.DeviceTelnetPort = QString::number(sim.telnet);
+    link.DeviceTelnetPort = QString::number(sim.port("telnet"));
     link.PreferedProtocol = ProtocolTelnet;
     if (!telnet.engine.RunCommand(1, QStringLiteral(":SN?"), false).startsWith(QLatin1String("SN="))) {
         std::fprintf(stderr, "the simulator does not answer over Telnet\n");
         return 1;
     }
 
-    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    std::printf("load average before: %s\n", qPrintable(MachineFigures::loadAverage()));
     std::printf("%-7s %6s %6s %13s %9s %9s %15s %9s %12s %9s\n", "link", "dwell", "steps", "median|p-d|ms", "p99 ms",
                 "drift ms", "longest gap ms", "restarts", "median send", "failures");
     struct Case {
@@ -238,6 +204,6 @@ int main(int argc, char** argv)
     }
     std::printf("targets: median <= 0.3 ms, p99 <= 1.5 ms, |drift| <= 2 ms, longest gap <= 15 ms\n");
     std::printf("(with dwell 0 every step follows its send at once: |period - dwell| is the send itself)\n");
-    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    std::printf("load average after: %s\n", qPrintable(MachineFigures::loadAverage()));
     return allMet ? 0 : 3;
 }

@@ -22,10 +22,12 @@
 #include "engine/StatusPoll.h"
 #include "engine/sequences/PcSequenceRun.h"
 
+#include "common/BenchSimulator.h"
+#include "common/MachineFigures.h"
+#include "common/MachinePauseProbe.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -41,6 +43,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -48,25 +52,6 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point from, Clock::time_point to = Clock::now())
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 struct Settings {
@@ -135,40 +120,6 @@ private:
     AppCore& core_;
 };
 
-struct Simulator {
-    QProcess process;
-    QString http, telnet;
-
-    bool start()
-    {
-        const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvx2-sim");
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(binary, {"--http", "0", "--telnet", "0", "--config", "4;4;4;4"});
-        if (!process.waitForStarted(5000))
-            return false;
-        for (;;) {
-            if (!process.canReadLine() && !process.waitForReadyRead(10000))
-                return false;
-            const QList<QByteArray> words = process.readLine().trimmed().split(' ');
-            if (words.value(0) == "READY")
-                return !http.isEmpty() && !telnet.isEmpty();
-            if (words.value(0) == "LISTENING" && words.value(1) == "http")
-                http = QString::fromLatin1(words.value(2));
-            if (words.value(0) == "LISTENING" && words.value(1) == "telnet")
-                telnet = QString::fromLatin1(words.value(2));
-        }
-    }
-    void control(const QByteArray& line) { process.write(line + '\n'); }
-    ~Simulator()
-    {
-        process.write("quit\n");
-        if (!process.waitForFinished(3000)) {
-            process.kill();
-            process.waitForFinished(3000);
-        }
-    }
-};
-
 // What the simulator can be told to do wrong, and what the program's rules make of it.
 struct FaultKind {
     const char* name;
@@ -187,7 +138,7 @@ struct KindFigures {
 // time-outs were being waited out meanwhile.
 class StallWatch {
 public:
-    StallWatch(const bool& timeOutFault, std::function<void(double, double, bool)> longGap)
+    StallWatch(const bool& timeOutFault, std::function<void(double, double, bool, const QString&)> longGap)
         : timeOutFault_(timeOutFault), longGap_(std::move(longGap))
     {
         timer_.setTimerType(Qt::PreciseTimer);
@@ -197,18 +148,25 @@ public:
     void start()
     {
         last_ = Clock::now();
-        waitedAtLast_ = runQueueWaitMs();
+        waitedAtLast_ = MachineFigures::threadRunQueueWaitMs();
+        cpuAtLast_ = sched_getcpu();
         timeOutSince_ = timeOutFault_;
         timer_.start();
     }
     void pass()
     {
         const Clock::time_point now = Clock::now();
-        const double waited = runQueueWaitMs();
+        const double waited = MachineFigures::threadRunQueueWaitMs();
         const double gap = msSince(last_, now);
-        // The part of the gap that the program itself took: on a shared machine the kernel may keep
-        // the thread waiting for a processor, which no code of ours can shorten.
-        const double own = std::max(0.0, gap - (waited - waitedAtLast_));
+        // The part of the gap that the program itself took. On a shared machine the kernel may keep
+        // the thread waiting for a processor, and the host of a virtual machine may pause the
+        // processor the thread was on (the one it left off on, or the one it woke up on); no code
+        // of ours can shorten either. Only a long gap is looked up: the lookup may wait for the
+        // probe, and that wait is left out of the next gap.
+        const int cpuNow = sched_getcpu();
+        const double pausedBefore = gap > 20 ? probe_.pausedMs(cpuAtLast_, last_, now) : 0;
+        const double pausedAfter = gap > 20 && cpuNow != cpuAtLast_ ? probe_.pausedMs(cpuNow, last_, now) : 0;
+        const double own = std::max(0.0, gap - (waited - waitedAtLast_) - std::max(pausedBefore, pausedAfter));
         const bool inTimeOut = timeOutSince_ || timeOutFault_;
         (inTimeOut ? longestInTimeOut : longestOutside) = std::max(inTimeOut ? longestInTimeOut : longestOutside, gap);
         (inTimeOut ? longestOwnInTimeOut : longestOwnOutside) =
@@ -216,27 +174,29 @@ public:
         if (own > 50 && !inTimeOut)
             ++overLimitOutside;
         if (gap > 30)
-            longGap_(gap, own, inTimeOut);
-        last_ = now;
-        waitedAtLast_ = waited;
+            longGap_(gap, own, inTimeOut,
+                     QStringLiteral("processor %1 paused %2 ms, processor %3 paused %4 ms")
+                         .arg(cpuAtLast_)
+                         .arg(pausedBefore, 0, 'f', 1)
+                         .arg(cpuNow)
+                         .arg(cpuNow != cpuAtLast_ ? pausedAfter : pausedBefore, 0, 'f', 1));
+        last_ = gap > 20 ? Clock::now() : now;
+        waitedAtLast_ = gap > 20 ? MachineFigures::threadRunQueueWaitMs() : waited;
+        cpuAtLast_ = sched_getcpu();
         timeOutSince_ = timeOutFault_;
     }
-    // Time this thread has spent runnable but waiting for a processor, from the kernel's scheduler statistics.
-    static double runQueueWaitMs()
-    {
-        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        return stat.readAll().split(' ').value(1).toDouble() / 1e6;
-    }
+    const MachinePauseProbe& probe() const { return probe_; }
+
     double longestOutside = 0, longestInTimeOut = 0;        // wall-clock gaps
-    double longestOwnOutside = 0, longestOwnInTimeOut = 0;  // less the waits for a processor
+    double longestOwnOutside = 0, longestOwnInTimeOut = 0;  // less what the machine took
     int overLimitOutside = 0;
 
 private:
     const bool& timeOutFault_;
-    std::function<void(double, double, bool)> longGap_;
+    std::function<void(double, double, bool, const QString&)> longGap_;
+    MachinePauseProbe probe_;
     double waitedAtLast_ = 0;
+    int cpuAtLast_ = -1;
     bool timeOutSince_ = false;
     QTimer timer_;
     Clock::time_point last_;
@@ -244,10 +204,12 @@ private:
 
 class Soak : public QObject {
 public:
-    Soak(const Settings& settings, Simulator& sim)
+    Soak(const Settings& settings, BenchSimulator& sim)
         : s_(settings), sim_(sim), core_(prompt_, exit_), connections_(core_), poll_(core_), commands_(core_),
-          sequence_(commands_),
-          stalls_(timeOutFaultOn_, [this](double ms, double own, bool inTimeOut) { noteGap(ms, own, inTimeOut); }),
+          sequence_(commands_), stalls_(timeOutFaultOn_,
+                                        [this](double ms, double own, bool inTimeOut, const QString& machine) {
+                                            noteGap(ms, own, inTimeOut, machine);
+                                        }),
           rng_(settings.seed)
     {
         kinds_ = {{"short delay", "set delay-ms 0", false, false},
@@ -261,8 +223,8 @@ public:
 
         // The chassis as the start window hands it over.
         core_.conn.EthIP = QStringLiteral("127.0.0.1");
-        core_.conn.EthHttpPort = sim_.http;
-        core_.conn.EthTelnetPort = sim_.telnet;
+        core_.conn.EthHttpPort = QString::number(sim_.port("http"));
+        core_.conn.EthTelnetPort = QString::number(sim_.port("telnet"));
         core_.conn.EthProtocol = s_.telnet ? ProtocolTelnet : ProtocolHttp;
 
         // A lost link closes the sequence window, whose run stops.
@@ -296,6 +258,9 @@ public:
         options_.runContinuously = true;
         options_.forward = true;
 
+        sequenceStarter_.setSingleShot(true);
+        sequenceStarter_.setInterval(3);
+        QObject::connect(&sequenceStarter_, &QTimer::timeout, this, [this] { tryStartSequence(); });
         driver_.setInterval(20);
         QObject::connect(&driver_, &QTimer::timeout, this, [this] { drive(); });
     }
@@ -325,15 +290,23 @@ private:
         return isSet(core_.conn.IsConnected);
     }
 
+    // Started inside a tick's wait, the run would hold that tick, and every later one, until it
+    // ends; so the start waits for a moment outside any tick, looking again every few ms.
     void startSequenceSoon()
     {
-        QTimer::singleShot(0, this, [this] {
-            // Started inside a tick's wait, the run would hold that tick, and every later one, until it ends.
-            if (sequence_.isRunning() || !isSet(core_.conn.IsConnected) || finishing_ || tickDepth_ > 0 || connecting_)
-                return;
-            ++sequenceRuns_;
-            sequence_.run(table_, options_);  // returns when a lost link (or the end) stops it
-        });
+        if (!sequenceStarter_.isActive())
+            sequenceStarter_.start();
+    }
+    void tryStartSequence()
+    {
+        if (sequence_.isRunning() || !isSet(core_.conn.IsConnected) || finishing_ || connecting_)
+            return;
+        if (tickDepth_ > 0) {
+            sequenceStarter_.start();
+            return;
+        }
+        ++sequenceRuns_;
+        sequence_.run(table_, options_);  // returns when a lost link (or the end) stops it
     }
 
     template <typename... Args>
@@ -345,11 +318,11 @@ private:
         std::fprintf(stderr, format, args...);
         std::fputc('\n', stderr);
     }
-    void noteGap(double ms, double own, bool inTimeOut) const
+    void noteGap(double ms, double own, bool inTimeOut, const QString& machine) const
     {
-        note("stall %.1f ms (%.1f ms less the waits for a processor) %s (tick depth %d, sequence %s, connecting %d, "
+        note("stall %.1f ms (%.1f ms less what the machine took: %s) %s (tick depth %d, sequence %s, connecting %d, "
              "fault %d)",
-             ms, own, inTimeOut ? "inside a time-out" : "outside", tickDepth_,
+             ms, own, qPrintable(machine), inTimeOut ? "inside a time-out" : "outside", tickDepth_,
              sequence_.isRunning() ? "running" : "stopped", int(connecting_), active_);
     }
 
@@ -359,7 +332,7 @@ private:
         if (isSet(core_.conn.IsConnected))
             ++connectedTicks_;
         if (ticks_ == warmupTicks())
-            rssWarm_ = residentKb();
+            rssWarm_ = MachineFigures::residentKb();
     }
     long warmupTicks() const { return std::max<long>(1, std::min<long>(1000, s_.ticks / 5)); }
 
@@ -473,7 +446,7 @@ private:
             finish();
             return;
         }
-        if (!sequence_.isRunning() && tickDepth_ == 0)
+        if (!sequence_.isRunning())
             startSequenceSoon();
         if (ticks_ >= nextFaultAtTick_)
             causeFault();
@@ -483,7 +456,7 @@ private:
     {
         finishing_ = true;
         runMs_ = msSince(started_);
-        rssEnd_ = residentKb();
+        rssEnd_ = MachineFigures::residentKb();
         sequence_.stop();
         poll_.stop();
         driver_.stop();
@@ -491,7 +464,7 @@ private:
     }
 
     const Settings& s_;
-    Simulator& sim_;
+    BenchSimulator& sim_;
     CountingPrompt prompt_;
     CountingExit exit_;
     AppCore core_;
@@ -505,6 +478,7 @@ private:
     StallWatch stalls_;
     QRandomGenerator rng_;
     QTimer driver_;
+    QTimer sequenceStarter_;
 
     std::vector<FaultKind> kinds_;
     std::vector<KindFigures> figures_;
@@ -517,7 +491,7 @@ private:
     long ticks_ = 0, connectedTicks_ = 0, goodTicks_ = 0, goodTicksAtOff_ = 0;
     int tickDepth_ = 0;
     int losses_ = 0, unexplainedLosses_ = 0, reconnects_ = 0, sequenceRuns_ = 0;
-    long rssStart_ = residentKb(), rssWarm_ = -1, rssEnd_ = -1;
+    long rssStart_ = MachineFigures::residentKb(), rssWarm_ = -1, rssEnd_ = -1;
     double runMs_ = 0;
     bool finishing_ = false;
     bool connecting_ = false;
@@ -551,10 +525,13 @@ bool Soak::report() const
                 losses_, losing, unexplainedLosses_, reconnects_);
     std::printf("longest event-loop stall: %.1f ms outside the chassis' time-outs, %.1f ms inside them\n",
                 stalls_.longestOutside, stalls_.longestInTimeOut);
-    std::printf("the same less the time the thread waited for a processor: %.1f ms outside (%d over 50 ms), "
-                "%.1f ms inside\n",
+    std::printf("the same less what the machine took (waits for a processor, pauses of the processor itself): "
+                "%.1f ms outside (%d over 50 ms), %.1f ms inside\n",
                 stalls_.longestOwnOutside, stalls_.overLimitOutside, stalls_.longestOwnInTimeOut);
-    std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
+    std::printf("pauses of the %d processors seen by a thread sleeping 1 ms at a time on each: longest %.1f ms, "
+                "%d over 50 ms\n",
+                stalls_.probe().processorsWatched(), stalls_.probe().longestPauseMs(), stalls_.probe().longPauses());
+    std::printf("load average at the end: %s\n", qPrintable(MachineFigures::loadAverage()));
     const long growth = rssEnd_ - rssWarm_;
     std::printf("resident memory: %ld kB at start, %ld kB after %ld warm-up ticks, %ld kB at the end (%+ld kB)\n",
                 rssStart_, rssWarm_, warmupTicks(), rssEnd_, growth);
@@ -607,14 +584,14 @@ int main(int argc, char** argv)
 
     int status = 1;
     {
-        Simulator sim;
-        if (!sim.start()) {
+        BenchSimulator sim;
+        if (!sim.start({"--http", "0", "--telnet", "0", "--config", "4;4;4;4"}, {"http", "telnet"})) {
             std::fprintf(stderr, "kvx2-sim did not start\n");
         } else {
             Soak soak(settings, sim);
             std::printf("bench_soak: %ld ticks, poll every %d ms, seed %u, %s, load average %s\n", settings.ticks,
                         settings.intervalMs, settings.seed, settings.telnet ? "Telnet" : "HTTP",
-                        qPrintable(loadAverage()));
+                        qPrintable(MachineFigures::loadAverage()));
             std::fflush(stdout);
             if (!soak.begin()) {
                 std::fprintf(stderr, "the simulator's chassis could not be connected\n");

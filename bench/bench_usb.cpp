@@ -7,6 +7,8 @@
 #include "engine/Startup.h"
 #include "engine/StatusRefresh.h"
 
+#include "common/BenchSimulator.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -14,32 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
 
 constexpr int ReportSize = 65;
-
-// Starts kvx2-sim with one USB chassis on `socketPath`; false when it did not report READY.
-bool startSimulator(QProcess& sim, const QString& socketPath)
-{
-    const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvx2-sim");
-    sim.start(binary, {QStringLiteral("--hid-socket"), socketPath, QStringLiteral("--usb-serials"), QStringLiteral("SN1")});
-    if (!sim.waitForStarted(5000))
-        return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-        if (!sim.canReadLine() && !sim.waitForReadyRead(1000))
-            continue;
-        while (sim.canReadLine())
-            if (sim.readLine().trimmed() == "READY")
-                return true;
-    }
-    return false;
-}
 
 // One opcode-42 report straight onto the socket and the echo read back: the floor of any exchange.
 double rawExchangeMicros(const QString& socketPath, int count)
@@ -105,13 +87,13 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString socketPath = dir.path() + QStringLiteral("/hid.sock");
-    QProcess sim;
-    if (!startSimulator(sim, socketPath)) {
+    BenchSimulator sim;  // one USB chassis on the socket
+    if (!sim.start(
+            {QStringLiteral("--hid-socket"), socketPath, QStringLiteral("--usb-serials"), QStringLiteral("SN1")})) {
         std::fprintf(stderr, "kvx2-sim did not start\n");
         return 1;
     }
     qputenv("KVX2_HID_SIM", socketPath.toLocal8Bit());
-
 
     copySettings(dir.path());
     ConsolePrompt prompt;
@@ -160,10 +142,9 @@ int main(int argc, char** argv)
     std::printf("raw 65-byte exchange on the simulator socket: %8.1f us\n", raw);
     std::printf("RunCommand over USB_Control:                  %8.1f us\n", viaRunCommand);
     std::printf("ratio RunCommand / raw:                       %8.2f\n", raw > 0 ? viaRunCommand / raw : 0.0);
-    std::printf("UpdateStatusGrid, 24 slots over USB:          %8.1f ms per refresh (%d refreshes, %d slots with a state)\n", refreshMs,
-                refreshes, answered);
+    std::printf(
+        "UpdateStatusGrid, 24 slots over USB:          %8.1f ms per refresh (%d refreshes, %d slots with a state)\n",
+        refreshMs, refreshes, answered);
 
-    sim.terminate();
-    sim.waitForFinished(3000);
     return 0;
 }

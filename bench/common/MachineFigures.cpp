@@ -1,0 +1,40 @@
+#include "common/MachineFigures.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace MachineFigures {
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+double threadRunQueueWaitMs()
+{
+    // Read with stdio: the probe threads call this every millisecond.
+    FILE* stat = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!stat)
+        return 0;
+    unsigned long long running = 0, waiting = 0;
+    const int read = std::fscanf(stat, "%llu %llu", &running, &waiting);
+    std::fclose(stat);
+    return read == 2 ? static_cast<double>(waiting) / 1e6 : 0;
+}
+
+}
