@@ -16,6 +16,7 @@
 // --verbose (each fault, outcome, reconnection and stall over 30 ms on standard error).
 #include "base/ApplicationExit.h"
 #include "base/OperatorPrompt.h"
+#include "base/ProcessClock.h"
 #include "engine/AppCore.h"
 #include "engine/CommandRunner.h"
 #include "engine/ConnectionManager.h"
@@ -332,7 +333,7 @@ private:
         if (isSet(core_.conn.IsConnected))
             ++connectedTicks_;
         if (ticks_ == warmupTicks())
-            rssWarm_ = MachineFigures::residentKb();
+            rssWarm_ = static_cast<long>(ProcessClock::residentKb());
     }
     long warmupTicks() const { return std::max<long>(1, std::min<long>(1000, s_.ticks / 5)); }
 
@@ -456,7 +457,7 @@ private:
     {
         finishing_ = true;
         runMs_ = msSince(started_);
-        rssEnd_ = MachineFigures::residentKb();
+        rssEnd_ = static_cast<long>(ProcessClock::residentKb());
         sequence_.stop();
         poll_.stop();
         driver_.stop();
@@ -491,7 +492,7 @@ private:
     long ticks_ = 0, connectedTicks_ = 0, goodTicks_ = 0, goodTicksAtOff_ = 0;
     int tickDepth_ = 0;
     int losses_ = 0, unexplainedLosses_ = 0, reconnects_ = 0, sequenceRuns_ = 0;
-    long rssStart_ = MachineFigures::residentKb(), rssWarm_ = -1, rssEnd_ = -1;
+    long rssStart_ = static_cast<long>(ProcessClock::residentKb()), rssWarm_ = -1, rssEnd_ = -1;
     double runMs_ = 0;
     bool finishing_ = false;
     bool connecting_ = false;
