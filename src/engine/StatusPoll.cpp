@@ -113,9 +113,10 @@ bool StatusPoll::linkStillThere()
     if (isSet(conn.EthernetMode)) {
         conn.CurrentSN = core_.router.ethernetLinkFor(CommandEngine::PollChannel).GetSN();
         if (conn.CurrentSN.isEmpty() || conn.CurrentSN == QLatin1String("-1")) {
-            core_.prompt.ask(QStringLiteral("Device is not found!"), PromptIcon::None, PromptButtons::Ok);
+            // The window shows the chassis gone before the message waits for the operator.
             conn.EthernetMode = False;
             core_.showDisconnect();
+            core_.prompt.ask(QStringLiteral("Device is not found!"), PromptIcon::None, PromptButtons::Ok);
             return false;
         }
         return true;
@@ -123,8 +124,8 @@ bool StatusPoll::linkStillThere()
     if (isSet(conn.UniversalFirmware))
         return false;  // this firmware is never polled
     if (!core_.links.usb().Check_Connection()) {
-        core_.prompt.ask(QStringLiteral("Device is not found!"), PromptIcon::None, PromptButtons::Ok);
         core_.showDisconnect();
+        core_.prompt.ask(QStringLiteral("Device is not found!"), PromptIcon::None, PromptButtons::Ok);
         return false;
     }
     return true;

@@ -247,11 +247,18 @@ private slots:
         PollBench bench;
         bench.chassis.lost = true;
         QSignalSpy buttons(&bench.poll, &StatusPoll::buttonsUpdated);
+        // While the message waits for the operator, the window already shows the chassis gone.
+        QStringList statusWhenAsked;
+        connect(&bench.fx.core.display, &DisplayState::connectionChanged, this, [&] {
+            if (bench.fx.prompt.shown.isEmpty())
+                statusWhenAsked.append(bench.fx.core.display.connectionStatus());
+        });
         bench.poll.tick();
         bench.poll.tick();
         bench.poll.tick();
         QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Device is not found!")});
         QCOMPARE(bench.fx.core.display.connectionStatus(), QStringLiteral("Not Connected"));
+        QVERIFY(statusWhenAsked.contains(QStringLiteral("Not Connected")));
         QVERIFY(!isSet(bench.fx.core.conn.EthernetMode));
         QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
         QCOMPARE(bench.chassis.count(QStringLiteral("HeatAlarm?")), 0);
