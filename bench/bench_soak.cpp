@@ -50,6 +50,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a sequence runs into a chassis that no longer answers before the operator presses Stop.
+constexpr double OperatorStopsAfterMs = 15000;
+
 double msSince(Clock::time_point from, Clock::time_point to = Clock::now())
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -167,7 +170,8 @@ public:
         const int cpuNow = sched_getcpu();
         const double pausedBefore = gap > 20 ? probe_.pausedMs(cpuAtLast_, last_, now) : 0;
         const double pausedAfter = gap > 20 && cpuNow != cpuAtLast_ ? probe_.pausedMs(cpuNow, last_, now) : 0;
-        const double own = std::max(0.0, gap - (waited - waitedAtLast_) - std::max(pausedBefore, pausedAfter));
+        // The larger of the two, not their sum: a pause can show in both.
+        const double own = std::max(0.0, gap - std::max({waited - waitedAtLast_, pausedBefore, pausedAfter}));
         const bool inTimeOut = timeOutSince_ || timeOutFault_;
         (inTimeOut ? longestInTimeOut : longestOutside) = std::max(inTimeOut ? longestInTimeOut : longestOutside, gap);
         (inTimeOut ? longestOwnInTimeOut : longestOwnOutside) =
@@ -401,6 +405,7 @@ private:
         note("%s", on.constData());
         ++figures_[size_t(active_)].caused;
         offSent_ = false;
+        operatorStopped_ = false;
         onAt_ = Clock::now();
         // By time, not ticks: a slow chassis makes each tick take seconds.
         holdMs_ = 200 + rng_.bounded(1300);
@@ -419,6 +424,16 @@ private:
                 // Held until the poll finds the chassis gone. The rules find it at the link check that starts
                 // the next tick; a tick under way first waits out the time-outs of its remaining queries
                 // (twelve of them, each tried twice), so that can take most of a minute.
+                // Over HTTP the poll shares the sequence's link and checks only while it is free, and a
+                // PC-timed run that has fallen behind goes from step to step without freeing it. In the
+                // program the sequence window stops the poll for the whole run anyway; the operator, who
+                // sees every step fail, presses Stop, and the next tick finds the chassis gone.
+                if (!s_.telnet && sequence_.isRunning() && !operatorStopped_ && msSince(onAt_) > OperatorStopsAfterMs) {
+                    operatorStopped_ = true;  // the run returns once its step's exchange has timed out
+                    ++operatorStops_;
+                    note("the operator stops the sequence");
+                    sequence_.stop();
+                }
                 if (msSince(onAt_) > 120000)
                     settle(Outcome::Undetected);
             } else if (!offSent_) {
@@ -486,12 +501,13 @@ private:
     std::vector<int> deck_;
     int active_ = -1;
     bool offSent_ = false;
+    bool operatorStopped_ = false;
     Clock::time_point onAt_, offAt_, started_, lastConnectTry_;
     int holdMs_ = 0;
     long nextFaultAtTick_ = 50;
     long ticks_ = 0, connectedTicks_ = 0, goodTicks_ = 0, goodTicksAtOff_ = 0;
     int tickDepth_ = 0;
-    int losses_ = 0, unexplainedLosses_ = 0, reconnects_ = 0, sequenceRuns_ = 0;
+    int losses_ = 0, unexplainedLosses_ = 0, reconnects_ = 0, sequenceRuns_ = 0, operatorStops_ = 0;
     long rssStart_ = static_cast<long>(ProcessClock::residentKb()), rssWarm_ = -1, rssEnd_ = -1;
     double runMs_ = 0;
     bool finishing_ = false;
@@ -524,6 +540,9 @@ bool Soak::report() const
                 ticks_, s_.intervalMs, connectedTicks_, goodTicks_, commands_.sent, sequenceRuns_);
     std::printf("lost links detected: %d, link-losing faults caused: %d, unexplained losses: %d, reconnections: %d\n",
                 losses_, losing, unexplainedLosses_, reconnects_);
+    if (!s_.telnet)
+        std::printf("sequences the operator stopped on a chassis gone silent (the poll shares their link): %d\n",
+                    operatorStops_);
     std::printf("longest event-loop stall: %.1f ms outside the chassis' time-outs, %.1f ms inside them\n",
                 stalls_.longestOutside, stalls_.longestInTimeOut);
     std::printf("the same less what the machine took (waits for a processor, pauses of the processor itself): "

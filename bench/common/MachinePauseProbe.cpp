@@ -1,7 +1,5 @@
 #include "common/MachinePauseProbe.h"
 
-#include "common/MachineFigures.h"
-
 #include <algorithm>
 
 #include <pthread.h>
@@ -52,13 +50,15 @@ void MachinePauseProbe::watch(Watcher& watcher)
     if (pthread_setaffinity_np(pthread_self(), sizeof only, &only) != 0)
         return;
     Clock::time_point last = Clock::now();
-    double waitedAtLast = MachineFigures::threadRunQueueWaitMs();
     while (!stop_) {
         std::this_thread::sleep_for(Step);
         const Clock::time_point now = Clock::now();
-        const double waited = MachineFigures::threadRunQueueWaitMs();
         const Clock::time_point due = last + Step;
-        const double lateMs = ms(now - due) - (waited - waitedAtLast);
+        // The whole delay, including any the kernel counted as waiting for the processor: a pause
+        // that falls while the thread is already woken and queued is counted that way. Other work
+        // of the guest delays this thread very little: it has slept, so the scheduler lets it in
+        // ahead of threads that kept the processor busy.
+        const double lateMs = ms(now - due);
         if (lateMs > LateMs) {
             const std::lock_guard lock(mutex_);
             const auto length =
@@ -70,7 +70,6 @@ void MachinePauseProbe::watch(Watcher& watcher)
         }
         watcher.lookedAt = now.time_since_epoch().count();
         last = now;
-        waitedAtLast = waited;
     }
 }
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 // Pauses of the processors themselves. One thread per processor, pinned to it, sleeps 1 ms at a
-// time and records every wake-up that came late by more than the time the kernel kept it waiting
-// for the processor. On a virtual machine whose host takes a processor away from the guest (seen
-// here as pauses of about 100 ms under load, with no steal time reported to the guest) a thread
-// on that processor stops wherever it is; these are the stalls that no code in the program causes.
+// time and records every wake-up that came late. On a virtual machine whose host takes a processor
+// away from the guest (seen here as pauses of about 100 ms under load, with no steal time reported
+// to the guest) a thread on that processor stops wherever it is; these are the stalls that no code
+// in the program causes.
 class MachinePauseProbe {
 public:
     using Clock = std::chrono::steady_clock;
