@@ -116,6 +116,7 @@ bool StatusPoll::linkStillThere()
             // The window shows the chassis gone before the message waits for the operator.
             conn.EthernetMode = False;
             core_.showDisconnect();
+            applyButtonRules();
             core_.prompt.ask(QStringLiteral("Device is not found!"), PromptIcon::None, PromptButtons::Ok);
             return false;
         }
@@ -125,6 +126,7 @@ bool StatusPoll::linkStillThere()
         return false;  // this firmware is never polled
     if (!core_.links.usb().Check_Connection()) {
         core_.showDisconnect();
+        applyButtonRules();
         core_.prompt.ask(QStringLiteral("Device is not found!"), PromptIcon::None, PromptButtons::Ok);
         return false;
     }

@@ -253,12 +253,17 @@ private slots:
             if (bench.fx.prompt.shown.isEmpty())
                 statusWhenAsked.append(bench.fx.core.display.connectionStatus());
         });
+        bool buttonsOffWhenAsked = false;
+        connect(&bench.poll, &StatusPoll::buttonsUpdated, this, [&](bool notConnected) {
+            buttonsOffWhenAsked = buttonsOffWhenAsked || (notConnected && bench.fx.prompt.shown.isEmpty());
+        });
         bench.poll.tick();
         bench.poll.tick();
         bench.poll.tick();
         QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Device is not found!")});
         QCOMPARE(bench.fx.core.display.connectionStatus(), QStringLiteral("Not Connected"));
         QVERIFY(statusWhenAsked.contains(QStringLiteral("Not Connected")));
+        QVERIFY(buttonsOffWhenAsked);
         QVERIFY(!isSet(bench.fx.core.conn.EthernetMode));
         QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
         QCOMPARE(bench.chassis.count(QStringLiteral("HeatAlarm?")), 0);
