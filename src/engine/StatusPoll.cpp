@@ -84,6 +84,10 @@ void StatusPoll::tick()
     // Lost during this tick: the empty replies say nothing of the chassis, whose grid keeps its last values.
     if (!isSet(conn.IsConnected))
         return;
+    // An Ethernet chassis that stopped answering after the link check gives "-1" to every query: no
+    // reading either (not -1 °C). The next tick's link check finds it gone.
+    if (isSet(conn.EthernetMode) && heat == QLatin1String(EthernetNoAnswer))
+        return;
     if (!isNumeric(heat)) {
         core_.log.WriteLog(QStringLiteral("Error: HeatAlarm function is not supported"), true);
         showNotSupported();

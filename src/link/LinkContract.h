@@ -5,6 +5,9 @@
 
 #include <QString>
 
+// The reply text of an Ethernet link whose chassis did not answer.
+inline constexpr char EthernetNoAnswer[] = "-1";
+
 // The contract every chassis link fulfils. Status codes: 1 success, 0 failure,
 // other values as each operation documents; a reply text "-1" from an Ethernet
 // link means the chassis did not answer. Replies come without trailing line ends.

@@ -322,6 +322,29 @@ private slots:
         QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
     }
 
+    void ethernetChassisSilentAfterTheLinkCheckKeepsItsLastValues()
+    {
+        PollBench bench;
+        const auto shown = [&bench] {
+            QStringList texts;
+            for (int row = 0; row < 4; ++row)
+                texts << bench.cell(row, 1).text;
+            return texts;
+        };
+        bench.poll.tick();
+        const QStringList before = shown();
+        QVERIFY2(before.first().contains(QStringLiteral("30.00")), qPrintable(before.first()));
+
+        // It still answers the serial-number check, then nothing: every query reads "-1".
+        bench.chassis.replies.clear();
+        bench.chassis.otherwise.reset();
+        bench.poll.tick();
+        QCOMPARE(bench.chassis.count(QStringLiteral("HeatAlarm?")), 2);
+        QVERIFY(isSet(bench.fx.core.conn.IsConnected));
+        QCOMPARE(shown(), before);
+        QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
+    }
+
     void usbLinkCheck_data()
     {
         QTest::addColumn<bool>("universal");

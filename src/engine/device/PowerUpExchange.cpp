@@ -2,12 +2,11 @@
 
 #include "engine/AppCore.h"
 #include "engine/SwitchPanelRules.h"
+#include "link/LinkContract.h"
 #include "link/LinkOperator.h"
 
 namespace {
-// What Etr_Ctrl answers when the chassis did not answer, and what a chassis answers to a
-// setting it refuses.
-const QString EthernetNoAnswer = QStringLiteral("-1");
+// What a chassis answers to a setting it refuses.
 const QString Refused = QStringLiteral("0");
 }
 
@@ -19,7 +18,7 @@ std::optional<QString> PowerUpExchange::ask(const QString& command)
     QString reply;
     if (isSet(conn.EthernetMode)) {
         core_.links.eth().Send_SCPI(command, reply);
-        if (reply == EthernetNoAnswer)
+        if (reply == QLatin1String(EthernetNoAnswer))
             return std::nullopt;
         return reply;
     }
