@@ -25,4 +25,5 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 nice -n 10 "$tidy" -p "$dir" -j "${JOBS:-1}" -quiet "$@" "$files" 2>&1 | tee "$log"
 # run-clang-tidy's own status does not reflect warnings; a finding is a line with a check name.
-! grep -Eq '(warning|error): .*\[[a-z0-9.,-]+\]$' "$log"
+# run-clang-tidy always asks for colour: the escape codes go before the match.
+! sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -Eq '(warning|error): .*\[[A-Za-z0-9.,-]+\]$'
