@@ -246,11 +246,11 @@ public:
         poll_.timer().setInterval(s_.intervalMs);
         QObject::disconnect(&poll_.timer(), &QTimer::timeout, &poll_, &StatusPoll::tick);
         QObject::connect(&poll_.timer(), &QTimer::timeout, this, [this] {
+            tickEntered();
             ++tickDepth_;
             poll_.tick();
             --tickDepth_;
         });
-        QObject::connect(&poll_, &StatusPoll::buttonsUpdated, this, [this] { tickEntered(); });
         QObject::connect(&core_.fanGrid, &FanGridModel::changed, this, [this] {
             if (core_.fanGrid.layout().rows == 4 && isSet(core_.conn.IsConnected) && !core_.fanGrid.lastKnown())
                 ++goodTicks_;
