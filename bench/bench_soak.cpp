@@ -8,10 +8,11 @@
 // back to normal replies), the longest event-loop stall outside and inside the chassis' time-outs,
 // and the resident memory after the warm-up and at the end. Exit status 3 when a target is missed:
 // every fault detected or recovered, no unexplained loss, no stall over 50 ms outside a time-out
-// (counted without the time the kernel kept the thread waiting for a processor: the machine may be
-// shared; both figures are printed), less than 1 MB memory growth after the warm-up. Run by hand, inside a private
-// network namespace:
-//   unshare -rn bash -c 'ip link set lo up; build-asan/bench/bench_soak --ticks 500'
+// (counted without what the machine took: the time the kernel kept the thread waiting for a
+// processor, and pauses of the processor itself, which the host of a virtual machine causes; both
+// figures are printed), less than 1 MB memory growth after the warm-up. Run by hand, inside a
+// private network namespace (the plain build gives the truer stalls):
+//   unshare -rn bash -c 'ip link set lo up; build/bench/bench_soak --ticks 500'
 // Options: --ticks N (10000), --interval-ms N (10), --seed N (1), --protocol telnet|http (telnet),
 // --verbose (each fault, outcome, reconnection and stall over 30 ms on standard error).
 #include "base/ApplicationExit.h"
