@@ -6,6 +6,7 @@
 #include "link/ChassisFamily.h"
 #include "link/DeviceListEntry.h"
 #include "link/DiscoveryService.h"
+#include "link/LinkContract.h"
 #include "link/NetDeviceRecords.h"
 #include "model/Palette.h"
 
@@ -112,7 +113,7 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
 
         if (serialNumber.contains(QLatin1String("Incorrect Password"))) {
             core_.prompt.ask(IncorrectPassword, PromptIcon::None, PromptButtons::Ok);
-        } else if (serialNumber != QLatin1String("-1") && !serialNumber.isEmpty()) {
+        } else if (serialNumber != QLatin1String(EthernetNoAnswer) && !serialNumber.isEmpty()) {
             conn.EthernetMode = True;
             conn.IsConnected = True;
             display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);

@@ -4,6 +4,7 @@
 #include "base/PortNumber.h"
 #include "base/TextTrim.h"
 #include "engine/AppCore.h"
+#include "link/LinkContract.h"
 #include "model/Palette.h"
 
 #include <memory>
@@ -206,7 +207,7 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
         tell(core, QStringLiteral("Incorrect Password!"));
         return false;
     }
-    if (serialNumber != QStringLiteral("-1") && !serialNumber.isEmpty()) {
+    if (serialNumber != QLatin1String(EthernetNoAnswer) && !serialNumber.isEmpty()) {
         const QString model = eth.GetMN();
         if (!model.isEmpty()) {
             conn.ManualDeviceRecord = manualDeviceRecord(conn, model, serialNumber);

@@ -4,6 +4,7 @@
 #include "engine/AppCore.h"
 #include "engine/FanStatusRules.h"
 #include "engine/LogInDecision.h"
+#include "link/LinkContract.h"
 #include "model/Palette.h"
 
 using namespace FanStatusRules;
@@ -116,7 +117,7 @@ bool StatusPoll::linkStillThere()
     ConnectionState& conn = core_.conn;
     if (isSet(conn.EthernetMode)) {
         conn.CurrentSN = core_.router.ethernetLinkFor(CommandEngine::PollChannel).GetSN();
-        if (conn.CurrentSN.isEmpty() || conn.CurrentSN == QLatin1String("-1")) {
+        if (conn.CurrentSN.isEmpty() || conn.CurrentSN == QLatin1String(EthernetNoAnswer)) {
             // The window shows the chassis gone before the message waits for the operator.
             conn.EthernetMode = False;
             core_.showDisconnect();

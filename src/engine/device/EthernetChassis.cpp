@@ -1,6 +1,7 @@
 #include "engine/device/EthernetChassis.h"
 
 #include "engine/AppCore.h"
+#include "link/LinkContract.h"
 
 bool firmwareSupportsSsh(const QString& firmwareText)
 {
@@ -43,7 +44,7 @@ QString LinkEthernetChassis::firmwareText()
 {
     if (!overUsb()) {
         const QString reply = core_.links.eth().GetFirmware();
-        return reply == QLatin1String("-1") ? QString() : reply;
+        return reply == QLatin1String(EthernetNoAnswer) ? QString() : reply;
     }
     qint16 a0 = 0, a1 = 0, a2 = 0, a3 = 0;
     QString docFirmware;
