@@ -22,6 +22,8 @@ public:
     QList<int> failingConfigReads;
     // The write (1-based, counted over Save calls) that ends the application; 0 for none.
     int exitAtWrite = 0;
+    // The first write (1-based) that gets no answer (returns 0), and every one after it; 0 for none.
+    int unansweredFromWrite = 0;
     ApplicationExit* exit = nullptr;
 
     EthernetSettingsAccess* settings() override { return this; }
@@ -135,6 +137,6 @@ private:
         calls.append(parts.join(QLatin1Char(' ')));
         if (++writes_ == exitAtWrite && exit)
             exit->endApplication(1);
-        return 1;
+        return unansweredFromWrite > 0 && writes_ >= unansweredFromWrite ? 0 : 1;
     }
 };

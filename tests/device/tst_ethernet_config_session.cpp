@@ -65,6 +65,9 @@ private slots:
     void exitDuringSeriesStopsIt_data();
     void exitDuringSeriesStopsIt();
     void sshPortCheckedOnlyWithSsh();
+    void textChecks_data();
+    void textChecks();
+    void unansweredWriteStopsTheStore();
     void copyCurrentIntoBoxes();
 };
 
@@ -220,6 +223,79 @@ void EthernetConfigSessionTest::sshPortCheckedOnlyWithSsh()
     QVERIFY(!rig.session.store(v));
     QCOMPARE(rig.chassis.calls, QStringList{"firmware"});
     QCOMPARE(rig.prompt.texts(), QStringList{"Illegal SSH Port"});
+}
+
+void EthernetConfigSessionTest::textChecks_data()
+{
+    QTest::addColumn<bool>("ssh");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("refusal");  // empty: stored
+    const QString loginEmpty = QStringLiteral("Illegal SSH Login - enter the name to log in as");
+    const QString loginSemicolon = QStringLiteral("Illegal SSH Login - the character \";\" is not allowed");
+    const QString passwordSemicolon = QStringLiteral("Illegal Password - the character \";\" is not allowed");
+    QTest::newRow("ordinary texts") << true << "admin"
+                                    << "secret"
+                                    << "";
+    QTest::newRow("empty password") << true << "admin"
+                                    << ""
+                                    << "";
+    QTest::newRow("PWD= without ;") << true << "admin"
+                                    << "aPWD=b"
+                                    << "";
+    QTest::newRow("password suffix inside") << true << "admin"
+                                            << "a;PWD=b" << passwordSemicolon;
+    QTest::newRow("; alone") << false << "admin"
+                             << ";" << passwordSemicolon;
+    QTest::newRow("empty login") << true << ""
+                                 << "secret" << loginEmpty;
+    QTest::newRow("empty login, no ssh: not sent") << false << ""
+                                                   << "secret"
+                                                   << "";
+    QTest::newRow("login with ;") << true << "a;b"
+                                  << "secret" << loginSemicolon;
+    QTest::newRow("login with ;, no ssh: not sent") << false << "a;b"
+                                                    << "secret"
+                                                    << "";
+    QTest::newRow("both: the login first") << true << "a;b"
+                                           << "c;d" << loginSemicolon;
+}
+
+void EthernetConfigSessionTest::textChecks()
+{
+    QFETCH(bool, ssh);
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(QString, refusal);
+    EthernetFormValues v = goodValues();
+    v.sshLogin = login;
+    v.password = password;
+    Rig rig;
+    rig.chassis.firmware = ssh ? QStringLiteral("A7-ID101") : QStringLiteral("A7-ID64");
+    rig.prompt.answers = {PromptAnswer::No};
+    QCOMPARE(rig.session.store(v), refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        QVERIFY(rig.chassis.calls.contains(QStringLiteral("SavePWD:") + password));
+    } else {
+        QCOMPARE(rig.prompt.texts(), QStringList{refusal});
+        QCOMPARE(rig.prompt.shown[0].icon, PromptIcon::Information);
+        QCOMPARE(rig.chassis.calls, QStringList{"firmware"});
+    }
+}
+
+// Writes the link refuses (0) stop the series at once; the application goes on.
+void EthernetConfigSessionTest::unansweredWriteStopsTheStore()
+{
+    Rig rig;
+    rig.chassis.unansweredFromWrite = 2;
+    QVERIFY(!rig.session.store(goodValues()));
+    QCOMPARE(rig.callsFrom(QStringLiteral("SaveIP 192 168 1 20")),
+             (QStringList{"SaveIP 192 168 1 20", "SaveSM 255 255 255 0"}));
+    QCOMPARE(rig.prompt.texts().size(), 1);
+    QVERIFY(
+        rig.prompt.texts()[0].startsWith(QLatin1String("The device did not answer when the Subnet Mask was stored.")));
+    QVERIFY(!rig.exit.requested());
+    QVERIFY(!rig.session.busy());
 }
 
 void EthernetConfigSessionTest::copyCurrentIntoBoxes()

@@ -61,8 +61,12 @@ private slots:
     void storeSendsTheSeries();
     void refusalSendsNothing_data();
     void refusalSendsNothing();
+    void textThatWouldEndEarlySendsNothing_data();
+    void textThatWouldEndEarlySendsNothing();
     void refreshOverUsb();
     void silentChassisEndsTheSeries();
+    void unansweredUsbWriteEndsTheStore_data();
+    void unansweredUsbWriteEndsTheStore();
 };
 
 void EthernetFormTest::loadFillsEveryField_data()
@@ -274,6 +278,53 @@ void EthernetFormTest::refusalSendsNothing()
     QCOMPARE(rig.restart.calls, 0);
 }
 
+// A ";" would end the text inside the command and hand the rest to the chassis as a password;
+// an SSH chassis needs a name to let anyone log in. Whatever the link, nothing is written.
+void EthernetFormTest::textThatWouldEndEarlySendsNothing_data()
+{
+    QTest::addColumn<Link>("link");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString passwordRefused = QStringLiteral("Illegal Password - the character \";\" is not allowed");
+    const QString loginRefused = QStringLiteral("Illegal SSH Login - the character \";\" is not allowed");
+    const QString loginEmpty = QStringLiteral("Illegal SSH Login - enter the name to log in as");
+    for (const Link link : {Link::Http, Link::Usb}) {
+        const char* name = link == Link::Http ? "http" : "usb";
+        QTest::addRow("%s: password suffix inside the password", name) << link << "PasswordBox"
+                                                                       << "a;PWD=b" << passwordRefused;
+        QTest::addRow("%s: password ending in ;", name) << link << "PasswordBox"
+                                                        << "abc;" << passwordRefused;
+        QTest::addRow("%s: login with ;", name) << link << "SshLoginBox"
+                                                << "adm;in" << loginRefused;
+        QTest::addRow("%s: empty login", name) << link << "SshLoginBox"
+                                               << "" << loginEmpty;
+    }
+}
+
+void EthernetFormTest::textThatWouldEndEarlySendsNothing()
+{
+    QFETCH(Link, link);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    EthernetFormRig rig;
+    QVERIFY(rig.start(link, {}));
+    QVERIFY(rig.openForm());
+    fillGoodFields(rig.form.get());
+    control<QLineEdit>(rig.form.get(), field)->setText(text);
+    QCOMPARE(control<QLineEdit>(rig.form.get(), field)->text(), text);
+    rig.mark();
+    QTest::mouseClick(control<QPushButton>(rig.form.get(), QStringLiteral("StoreButton")), Qt::LeftButton);
+    QTRY_VERIFY(!rig.form->session().busy());
+    QCOMPARE(rig.fx.prompt.texts(), QStringList{message});
+    QCOMPARE(rig.fx.prompt.shown[0].icon, PromptIcon::Information);
+    QCOMPARE(rig.receivedSinceMark(), QStringList{link == Link::Http ? "Firmware?" : "#99"});
+    QVERIFY(!rig.fx.exit.requested());
+    QCOMPARE(rig.restart.calls, 0);
+    QVERIFY(rig.form->isEnabled());
+}
+
 void EthernetFormTest::refreshOverUsb()
 {
     EthernetFormRig rig;
@@ -314,6 +365,86 @@ void EthernetFormTest::silentChassisEndsTheSeries()
     QCOMPARE(sent.filter(QStringLiteral(":ETHERNET:Config:")).filter(QStringLiteral(":IP:"), Qt::CaseSensitive).size(),
              sent.filter(QStringLiteral(":ETHERNET:Config:")).size());
     QCOMPARE(rig.restart.calls, 0);
+}
+
+namespace {
+// How many commands the simulator counts until the dialog's load has finished (the link's
+// opening included), so that --silent-after can silence a chosen write of the store.
+int usbCommandsThroughLoad(const QStringList& simArguments)
+{
+    EthernetFormRig probe;
+    if (!probe.start(Link::Usb, simArguments) || !probe.openForm())
+        return -1;
+    return static_cast<int>(probe.bus.usbRecord().size());
+}
+}
+
+// A USB chassis that stops answering: the first write without an echo ends the store with a
+// message naming it; nothing after it is written or reset, and the labels keep what was read.
+void EthernetFormTest::unansweredUsbWriteEndsTheStore_data()
+{
+    QTest::addColumn<bool>("id101");
+    QTest::addColumn<int>("unansweredWrite");  // 1-based, in the order of the store
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("no ssh: the first write") << false << 1 << QStringList{"#250 201 10 0 0 7"} << "IP Address";
+    QTest::newRow("no ssh: the HTTP port")
+        << false << 4
+        << QStringList{"#250 201 10 0 0 7", "#250 202 255 255 255", "#250 203 10 0 0 1", "#250 204 31 144"}
+        << "HTTP Port";
+    QTest::newRow("ssh: the login name") << true << 7 << QStringList{"#250 201 10 0 0 7",
+                                                                     "#250 202 255 255 255",
+                                                                     "#250 203 10 0 0 1",
+                                                                     "#250 204 31 144",
+                                                                     "#250 214 9 19",
+                                                                     "#250 215 8 174",
+                                                                     "#250 216 5 97 100 109 105 110"}
+                                         << "SSH Login";
+    QTest::newRow("ssh: the last write") << true << 10 << QStringList{"#250 201 10 0 0 7",
+                                                                      "#250 202 255 255 255",
+                                                                      "#250 203 10 0 0 1",
+                                                                      "#250 204 31 144",
+                                                                      "#250 214 9 19",
+                                                                      "#250 215 8 174",
+                                                                      "#250 216 5 97 100 109 105 110",
+                                                                      "#250 205",
+                                                                      "#250 206 3 97 98 99",
+                                                                      "#250 207"}
+                                         << "DHCP use";
+}
+
+void EthernetFormTest::unansweredUsbWriteEndsTheStore()
+{
+    QFETCH(bool, id101);
+    QFETCH(int, unansweredWrite);
+    QFETCH(QStringList, written);
+    QFETCH(QString, setting);
+    const int throughLoad = usbCommandsThroughLoad(noId101(id101));
+    QVERIFY(throughLoad > 0);
+    // The store asks for the firmware first, then writes.
+    const int answered = throughLoad + 1 + unansweredWrite - 1;
+    EthernetFormRig rig;
+    QVERIFY(rig.start(Link::Usb, noId101(id101) + QStringList{"--silent-after", QString::number(answered)}));
+    QVERIFY(rig.openForm());
+    QCOMPARE(static_cast<int>(rig.bus.usbRecord().size()), throughLoad);
+    fillGoodFields(rig.form.get());
+    rig.mark();
+    QTest::mouseClick(control<QPushButton>(rig.form.get(), QStringLiteral("StoreButton")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.form->session().busy(), 15000);
+
+    QCOMPARE(rig.receivedSinceMark(), QStringList{"#99"} + written);
+    QCOMPARE(rig.fx.prompt.texts(),
+             QStringList{QStringLiteral("The device did not answer when the %1 was stored.\n"
+                                        "The store was stopped: the settings after it were not written and the "
+                                        "device was not reset. Check the connection and store again.")
+                             .arg(setting)});
+    QCOMPARE(rig.fx.prompt.shown[0].icon, PromptIcon::Critical);
+    QCOMPARE(labelText(rig.form.get(), "CurrentIPLabel"), QStringLiteral("127.0.0.1"));
+    QVERIFY(!labelText(rig.form.get(), "MacAddressLabel").isEmpty());
+    QVERIFY(!rig.fx.exit.requested());
+    QCOMPARE(rig.restart.calls, 0);
+    QVERIFY(rig.form->isEnabled());
+    QVERIFY(control<QWidget>(rig.form.get(), QStringLiteral("EthernetContent"))->isEnabled());
 }
 
 QTEST_MAIN(EthernetFormTest)

@@ -26,6 +26,22 @@ QString textOf(QWidget* window, const char* name)
     return control<QLabel>(window, QLatin1String(name))->text();
 }
 
+// Counts the progress windows shown while it lives, wherever they are created.
+class ProgressWindowWatch : public QObject {
+public:
+    ProgressWindowWatch() { qApp->installEventFilter(this); }
+    ~ProgressWindowWatch() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<FWForm*>(watched))
+            ++shown;
+        return false;
+    }
+};
+
 }
 
 class FirmwareInfoFormTest : public QObject {
@@ -91,6 +107,42 @@ private slots:
 
         QCOMPARE(dialogsOpened_, 1);
         QTEST(fx_->prompt.texts(), "messages");
+        QCOMPARE(bus_->usbRecord().mid(sentBefore), QStringList{});
+        QVERIFY(form_->isVisible());
+        QVERIFY(form_->isEnabled());
+        QVERIFY(!fx_->exit.requested());
+    }
+
+    // A file that is not sound Intel HEX is refused before any progress window opens, with the
+    // reason on the line beneath the message, and nothing reaches the chassis.
+    void refusesACorruptFileBeforeTheProgressWindow_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bad checksum") << QByteArray(":020000040000FA\r\n:0400000001020304F3\r\n:00000001FF\r\n")
+                                      << "line 2: checksum 0xF3, expected 0xF2";
+        QTest::newRow("no end record") << QByteArray(":020000040000FA\r\n:0400000001020304F2\r\n")
+                                       << "the file ends after line 2 without an end record";
+        QTest::newRow("not a digit") << QByteArray(":020000040000FA\r\n:04000000010G0304F2\r\n:00000001FF\r\n")
+                                     << "line 2: character 13 is not a hexadecimal digit";
+        QTest::newRow("empty file") << QByteArray() << "the file is empty";
+    }
+    void refusesACorruptFileBeforeTheProgressWindow()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        open({QStringLiteral("--no-id101")});
+        chosen_ = scratchFile(QStringLiteral("KV-X2-24_2.hex"));
+        writeFile(chosen_, content.constData());
+        const qsizetype sentBefore = bus_->usbRecord().size();
+        ProgressWindowWatch watch;
+
+        control<QPushButton>(form_.get(), QStringLiteral("CommandUpdate"))->click();
+
+        QCOMPARE(watch.shown, 0);
+        QCOMPARE(fx_->prompt.texts(), QStringList{QStringLiteral("Ilegal Firmware file\n") + reason});
+        QCOMPARE(fx_->prompt.shown[0].icon, PromptIcon::Exclamation);
+        QVERIFY(!form_->progressWindow());
         QCOMPARE(bus_->usbRecord().mid(sentBefore), QStringList{});
         QVERIFY(form_->isVisible());
         QVERIFY(form_->isEnabled());

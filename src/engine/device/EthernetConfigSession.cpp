@@ -39,6 +39,9 @@ private:
 namespace {
 constexpr auto ResetQuestion = "Reset CPU now?";
 constexpr auto NotConnected = "Device is not connected, please connect the device and try again";
+constexpr auto NoAnswerToWrite = "The device did not answer when the %1 was stored.\n"
+                                 "The store was stopped: the settings after it were not written and the "
+                                 "device was not reset. Check the connection and store again.";
 
 std::array<qint16, 4> octets(const EthernetFormValues& values, int first)
 {
@@ -172,8 +175,15 @@ bool EthernetConfigSession::store(const EthernetFormValues& values)
     EthernetSettingsAccess* s = chassis_.settings();
     if (!s || exit_.requested())
         return false;
-    if (!writeAll(*s, values, withSsh))
-        return true;
+    QString unanswered;
+    switch (writeAll(*s, values, withSsh, unanswered)) {
+    case WriteOutcome::Written: break;
+    case WriteOutcome::Ending: return true;
+    case WriteOutcome::Unanswered:
+        busy.release();
+        prompt_.ask(QString::fromLatin1(NoAnswerToWrite).arg(unanswered), PromptIcon::Critical, PromptButtons::Ok);
+        return false;
+    }
 
     if (!withSsh) {
         s->ResetDevice();
@@ -191,37 +201,43 @@ bool EthernetConfigSession::store(const EthernetFormValues& values)
     return true;
 }
 
-bool EthernetConfigSession::writeAll(EthernetSettingsAccess& s, const EthernetFormValues& values, bool withSsh)
+EthernetConfigSession::WriteOutcome EthernetConfigSession::writeAll(EthernetSettingsAccess& s,
+                                                                    const EthernetFormValues& values, bool withSsh,
+                                                                    QString& unanswered)
 {
     const std::array<qint16, 4> ip = octets(values, 0);
     const std::array<qint16, 4> mask = octets(values, 4);
     const std::array<qint16, 4> gw = octets(values, 8);
-    // Over Ethernet a write the chassis does not take ends the application; nothing more is
-    // written then, so the chassis is not left with half of a second series.
-    const std::function<void()> writes[] = {
-        [&] { s.SaveEthernet_IPAddress(ip[0], ip[1], ip[2], ip[3]); },
-        [&] { s.SaveEthernet_SubnetMask(mask[0], mask[1], mask[2], mask[3]); },
-        [&] { s.SaveEthernet_NetworkGateway(gw[0], gw[1], gw[2], gw[3]); },
-        [&] { s.SaveEthernet_TCPIPPort(values.httpPort.toInt()); },
-        [&] { s.SaveEthernet_TELNETPort(values.telnetPort.toInt()); },
-        [&] {
-            if (withSsh)
-                s.SaveEthernet_SSHPort(values.sshPort.toInt());
-        },
-        [&] {
-            if (withSsh)
-                s.SaveEthernet_SSHLoginName(values.sshLogin);
-        },
-        [&] { s.SaveEthernet_UsePWD(values.usePassword ? 1 : 0); },
-        [&] { s.SaveEthernet_PWD(values.password); },
-        [&] { s.SaveEthernet_UseDHCP(values.useDhcp ? 1 : 0); },
+    struct Write {
+        const char* setting;  // as the refusal names it
+        std::function<qint16()> send;
     };
-    for (const auto& write : writes) {
-        write();
+    const Write writes[] = {
+        {"IP Address", [&] { return s.SaveEthernet_IPAddress(ip[0], ip[1], ip[2], ip[3]); }},
+        {"Subnet Mask", [&] { return s.SaveEthernet_SubnetMask(mask[0], mask[1], mask[2], mask[3]); }},
+        {"Network Gateway", [&] { return s.SaveEthernet_NetworkGateway(gw[0], gw[1], gw[2], gw[3]); }},
+        {"HTTP Port", [&] { return s.SaveEthernet_TCPIPPort(values.httpPort.toInt()); }},
+        {"Telnet Port", [&] { return s.SaveEthernet_TELNETPort(values.telnetPort.toInt()); }},
+        {"SSH Port", [&] { return withSsh ? s.SaveEthernet_SSHPort(values.sshPort.toInt()) : qint16(1); }},
+        {"SSH Login", [&] { return withSsh ? s.SaveEthernet_SSHLoginName(values.sshLogin) : qint16(1); }},
+        {"password use", [&] { return s.SaveEthernet_UsePWD(values.usePassword ? 1 : 0); }},
+        {"Password", [&] { return s.SaveEthernet_PWD(values.password); }},
+        {"DHCP use", [&] { return s.SaveEthernet_UseDHCP(values.useDhcp ? 1 : 0); }},
+    };
+    for (const Write& write : writes) {
+        const qint16 written = write.send();
+        // Over Ethernet a write the chassis does not take ends the application; nothing more is
+        // written then, so the chassis is not left with half of a second series.
         if (exit_.requested())
-            return false;
+            return WriteOutcome::Ending;
+        // Over USB a write without an answer returns 0. Each further one would wait its whole
+        // time-out in vain, and a restart would take a store the chassis never had.
+        if (written == 0) {
+            unanswered = QLatin1String(write.setting);
+            return WriteOutcome::Unanswered;
+        }
     }
-    return true;
+    return WriteOutcome::Written;
 }
 
 bool EthernetConfigSession::restartApplication(EthernetSettingsAccess& s)

@@ -35,7 +35,8 @@ public:
     // fails leaves 0 in its number fields and empty text elsewhere.
     void load();
     // "Store...": checks every field (nothing is written when one is refused), writes the
-    // settings and restarts the chassis' network. False when refused or nothing could be written.
+    // settings and restarts the chassis' network. The first write the chassis does not answer
+    // ends the store with a message. False when refused or a write went unanswered.
     bool store(const EthernetFormValues& values);
     // "Refresh": reads the configuration in use again; over USB only.
     void refresh();
@@ -66,8 +67,11 @@ private:
     void readCurrentConfigAndMac(EthernetSettingsAccess* settings);
     // The labels from twelve octets read (`read` false: none were) and the MAC address read now.
     void showCurrentConfig(EthernetSettingsAccess& settings, bool read, const std::array<qint16, 12>& octets);
-    // Writes the checked fields in the chassis' order; false when the application is ending.
-    bool writeAll(EthernetSettingsAccess& settings, const EthernetFormValues& values, bool withSsh);
+    enum class WriteOutcome { Written, Ending, Unanswered };
+    // Writes the checked fields in the chassis' order, up to the first that the application's
+    // end or a missing answer (its setting's name in `unanswered`) cuts short.
+    WriteOutcome writeAll(EthernetSettingsAccess& settings, const EthernetFormValues& values, bool withSsh,
+                          QString& unanswered);
     // After the processor restart was confirmed; true when this instance is ending.
     bool restartApplication(EthernetSettingsAccess& settings);
     void readBackCurrentConfig(EthernetSettingsAccess* settings);

@@ -35,6 +35,13 @@ bool servicePortValid(const QString& text)
     const std::optional<int> n = port(text);
     return n && !isDiscoveryPort(*n);
 }
+
+// Texts travel as ":ETHERNET:Config:PWD:" + text + ";", with the link's own ";PWD=...;" behind
+// them: a ";" inside would end the text early and hand the rest to the chassis as a password.
+bool endsTextEarly(const QString& text)
+{
+    return text.contains(QLatin1Char(';'));
+}
 }
 
 std::optional<int> boxNumber(const QString& text, int maxDigits)
@@ -67,6 +74,13 @@ std::optional<EthernetRefusal> firstRefusal(const EthernetFormValues& values, bo
         return EthernetRefusal{QStringLiteral("Illegal Http Port Value"), PromptIcon::Information};
     if (sshSupported && !servicePortValid(values.sshPort))
         return EthernetRefusal{QStringLiteral("Illegal SSH Port"), PromptIcon::Information};
+    // Only a chassis that serves SSH is given the login name.
+    if (sshSupported && values.sshLogin.isEmpty())
+        return EthernetRefusal{QString::fromLatin1(EmptySshLogin), PromptIcon::Information};
+    if (sshSupported && endsTextEarly(values.sshLogin))
+        return EthernetRefusal{QString::fromLatin1(SemicolonInSshLogin), PromptIcon::Information};
+    if (endsTextEarly(values.password))
+        return EthernetRefusal{QString::fromLatin1(SemicolonInPassword), PromptIcon::Information};
     return std::nullopt;
 }
 

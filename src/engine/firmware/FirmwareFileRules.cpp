@@ -1,5 +1,7 @@
 #include "engine/firmware/FirmwareFileRules.h"
 
+#include "model/firmware/IntelHexFile.h"
+
 namespace FirmwareFileRules {
 
 namespace {
@@ -30,6 +32,13 @@ QString refusalForInApplicationUpdate(const QString& path, const QString& modelN
     const bool passes = !path.trimmed().isEmpty() && !modelName.isEmpty() && path.contains(modelName, Qt::CaseSensitive)
         && path.endsWith(QLatin1String(".HEX"), Qt::CaseInsensitive);
     return passes ? QString() : QString::fromLatin1(InApplicationRefusal);
+}
+
+QString refusalForInApplicationContent(const IntelHexFile& file)
+{
+    if (file.isValid())
+        return QString();
+    return QString::fromLatin1(InApplicationRefusal) + QLatin1Char('\n') + file.problem();
 }
 
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// Which firmware files an update accepts, judged on the path before the file is read.
+class IntelHexFile;
+
+// Which firmware files an update accepts: judged on the path first, then on the content read.
 namespace FirmwareFileRules {
 
 inline constexpr char IllegalFileName[] = "Illegal File Name";
@@ -22,5 +24,10 @@ QString refusalForExternalUpdater(const QString& path);
 // The message refusing `path` for the in-application update of a chassis whose model name the
 // main window shows; empty when the name passes.
 QString refusalForInApplicationUpdate(const QString& path, const QString& modelName);
+
+// The message refusing a file read for the in-application update: the in-application refusal
+// and, on the line beneath, why (the line of the file and what is wrong with it); empty when the
+// file may be sent.
+QString refusalForInApplicationContent(const IntelHexFile& file);
 
 }

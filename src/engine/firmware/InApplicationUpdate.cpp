@@ -53,6 +53,11 @@ QString InApplicationUpdate::failureDetail() const
 
 InApplicationUpdate::Outcome InApplicationUpdate::run(const QString& serialNumber, const QString& hexFilePath)
 {
+    return run(serialNumber, IntelHexFile::read(hexFilePath));
+}
+
+InApplicationUpdate::Outcome InApplicationUpdate::run(const QString& serialNumber, const IntelHexFile& file)
+{
     Impl& d = *impl_;
     d.failureDetail.clear();
     const auto fail = [&d](Outcome outcome, const QString& detail) {
@@ -62,7 +67,6 @@ InApplicationUpdate::Outcome InApplicationUpdate::run(const QString& serialNumbe
 
     // The whole file is judged before the chassis is touched: a file refused half-way would leave
     // the chassis in its boot loader with half a firmware.
-    const IntelHexFile file = IntelHexFile::read(hexFilePath);
     if (!file.isValid())
         return fail(Outcome::FileRefused, file.problem());
     const QList<BootLoaderRecord> records = BootLoaderRecords::split(file.content());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class IntelHexFile;
 class UsbLink;
 
 // How long the in-application update waits for the chassis; tests shorten them.
@@ -38,7 +39,11 @@ public:
     // Called once the chassis has been told to reset into its boot loader.
     std::function<void()> onBootLoaderEntered;
 
+    // Reads `hexFilePath` and updates from it.
     Outcome run(const QString& serialNumber, const QString& hexFilePath);
+    // Updates from a file already read, so that it is checked where the operator chose it and
+    // the records sent are the ones checked.
+    Outcome run(const QString& serialNumber, const IntelHexFile& file);
     // Why the last run did not finish (for a console or a log); empty after a finished run.
     QString failureDetail() const;
 

@@ -68,7 +68,7 @@ void FWForm::showProgress(double fraction)
     EventYield::once();
 }
 
-InApplicationUpdate::Outcome FWForm::run(const QString& firmwareFile)
+InApplicationUpdate::Outcome FWForm::run(const QString& firmwareFile, const IntelHexFile& file)
 {
     const QString text = QStringLiteral("Update Firmware: ") + firmwareFile;
     fileLabel_->setText(fileLabel_->fontMetrics().elidedText(text, Qt::ElideMiddle, FilePathWidthPx));
@@ -85,7 +85,7 @@ InApplicationUpdate::Outcome FWForm::run(const QString& firmwareFile)
         if (heldWindow_)
             heldWindow_->setEnabled(false);
     };
-    const InApplicationUpdate::Outcome outcome = update.run(core_.conn.CurrentSN.trimmed(), firmwareFile);
+    const InApplicationUpdate::Outcome outcome = update.run(core_.conn.CurrentSN.trimmed(), file);
     if (outcome == InApplicationUpdate::Outcome::Finished)
         showProgress(1.0);
     else if (!update.failureDetail().isEmpty())

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AppCore;
+class IntelHexFile;
 class QLabel;
 class QProgressBar;
 
@@ -17,8 +18,9 @@ public:
     // `heldWindow` (the main window) is held disabled once the chassis has entered its boot loader.
     FWForm(AppCore& core, FirmwareUpdateTimings timings, QWidget* heldWindow = nullptr, QWidget* parent = nullptr);
 
-    // Shows the window and updates the chassis of the current serial number from `firmwareFile`.
-    InApplicationUpdate::Outcome run(const QString& firmwareFile);
+    // Shows the window and updates the chassis of the current serial number from `file`, read and
+    // checked from `firmwareFile` before this window opened.
+    InApplicationUpdate::Outcome run(const QString& firmwareFile, const IntelHexFile& file);
     bool running() const { return running_; }
 
     // "0%" to "100%": the part of the file sent so far.

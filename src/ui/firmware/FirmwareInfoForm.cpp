@@ -5,6 +5,7 @@
 #include "engine/firmware/ExternalFirmwareUpdate.h"
 #include "engine/firmware/FirmwareFileRules.h"
 #include "engine/firmware/FirmwareIdentity.h"
+#include "model/firmware/IntelHexFile.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/firmware/FWForm.h"
 
@@ -164,7 +165,15 @@ void FirmwareInfoForm::updateExternally(const QString& path)
 
 void FirmwareInfoForm::updateInApplication(const QString& path)
 {
-    const QString refusal = FirmwareFileRules::refusalForInApplicationUpdate(path, core_.display.modelName());
+    QString refusal = FirmwareFileRules::refusalForInApplicationUpdate(path, core_.display.modelName());
+    if (!refusal.isEmpty()) {
+        core_.prompt.ask(refusal, PromptIcon::Exclamation);
+        return;
+    }
+    // The file is judged whole before the progress window opens: a refusal is then the only
+    // window the operator has to answer, and the chassis has not been touched.
+    const IntelHexFile file = IntelHexFile::read(path);
+    refusal = FirmwareFileRules::refusalForInApplicationContent(file);
     if (!refusal.isEmpty()) {
         core_.prompt.ask(refusal, PromptIcon::Exclamation);
         return;
@@ -175,7 +184,7 @@ void FirmwareInfoForm::updateInApplication(const QString& path)
         BusyCursor cursor(*this);
         setEnabled(false);
         progress_ = std::make_unique<FWForm>(core_, services_.updateTimings, heldWindow_);
-        outcome = progress_->run(path);
+        outcome = progress_->run(path, file);
     }
     switch (outcome) {
     case InApplicationUpdate::Outcome::Finished: finishUpdate(); return;
