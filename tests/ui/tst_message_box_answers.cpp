@@ -417,22 +417,23 @@ void TestMessageBoxAnswers::startWindowChoiceWhileItsBoxIsOpen()
         control<QLineEdit>(form.data(), portBox)->setText(port);
 
     auto* other = control<QPushButton>(form.data(), pressed);
-    QSignalSpy otherClicked(other, &QPushButton::clicked);
+    // Released comes before clicked and its handler; clicked of the press under way comes after it.
+    QSignalSpy otherReleased(other, &QPushButton::released);
     AccessibleAnswerer answerer;
     bool pressedWhileOpen = false;
-    qsizetype clicksBefore = 0;  // "Ethernet" itself has been clicked once when it is the other
+    qsizetype clicksBefore = 0;  // "Ethernet" itself has been pressed once when it is the other
     answerer.hooks[0].whileOpen = [&](QMessageBox&) {
-        clicksBefore = otherClicked.count();
+        clicksBefore = otherReleased.count();
         pressedWhileOpen = pressAccessibly(other);
     };
     // The press lands when the button's click comes, which an accessibility press delays a little.
-    answerer.hooks[0].readyToAnswer = [&] { return otherClicked.count() > clicksBefore; };
+    answerer.hooks[0].readyToAnswer = [&] { return otherReleased.count() > clicksBefore; };
     QVERIFY(pressAccessibly(control<QPushButton>(form.data(), QStringLiteral("CommandEthernet"))));
 
     QTRY_COMPARE(answerer.seen.size(), boxes);
     QTRY_VERIFY(!answerer.boxOpen());
     QVERIFY(pressedWhileOpen);
-    QCOMPARE(otherClicked.count(), clicksBefore + 1);
+    QCOMPARE(otherReleased.count(), clicksBefore + 1);
     QVERIFY2(answerer.failures.isEmpty(), qPrintable(answerer.failures.join(QLatin1Char('\n'))));
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
