@@ -333,6 +333,23 @@ private slots:
         QCOMPARE(w.fx.core.engine.demo.DemoStates[1], qint16(3));
     }
 
+    // A window that goes (a lost link) between the double-click and its step sends nothing.
+    void doubleClickThenUnloadSendsNothing()
+    {
+        SequenceWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form));
+        w.table().setSteps(steps({{":SPDT:1:State:2", "10", "ms"}, {":SP4T:2:State:3", "10", "ms"}}));
+        const qint16 before = w.fx.core.engine.demo.DemoStates[1];
+        w.clickCell(2, SequenceTable::CommandColumn);
+        QVERIFY(w.editor());
+        QTest::mouseDClick(w.editor(), Qt::LeftButton);
+        w.form->unload();
+        QTRY_VERIFY(!w.form);
+        QCOMPARE(w.closedSignals, 1);
+        QVERIFY(w.fx.prompt.shown.isEmpty());
+        QCOMPARE(w.fx.core.engine.demo.DemoStates[1], before);
+    }
+
     // Escape closes the window from wherever the focus is in it, the open cell editors included;
     // during a run it is refused as any close is.
     void escapeClosesTheWindow_data()

@@ -298,7 +298,8 @@ void SequenceForm1::showFileError(const QString& description)
 // A double-click tries one step on the chassis, whatever it answers.
 void SequenceForm1::runSingleStep(int stepRow)
 {
-    if (stepRow < 1 || stepRow > table_.stepCount())
+    // Asked for before the window began to close: nothing is sent from a window on its way out.
+    if (closing_ || closed_ || unloading_ || closeDeferred_ || stepRow < 1 || stepRow > table_.stepCount())
         return;
     InUse inUse(*this);
     core_.RunCommand(MainChannel, table_.cell(stepRow, SequenceTable::CommandColumn), false);
