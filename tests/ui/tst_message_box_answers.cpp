@@ -9,7 +9,10 @@
 #include "fixtures/ControlLookup.h"
 #include "fixtures/LoopbackPorts.h"
 #include "fixtures/ScriptedPrompt.h"
+#include "fixtures/SimulatorProcess.h"
 #include "link/discovery/NetworkDiscovery.h"
+#include "link/ethernet/Etr_Ctrl.h"
+#include "link/ethernet/SshKnownHosts.h"
 #include "model/sequences/SequenceTable.h"
 #include "ui/common/MessageBoxPrompt.h"
 #include "ui/sequences/SequenceCellDelegate.h"
@@ -153,6 +156,7 @@ private slots:
     void startWindowBoxes();
     void startWindowChoiceWhileItsBoxIsOpen_data();
     void startWindowChoiceWhileItsBoxIsOpen();
+    void demoWhileAChangedHostKeyIsShown();
 };
 
 void TestMessageBoxAnswers::sequenceWindowBoxes_data()
@@ -448,6 +452,74 @@ void TestMessageBoxAnswers::startWindowChoiceWhileItsBoxIsOpen()
     QTRY_COMPARE(accepted.count(), 1);
     QVERIFY(isSet(c.core.conn.DemoMode));
     QTRY_VERIFY(!form);
+    qunsetenv("KVX2_PUBLIC_DIR");
+}
+
+// A chassis whose SSH host key changed: its message, the SSH failure and "Device is not found!"
+// follow one another; "Demo" pressed while the first is up changes nothing.
+void TestMessageBoxAnswers::demoWhileAChangedHostKeyIsShown()
+{
+    QTemporaryDir home;
+    const QString knownHosts = home.filePath(QStringLiteral("known_hosts"));
+    const auto sshArguments = [](const QString& port, const QString& key) {
+        return QStringList{"--ssh", port, "--ssh-user", "u", "--ssh-password", "p", "--ssh-host-key", key};
+    };
+    quint16 port = 0;
+    {
+        SimulatorProcess first;
+        QVERIFY(first.start(sshArguments(QStringLiteral("0"), first.scratchPath(QStringLiteral("key")))));
+        port = first.port(QStringLiteral("ssh"));
+        Etr_Ctrl link;
+        link.knownHosts = SshKnownHosts(knownHosts);
+        link.DeviceIPAddress = QStringLiteral("127.0.0.1");
+        link.DeviceSSHPort = port;
+        link.DeviceSSH_User = QStringLiteral("u");
+        link.DeviceSSH_PWD = QStringLiteral("p");
+        QCOMPARE(link.OpenSSH(), 1);
+        link.CloseSSH();
+    }
+    SimulatorProcess second;
+    QVERIFY(second.start(sshArguments(QString::number(port), second.scratchPath(QStringLiteral("other_key")))));
+
+    QTemporaryDir publicDir;
+    qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
+    qputenv("KVX2_KNOWN_HOSTS", knownHosts.toLocal8Bit());
+    MessageBoxCore c;
+    NetworkDiscovery discovery(c.core.conn, c.core.prompt);
+    QPointer<StartForm1> form = new StartForm1(c.core, discovery);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy accepted(form.data(), &StartForm1::choiceAccepted);
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    control<QLineEdit>(form.data(), QStringLiteral("TextIPAddress"))->setText(QStringLiteral("127.0.0.1"));
+    control<QRadioButton>(form.data(), QStringLiteral("OptionSsh"))->setChecked(true);
+    control<QLineEdit>(form.data(), QStringLiteral("TextSshPort"))->setText(QString::number(port));
+    control<QLineEdit>(form.data(), QStringLiteral("TextSshUser"))->setText(QStringLiteral("u"));
+    control<QLineEdit>(form.data(), QStringLiteral("TextPassword"))->setText(QStringLiteral("p"));
+
+    auto* demo = control<QPushButton>(form.data(), QStringLiteral("CommandDemo"));
+    QSignalSpy demoReleased(demo, &QPushButton::released);
+    AccessibleAnswerer answerer;
+    answerer.hooks[0].whileOpen = [&](QMessageBox&) { pressAccessibly(demo); };
+    answerer.hooks[0].readyToAnswer = [&] { return demoReleased.count() > 0; };
+    QVERIFY(pressAccessibly(control<QPushButton>(form.data(), QStringLiteral("CommandEthernet"))));
+
+    QTRY_COMPARE(answerer.seen.size(), 3);
+    QTRY_VERIFY(!answerer.boxOpen());
+    QVERIFY2(answerer.seen.at(0).contains(QStringLiteral("[127.0.0.1]:%1").arg(port)), qPrintable(answerer.seen.at(0)));
+    QVERIFY2(answerer.seen.at(1).startsWith(QStringLiteral("SSH connection is failed !")),
+             qPrintable(answerer.seen.at(1)));
+    QCOMPARE(answerer.seen.at(2), QStringLiteral("Device is not found!"));
+    QCOMPARE(demoReleased.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form);
+    QVERIFY(form->isVisible());
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(!isSet(c.core.conn.DemoMode));
+    QVERIFY(second.recordedCommands().isEmpty());  // nothing reached the chassis with the changed key
+    delete form;
+    qunsetenv("KVX2_KNOWN_HOSTS");
     qunsetenv("KVX2_PUBLIC_DIR");
 }
 
