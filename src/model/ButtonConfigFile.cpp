@@ -52,12 +52,28 @@ bool ScanButtonLines(const QStringList& lines, CustomButtonSet& set)
     return true;
 }
 
+namespace {
+
+// Lines ended by CR LF, as the format writes them, or by LF alone, as files edited on this
+// system often are; a CR elsewhere in a line stays part of it.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].endsWith(QLatin1Char('\r')))
+            lines[i].chop(1);
+    }
+    return lines;
+}
+
+}
+
 ButtonFileReading ReadButtonFileText(const QString& text, const QString& templateVersion, CustomButtonSet& set)
 {
-    QStringList lines = text.split(CrLf);
+    QStringList lines = splitLines(text);
     if (!text.contains(QString::fromLatin1(ButtonFileTemplateVersionTag) + templateVersion) || lines.size() < 2)
         return ButtonFileReading::Refused;
-    // Every line ends with CR LF; what follows the last one is not a line and reaches no slot.
+    // Every line ends with a line end; what follows the last one is not a line and reaches no slot.
     if (lines.last().isEmpty())
         lines.removeLast();
     return ScanButtonLines(lines, set) ? ButtonFileReading::Complete : ButtonFileReading::Stopped;

@@ -43,7 +43,7 @@ inline constexpr const char* ButtonFileCaption = "Halvorn KVX2    ( Ver. A3X11 )
 inline constexpr const char* IncorrectButtonFileMessage = "The incorrect file loaded,please check!";
 inline constexpr const char* ButtonFileLoadError = "Error occured while loading Configuration file";
 
-// Fills tab names and slots from the lines of a button file (CR LF removed) as
+// Fills tab names and slots from the lines of a button file (line ends removed) as
 // they are met. False on a line the format cannot take; what was assigned before it stays.
 bool ScanButtonLines(const QStringList& lines, CustomButtonSet& set);
 
@@ -54,7 +54,7 @@ enum class ButtonFileReading {
     Complete,
 };
 
-// Reads the whole text of a button file (Latin-1, CR LF): refused unless it names
+// Reads the whole text of a button file (Latin-1; lines end in CR LF or LF alone): refused unless it names
 // "Template Version: " + `templateVersion` and has a line end; otherwise its lines go through
 // ScanButtonLines (what follows the last line end is not a line).
 ButtonFileReading ReadButtonFileText(const QString& text, const QString& templateVersion, CustomButtonSet& set);

@@ -69,6 +69,25 @@ private slots:
             << buttonFile({"@Template Version: 1.0.0", "@[Button name]", "A,a", "@[Button name]", "B,b"}) << false << oldTabs
             << QStringList{"0|A|a", "1|old1|cmd1"} << "" << true;
 
+        // Files edited on this system often end their lines with LF alone; they read the same.
+        const auto lfOnly = [](QByteArray bytes) { return bytes.replace("\r\n", "\n"); };
+        QTest::newRow("LF line ends: name and two-command string")
+            << lfOnly(buttonFile(header + QStringList{"Both,:SP4T:1:STATE:1;:SP4T:2:STATE:2", ","})) << true
+            << QStringList{"Lab A", "Lab B"}
+            << QStringList{"0|Both|:SP4T:1:STATE:1;:SP4T:2:STATE:2", "1||", "2|old2|cmd2"} << "" << false;
+        QTest::newRow("LF line ends: empty line and empty tab name")
+            << lfOnly(buttonFile({"@Template Version: 1.0.0", "@Tabs Names", "", "T2", "@[Button name]", "", "B,b"}))
+            << true << QStringList{"", "T2"} << QStringList{"0||", "1|B|b", "2|old2|cmd2"} << "" << false;
+        QTest::newRow("CR LF and LF mixed")
+            << QByteArray("@Template Version: 1.0.0\n@Tabs Names\r\nT1\nT2\r\n@[Button name]\nA,a\r\nB,b\n") << true
+            << QStringList{"T1", "T2"} << QStringList{"0|A|a", "1|B|b", "2|old2|cmd2"} << "" << false;
+        QTest::newRow("LF line ends: a button line without comma still stops the load")
+            << lfOnly(buttonFile(header + QStringList{"A,a", "NoComma", "C,c"})) << false
+            << QStringList{"Lab A", "Lab B"} << QStringList{"0|A|a", "1|old1|cmd1", "2|old2|cmd2"} << "" << true;
+        QTest::newRow("LF line ends: other version refused")
+            << lfOnly(buttonFile({"@Template Version: 1.0.1", "@[Button name]", "A,a"})) << false << oldTabs
+            << untouched << incorrect << false;
+
         QTest::newRow("other version refused") << buttonFile({"@Template Version: 1.0.1", "@[Button name]", "A,a"}) << false
                                                << oldTabs << untouched << incorrect << false;
         QTest::newRow("single line refused") << QByteArray("@Template Version: 1.0.0") << false << oldTabs << untouched

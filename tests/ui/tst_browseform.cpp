@@ -125,6 +125,37 @@ private slots:
         QTRY_COMPARE(f.listed(), expected);
     }
 
+    // Enter in "Search File:" applies the pattern there; the chooser stays open and chooses nothing,
+    // whatever the name box holds.
+    void enterInThePatternBoxFilters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty name box") << QString() << QStringLiteral("*.seq")
+                                        << QStringList{QStringLiteral("abc.seq"), QStringLiteral("xyz.seq")};
+        QTest::newRow("a name in the name box")
+            << QStringLiteral("abd.txt") << QStringLiteral("*.txt") << QStringList{QStringLiteral("abd.txt")};
+    }
+    void enterInThePatternBoxFilters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, expected);
+        ChooserFixture f;
+        QTRY_COMPARE(f.listed(), AllFiles);
+        f.child<QLineEdit>("Text2")->setText(name);
+        QLineEdit* edit = f.child<QLineEdit>("Text1");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, pattern);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(f.form->isVisible());
+        QCOMPARE(f.form->result(), QString());
+        QTRY_COMPARE(f.listed(), expected);
+        QCOMPARE(f.child<QLineEdit>("Text1")->text(), pattern);
+    }
+
     void okGivesTheFolderAndTheName()
     {
         ChooserFixture f;

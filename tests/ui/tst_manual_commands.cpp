@@ -202,6 +202,47 @@ private slots:
         QCOMPARE(commandBox()->currentText(), line);  // the line stays for the next change
     }
 
+    // After a send the line stays in the box, selected: what is typed next replaces it, and
+    // Enter sends it once more. The same after SEND clicked and after Enter.
+    void sentLineIsSelectedForTheNext_data()
+    {
+        QTest::addColumn<bool>("sendByEnter");
+        QTest::addColumn<QString>("typedAfter");  // empty: Enter is pressed instead
+        QTest::addColumn<QString>("boxAfter");
+        QTest::addColumn<QStringList>("sent");
+        const QString line = QStringLiteral(":SP4T:2:STATE:2");
+        QTest::newRow("SEND, then typing replaces the line") << false << ":SN?"
+                                                             << ":SN?" << QStringList{line};
+        QTest::newRow("Enter, then typing replaces the line") << true << ":MN?"
+                                                              << ":MN?" << QStringList{line};
+        QTest::newRow("SEND, then Enter sends the line again") << false << "" << line << QStringList{line, line};
+        QTest::newRow("Enter, then Enter sends the line again") << true << "" << line << QStringList{line, line};
+    }
+    void sentLineIsSelectedForTheNext()
+    {
+        QFETCH(bool, sendByEnter);
+        QFETCH(QString, typedAfter);
+        QFETCH(QString, boxAfter);
+        QFETCH(QStringList, sent);
+        type(QStringLiteral(":SP4T:2:STATE:2"));
+        if (sendByEnter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::mouseClick(sendButton(), Qt::LeftButton);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused == commandBox() || focused == commandBox()->lineEdit());
+        QCOMPARE(commandBox()->lineEdit()->selectedText(), QStringLiteral(":SP4T:2:STATE:2"));
+        if (typedAfter.isEmpty())
+            QTest::keyClick(focused, Qt::Key_Return);
+        else
+            QTest::keyClicks(focused, typedAfter);
+        QCOMPARE(commandBox()->currentText(), boxAfter);
+        const QStringList lines = historyLines();
+        QCOMPARE(lines.size(), sent.size());
+        for (int i = 0; i < sent.size(); ++i)
+            QVERIFY2(lines[i].contains(QStringLiteral(" SCPI: ") + sent[i] + QLatin1Char(' ')), qPrintable(lines[i]));
+    }
+
     void recentLinesKeepTheTenNewest()
     {
         for (int i = 1; i <= 11; ++i)

@@ -8,6 +8,7 @@
 #include "ui/sequences/SequenceForm1.h"
 #include "ui/sequences/SequenceTableView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -325,8 +326,84 @@ private slots:
         w.clickCell(2, SequenceTable::CommandColumn);
         QVERIFY(w.editor());
         QTest::mouseDClick(w.editor(), Qt::LeftButton);
-        QCOMPARE(w.fx.prompt.texts(), QStringList{QStringLiteral("Step #2 Completed")});
+        // Tried once the click has been handled: its exchange and message let events run, which
+        // close the editor the click went to.
+        QVERIFY(w.fx.prompt.texts().isEmpty());
+        QTRY_COMPARE(w.fx.prompt.texts(), QStringList{QStringLiteral("Step #2 Completed")});
         QCOMPARE(w.fx.core.engine.demo.DemoStates[1], qint16(3));
+    }
+
+    // A window that goes (a lost link) between the double-click and its step sends nothing.
+    void doubleClickThenUnloadSendsNothing()
+    {
+        SequenceWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form));
+        w.table().setSteps(steps({{":SPDT:1:State:2", "10", "ms"}, {":SP4T:2:State:3", "10", "ms"}}));
+        const qint16 before = w.fx.core.engine.demo.DemoStates[1];
+        w.clickCell(2, SequenceTable::CommandColumn);
+        QVERIFY(w.editor());
+        QTest::mouseDClick(w.editor(), Qt::LeftButton);
+        w.form->unload();
+        QTRY_VERIFY(!w.form);
+        QCOMPARE(w.closedSignals, 1);
+        QVERIFY(w.fx.prompt.shown.isEmpty());
+        QCOMPARE(w.fx.core.engine.demo.DemoStates[1], before);
+    }
+
+    // Escape closes the window from wherever the focus is in it, the open cell editors included;
+    // during a run it is refused as any close is.
+    void escapeClosesTheWindow_data()
+    {
+        QTest::addColumn<QString>("focus");  // a control's name, or a column whose editor is open
+        QTest::addColumn<bool>("running");
+        QTest::newRow("command editor") << "SCPI Command" << false;
+        QTest::newRow("dwell editor") << "Dwell Time" << false;
+        QTest::newRow("unit list") << "Time Units" << false;
+        QTest::newRow("table with a row selected") << "StepTable" << false;
+        QTest::newRow("cycles box") << "TextCycles" << false;
+        QTest::newRow("Stop during a run") << "CommandStop" << true;
+    }
+    void escapeClosesTheWindow()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, running);
+        SequenceWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form));
+        w.table().setSteps(steps({{":SPDT:1:State:2", "20", "ms"}, {":SP4T:2:State:3", "20", "ms"}}));
+        const auto column = std::find(SequenceTable::Headers.begin(), SequenceTable::Headers.end(), focus);
+        if (column != SequenceTable::Headers.end()) {
+            w.clickCell(1, int(column - SequenceTable::Headers.begin()));
+            QVERIFY(w.editor());
+        } else if (focus == QLatin1String("StepTable")) {
+            w.clickCell(1, SequenceTable::StepColumn);
+            QCOMPARE(w.view().selectedStepRow(), 1);
+        } else if (!running) {
+            w.find(focus)->setFocus();
+        }
+        QWidget* focused = nullptr;
+        bool openAfterEscape = false;
+        if (running) {
+            QTimer::singleShot(50, w.form, [&] {
+                focused = QApplication::focusWidget();
+                QTest::keyClick(focused, Qt::Key_Escape);
+                openAfterEscape = w.form && w.form->isVisible();
+                QTest::mouseClick(w.find<QPushButton>("CommandStop"), Qt::LeftButton);
+            });
+            QTest::mouseClick(w.find<QPushButton>("CommandRun"), Qt::LeftButton);
+            QVERIFY(openAfterEscape);
+            QCOMPARE(focused, w.find("CommandStop"));
+            QCOMPARE(w.fx.prompt.texts(), QStringList{QStringLiteral("Please stop sequence before exit")});
+            QCOMPARE(w.closedSignals, 0);
+            focused = QApplication::focusWidget();
+        } else {
+            focused = QApplication::focusWidget();
+            QVERIFY(focused && w.form->isAncestorOf(focused));
+        }
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCOMPARE(w.closedSignals, 1);
+        QTRY_VERIFY(!w.form);
+        if (!running)
+            QVERIFY(w.fx.prompt.shown.isEmpty());
     }
 
     // A demo run of two cycles: "Current:" counts them, the controls come back, an empty row is

@@ -99,6 +99,7 @@ void BrowseForm::buildLayout()
     pattern_ = new QLineEdit(QStringLiteral("*.*"));
     pattern_->setObjectName(QStringLiteral("Text1"));
     pattern_->setAccessibleName(QStringLiteral("Search File"));
+    pattern_->installEventFilter(this);
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("Text2"));
     name_->setAccessibleName(QStringLiteral("File Name"));
@@ -324,6 +325,11 @@ bool BrowseForm::eventFilter(QObject* watched, QEvent* event)
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (watched == fileList_ && key == Qt::Key_Delete) {
         deleteSelectedFile();
+        return true;
+    }
+    // Enter in the pattern box applies the pattern; passed on, it would press "O.K" and close.
+    if (watched == pattern_ && enter) {
+        filterBySearchPattern();
         return true;
     }
     // Enter in a list acts on that list only; passed on, it would also press the default button.

@@ -271,6 +271,8 @@ void ManualCommandFrame::send()
 {
     ManualSend(core_, commandBox_->currentText());
     commandBox_->setFocus();
+    // The line sent stays, selected: typing starts a new line, Enter sends it again.
+    commandBox_->lineEdit()->selectAll();
 }
 
 void ManualCommandFrame::sendCommandText(const QString& text)

@@ -197,6 +197,9 @@ bool SequenceCellDelegate::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         }
+        // Escape is the window's: every change is already stored, there is nothing to take back.
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return false;
         break;
     case QEvent::KeyPress:
         if (handleKey(editor, static_cast<QKeyEvent*>(event)))

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -157,7 +158,12 @@ void SequenceForm1::connectSignals()
         if (services_.openCommandHelp)
             services_.openCommandHelp(this);
     });
-    connect(view_, &SequenceTableView::stepRunRequested, this, &SequenceForm1::runSingleStep);
+    // After the double-click has been handled: the step's exchange and its message let events run,
+    // and the editor that took the click may be closed and destroyed meanwhile.
+    connect(view_, &SequenceTableView::stepRunRequested, this, &SequenceForm1::runSingleStep, Qt::QueuedConnection);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("EscapeCloses"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(&pcRun_, &PcSequenceRun::cycleStarted, this,
             [this](qint64 cycle) { currentValue_->setText(QString::number(cycle)); });
     connect(&pcRun_, &PcSequenceRun::stepStarted, view_, &SequenceTableView::highlightRunRow);
@@ -292,7 +298,8 @@ void SequenceForm1::showFileError(const QString& description)
 // A double-click tries one step on the chassis, whatever it answers.
 void SequenceForm1::runSingleStep(int stepRow)
 {
-    if (stepRow < 1 || stepRow > table_.stepCount())
+    // Asked for before the window began to close: nothing is sent from a window on its way out.
+    if (closing_ || closed_ || unloading_ || closeDeferred_ || stepRow < 1 || stepRow > table_.stepCount())
         return;
     InUse inUse(*this);
     core_.RunCommand(MainChannel, table_.cell(stepRow, SequenceTable::CommandColumn), false);

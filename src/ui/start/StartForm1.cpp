@@ -197,6 +197,11 @@ void StartForm1::showPictures()
 
 void StartForm1::closeEvent(QCloseEvent* event)
 {
+    // Not while a message box of a choice runs over this window: it would go with the window.
+    if (choiceUnderWay_) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (isSet(core_.conn.StartWindowOpen))
         core_.exit.endApplication(0);
@@ -204,6 +209,9 @@ void StartForm1::closeEvent(QCloseEvent* event)
 
 void StartForm1::searchUsb()
 {
+    if (choiceUnderWay_)
+        return;
+    ChoiceUnderWay underWay(*this);
     serials_->clear();
     serials_->addItems(StartChecks::availableUsbSerials(core_));
     if (serials_->count() > 0)
@@ -226,20 +234,41 @@ void StartForm1::handOver()
 
 void StartForm1::chooseUsb()
 {
-    commonReset();
-    if (StartChecks::acceptUsb(core_, serials_->currentText()))
+    if (choiceUnderWay_)
+        return;
+    bool accepted = false;
+    {
+        ChoiceUnderWay underWay(*this);
+        commonReset();
+        accepted = StartChecks::acceptUsb(core_, serials_->currentText());
+    }
+    if (accepted)
         handOver();
 }
 
 void StartForm1::chooseDemo()
 {
-    commonReset();
-    StartChecks::acceptDemo(core_);
+    if (choiceUnderWay_)
+        return;
+    {
+        ChoiceUnderWay underWay(*this);
+        commonReset();
+        StartChecks::acceptDemo(core_);
+    }
     handOver();
 }
 
 void StartForm1::chooseEthernet()
 {
+    if (choiceUnderWay_)
+        return;
+    if (checkEthernet())
+        handOver();
+}
+
+bool StartForm1::checkEthernet()
+{
+    ChoiceUnderWay underWay(*this);
     commonReset();
     EthernetChoiceInput input;
     input.ipText = ipAddress_->text();
@@ -254,12 +283,14 @@ void StartForm1::chooseEthernet()
     httpPort_->setText(input.httpPort);
     telnetPort_->setText(input.telnetPort);
     sshPort_->setText(input.sshPort);
-    if (accepted)
-        handOver();
+    return accepted;
 }
 
 void StartForm1::searchNetwork()
 {
+    if (choiceUnderWay_)
+        return;
+    ChoiceUnderWay underWay(*this);
     EthernetFindDevicesForm search(core_, discovery_, this);
     search.exec();
     if (!search.entrySelected())

@@ -51,15 +51,33 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Marks a choice or a search under way. Its checks show message boxes and dialogs, and the
+    // buttons stay reachable while one is open (an accessibility client presses buttons that a
+    // modal box blocks for the mouse): a second choice would hand over and destroy this window
+    // under the box. While one is under way the others are ignored and the window stays.
+    class ChoiceUnderWay {
+    public:
+        explicit ChoiceUnderWay(StartForm1& form) : form_(form) { form_.choiceUnderWay_ = true; }
+        ~ChoiceUnderWay() { form_.choiceUnderWay_ = false; }
+        ChoiceUnderWay(const ChoiceUnderWay&) = delete;
+        ChoiceUnderWay& operator=(const ChoiceUnderWay&) = delete;
+
+    private:
+        StartForm1& form_;
+    };
+
     void buildLayout();
     void showPictures();
     void commonReset();
     void handOver();
+    // The checks of "Ethernet"; true when the choice is accepted.
+    bool checkEthernet();
 
     AppCore& core_;
     NetworkDiscovery& discovery_;
     QString publicDataFolder_;
     bool picturesShown_ = false;
+    bool choiceUnderWay_ = false;
 
     QComboBox* serials_ = nullptr;
     QLineEdit* ipAddress_ = nullptr;
