@@ -345,6 +345,61 @@ private slots:
         QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
     }
 
+    // A query without an answer ends the tick: the chassis is asked nothing more that second,
+    // and what is shown stays until the next link check decides.
+    void unansweredQueryEndsTheTick_data()
+    {
+        QTest::addColumn<QString>("silentFrom");
+        QTest::addColumn<QStringList>("sentAfterCheck");
+        QTest::newRow("heat alarm") << "HeatAlarm?" << QStringList{"HeatAlarm?"};
+        QTest::newRow("third sensor") << "TS2?" << QStringList{"HeatAlarm?", "TS0?", "TS1?", "TS2?"};
+        QTest::newRow("fan alarm") << "FanAlarm?"
+                                   << QStringList{"HeatAlarm?", "TS0?", "TS1?", "TS2?", "TS3?", "TS4?", "TS5?",
+                                                  "FanState?", "FanAlarm?"};
+    }
+    void unansweredQueryEndsTheTick()
+    {
+        QFETCH(QString, silentFrom);
+        QFETCH(QStringList, sentAfterCheck);
+        PollBench bench;
+        bench.poll.tick();
+        const QString before = bench.cell(0, 1).text;
+        bench.chassis.sent.clear();
+        bench.chassis.replies.remove(silentFrom);
+        bench.chassis.otherwise.reset();  // silent: the link reads "-1"
+        bench.poll.tick();
+        QCOMPARE(bench.chassis.sent, QStringList{QStringLiteral(":SN?")} + sentAfterCheck);
+        QVERIFY(isSet(bench.fx.core.conn.IsConnected));
+        QCOMPARE(bench.cell(0, 1).text, before);
+        QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
+
+        // The next check gets no answer either: the chassis is lost.
+        bench.chassis.lost = true;
+        bench.poll.tick();
+        QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
+        QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Device is not found!")});
+    }
+
+    // A reply that is no number is "Not Supported" only while the chassis answers its link check.
+    void noNumberFromAChassisThatIsGoneIsALoss()
+    {
+        PollBench bench;
+        bench.poll.tick();
+        const QString before = bench.cell(0, 1).text;
+        // It passes the link check, answers the heat alarm with nothing, then is gone.
+        bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QString());
+        int checks = 0;
+        bench.chassis.beforeAnswer = [&bench, &checks](const QString& command) {
+            if (command == QLatin1String(":SN?") && ++checks == 2)
+                bench.chassis.lost = true;
+        };
+        bench.poll.tick();
+        QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
+        QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Device is not found!")});
+        QCOMPARE(bench.cell(0, 1).text, before);
+        QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
+    }
+
     void usbLinkCheck_data()
     {
         QTest::addColumn<bool>("universal");
