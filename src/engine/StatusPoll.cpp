@@ -56,7 +56,7 @@ void StatusPoll::tick()
         return;
 
     applyButtonRules();
-    unanswered_ = false;
+    recheckedLink_ = false;
     ConnectionState& conn = core_.conn;
     if (isSet(conn.DemoMode) || !isSet(conn.IsConnected))
         return;
@@ -87,9 +87,9 @@ void StatusPoll::tick()
     // Lost during this tick: the empty replies say nothing of the chassis, whose grid keeps its last values.
     if (!isSet(conn.IsConnected))
         return;
-    // An Ethernet chassis that stopped answering after the link check: no reading either (not
-    // -1 °C). The next tick's link check finds it gone.
-    if (unanswered_)
+    // An Ethernet chassis that answers its link check but not the heat alarm: no reading either
+    // (not -1 °C).
+    if (isSet(conn.EthernetMode) && heat == QLatin1String(EthernetNoAnswer))
         return;
     if (!isNumeric(heat)) {
         if (!answersWithoutSupporting())
@@ -155,13 +155,16 @@ bool StatusPoll::linkStillThere()
 
 QString StatusPoll::query(const char* command)
 {
-    // Once the link dropped during this tick, or a query went unanswered, the remaining queries
-    // are not sent: each would only wait out its own time-out.
-    if (!isSet(core_.conn.IsConnected) || unanswered_)
+    // Once the link dropped during this tick, the remaining queries are not sent.
+    if (!isSet(core_.conn.IsConnected))
         return {};
     const QString reply = core_.RunCommand(CommandEngine::PollChannel, QString::fromLatin1(command), false);
-    if (ChassisLoss::unanswered(core_, reply))
-        unanswered_ = true;
+    // A chassis that stopped answering after the link check is found gone now, not after every
+    // remaining query has waited out its own time-out; one that answers the check goes on.
+    if (!recheckedLink_ && ChassisLoss::unanswered(core_, reply)) {
+        recheckedLink_ = true;
+        linkStillThere();
+    }
     return reply;
 }
 

@@ -54,7 +54,7 @@ private:
     AppCore& core_;
     QTimer timer_;
     bool running_ = false;
-    bool unanswered_ = false;  // a query of this tick got no answer
+    bool recheckedLink_ = false;  // a query of this tick went unanswered and the link was checked again
     bool alarmVisible_ = false;
     bool temperatureLabelVisible_ = true;
 };
