@@ -4,6 +4,7 @@
 #include "engine/AppCore.h"
 #include "engine/ButtonFileLoading.h"
 #include "engine/ChassisConfigReader.h"
+#include "engine/ChassisLoss.h"
 #include "engine/CommandLists.h"
 #include "engine/Startup.h"
 #include "engine/StatusRefresh.h"
@@ -49,6 +50,9 @@ void MainSession::prepareForNewChoice()
     core_.FirstSelectionDone = False;
     snLabel_.clear();
     powerUpVisible_ = false;
+    // The custom buttons wait for the new chassis, as at the first start.
+    tabsEnabled_ = false;
+    newChoice_ = true;
     followConnection();
     emit changed();
 }
@@ -228,6 +232,10 @@ void MainSession::selectDeviceEntry(int index)
     }
 
     const ConnectionState& conn = core_.conn;
+    if (newChoice_ && (isSet(conn.IsConnected) || isSet(conn.DemoMode))) {
+        newChoice_ = false;
+        ChassisLoss::recordChosen(core_, chosenChassisText());
+    }
     ethConfigEnabled_ = isSet(conn.IsConnected) && !isSet(conn.DemoMode);
     firmwareEnabled_ = isSet(conn.IsConnected) && !isSet(conn.EthernetMode) && !isSet(conn.DemoMode);
     call(hooks_.refreshManualEnabling);
@@ -246,6 +254,18 @@ void MainSession::selectDeviceEntry(int index)
     UpdateManualCommands(core_);
     call(hooks_.startPoll);
     emit changed();
+}
+
+QString MainSession::chosenChassisText() const
+{
+    const ConnectionState& conn = core_.conn;
+    if (isSet(conn.DemoMode))
+        return QString::fromLatin1(DeviceListEntry::Demo);
+    QString text = snLabel_.trimmed();
+    const QString model = core_.display.modelName().trimmed();
+    if (!model.isEmpty())
+        text += QLatin1Char(' ') + model;
+    return text + QStringLiteral(" over ") + core_.display.protocol();
 }
 
 void MainSession::selectionSteps(const QString& entry)

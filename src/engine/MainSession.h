@@ -82,6 +82,8 @@ private:
     void addEntryUnlessListed(const QString& text1, const QString& text2, const QString& entry);
     // The buttons that need a chassis go off when it is gone.
     void followConnection();
+    // Serial number, model and link of the chassis just selected, for the history.
+    QString chosenChassisText() const;
 
     AppCore& core_;
     MainSessionHooks hooks_;
@@ -98,4 +100,6 @@ private:
     bool tabsEnabled_ = false;
     bool secondBoxChecked_ = false;
     bool promptEthernet_ = false;
+    // Another chassis was chosen; the history marks where its lines begin once it is selected.
+    bool newChoice_ = false;
 };

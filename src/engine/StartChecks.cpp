@@ -95,6 +95,10 @@ void commonReset(AppCore& core)
     conn.ModelFilter = ConnectionState{}.ModelFilter;
     core.statusGrid.clear();
     core.fanGrid.clear();
+    // The new chassis starts from its own configuration and the new log-in's profile: labels,
+    // port names and rights of the previous chassis' profile would name and allow its switches.
+    core.chassis.forgetChassis();
+    core.engine.demo.DemoStates = {};
     conn.DemoMode = False;
     core.login.ManualCommandsAllowed = False;
     core.login.AdditionalBoxAllowed = False;

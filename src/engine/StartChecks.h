@@ -28,7 +28,8 @@ QStringList availableUsbSerials(AppCore& core);
 
 // The part of the reset before every choice that the core owns: demo mode,
 // profile rights and the previous choice are cleared; every link to the
-// previous chassis is closed and its model name and grids are forgotten.
+// previous chassis is closed and its model name, configuration, switch records
+// and grids are forgotten.
 void commonReset(AppCore& core);
 
 // The checks of what was chosen or typed that need no chassis, for a caller that

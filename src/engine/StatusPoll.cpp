@@ -2,6 +2,7 @@
 
 #include "base/NumericText.h"
 #include "engine/AppCore.h"
+#include "engine/ChassisLoss.h"
 #include "engine/FanStatusRules.h"
 #include "engine/LogInDecision.h"
 #include "link/LinkContract.h"
@@ -55,6 +56,7 @@ void StatusPoll::tick()
         return;
 
     applyButtonRules();
+    recheckedLink_ = false;
     ConnectionState& conn = core_.conn;
     if (isSet(conn.DemoMode) || !isSet(conn.IsConnected))
         return;
@@ -85,25 +87,37 @@ void StatusPoll::tick()
     // Lost during this tick: the empty replies say nothing of the chassis, whose grid keeps its last values.
     if (!isSet(conn.IsConnected))
         return;
-    // An Ethernet chassis that stopped answering after the link check gives "-1" to every query: no
-    // reading either (not -1 °C). The next tick's link check finds it gone.
+    // An Ethernet chassis that answers its link check but not the heat alarm: no reading either
+    // (not -1 °C).
     if (isSet(conn.EthernetMode) && heat == QLatin1String(EthernetNoAnswer))
         return;
     if (!isNumeric(heat)) {
+        if (!answersWithoutSupporting())
+            return;
         core_.log.WriteLog(QStringLiteral("Error: HeatAlarm function is not supported"), true);
         showNotSupported();
         return;
     }
     setAlarmVisible(valueOf(heat) == 1 ? !alarmVisible_ : false);
     if (!isNumeric(fanState)) {
-        core_.log.WriteLog(QStringLiteral("Error: StateAlarm function is not supported"), true);
+        if (answersWithoutSupporting())
+            core_.log.WriteLog(QStringLiteral("Error: StateAlarm function is not supported"), true);
         return;
     }
     if (!isNumeric(fanAlarm)) {
-        core_.log.WriteLog(QStringLiteral("Error: FanAlarm function is not supported"), true);
+        if (answersWithoutSupporting())
+            core_.log.WriteLog(QStringLiteral("Error: FanAlarm function is not supported"), true);
         return;
     }
     drawGrid(heat, temperature, fanState, fanAlarm);
+}
+
+bool StatusPoll::answersWithoutSupporting()
+{
+    // A reply that is no number comes from a chassis that does not know the query, or from a
+    // link that has no chassis behind it any more (a closed or refused session gives an empty
+    // reply, not "-1"). Only a chassis that still answers its link check is "Not Supported".
+    return linkStillThere();
 }
 
 void StatusPoll::applyButtonRules()
@@ -117,7 +131,8 @@ bool StatusPoll::linkStillThere()
     ConnectionState& conn = core_.conn;
     if (isSet(conn.EthernetMode)) {
         conn.CurrentSN = core_.router.ethernetLinkFor(CommandEngine::PollChannel).GetSN();
-        if (conn.CurrentSN.isEmpty() || conn.CurrentSN == QLatin1String(EthernetNoAnswer)) {
+        if (conn.CurrentSN.isEmpty() || conn.CurrentSN == QLatin1String(EthernetNoAnswer)
+            || ChassisLoss::sshSessionBroke(core_)) {
             // The window shows the chassis gone before the message waits for the operator.
             conn.EthernetMode = False;
             core_.showDisconnect();
@@ -143,7 +158,14 @@ QString StatusPoll::query(const char* command)
     // Once the link dropped during this tick, the remaining queries are not sent.
     if (!isSet(core_.conn.IsConnected))
         return {};
-    return core_.RunCommand(CommandEngine::PollChannel, QString::fromLatin1(command), false);
+    const QString reply = core_.RunCommand(CommandEngine::PollChannel, QString::fromLatin1(command), false);
+    // A chassis that stopped answering after the link check is found gone now, not after every
+    // remaining query has waited out its own time-out; one that answers the check goes on.
+    if (!recheckedLink_ && ChassisLoss::unanswered(core_, reply)) {
+        recheckedLink_ = true;
+        linkStillThere();
+    }
+    return reply;
 }
 
 void StatusPoll::showNotSupported()

@@ -43,6 +43,8 @@ signals:
 private:
     void applyButtonRules();
     bool linkStillThere();
+    // After a reply that is no number: whether the chassis still answers (else it is lost now).
+    bool answersWithoutSupporting();
     QString query(const char* command);
     void showNotSupported();
     void setAlarmVisible(bool visible);
@@ -52,6 +54,7 @@ private:
     AppCore& core_;
     QTimer timer_;
     bool running_ = false;
+    bool recheckedLink_ = false;  // a query of this tick went unanswered and the link was checked again
     bool alarmVisible_ = false;
     bool temperatureLabelVisible_ = true;
 };

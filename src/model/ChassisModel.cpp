@@ -26,6 +26,16 @@ bool ChassisModel::hasSwitch(int slot) const
     return slot >= 1 && slot <= MaxSlot && switches_[static_cast<size_t>(slot)].has_value();
 }
 
+void ChassisModel::forgetChassis()
+{
+    SlotTable = {};
+    TypeCodes = {};
+    SwitchCount = 0;
+    NoFans = False;
+    for (auto& record : switches_)
+        record.reset();
+}
+
 QString ChassisModel::typeOf(int slot) const
 {
     if (slot < 1 || slot > SlotRows)

@@ -36,6 +36,10 @@ public:
     RFSwitch& Switches(int slot);
     bool hasSwitch(int slot) const;
 
+    // Another chassis is chosen: its configuration is read anew and its switch records start
+    // fresh, so no label, port name, right or state of the previous chassis or profile remains.
+    void forgetChassis();
+
     // Type name of slot 1..24 ("" when unknown or out of range).
     QString typeOf(int slot) const;
 

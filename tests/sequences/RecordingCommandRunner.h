@@ -30,6 +30,8 @@ public:
         return reply;
     }
 
+    QString missingReply(const QString& reply) const override { return missing ? missing(reply) : QString(); }
+
     QStringList commands() const
     {
         QStringList texts;
@@ -43,6 +45,8 @@ public:
     std::function<FakeSequenceClock::Duration(const QString&)> sendTime;
     // Stands for the window events that run while a reply is awaited.
     std::function<void(const QString&)> duringSend;
+    // Why a reply counts as none; unset: every reply is one.
+    std::function<QString(const QString&)> missing;
 
 private:
     FakeSequenceClock* clock_;

@@ -82,6 +82,69 @@ class PcSequenceRunTest : public QObject {
     Q_OBJECT
 
 private slots:
+
+    void unansweredStepEndsTheRun_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<int>("unansweredSend");  // 1-based count of the send that gets no reply
+        QTest::addColumn<QList<int>>("sentRows");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QList<qint64>>("cyclesShown");
+        QTest::newRow("first step of the run")
+            << "forward" << 1 << QList<int>{} << "The sequence stopped at step #1 (:SP4T:1:State:1) of cycle 1: gone."
+            << QList<qint64>{1};
+        QTest::newRow("middle of the second cycle")
+            << "forward" << 5 << QList<int>{1, 2, 3, 1}
+            << "The sequence stopped at step #2 (:SP4T:1:State:2) of cycle 2: gone." << QList<qint64>{1, 2};
+        QTest::newRow("first step of the third cycle")
+            << "forward" << 7 << QList<int>{1, 2, 3, 1, 2, 3}
+            << "The sequence stopped at step #1 (:SP4T:1:State:1) of cycle 3: gone." << QList<qint64>{1, 2, 3};
+        QTest::newRow("reverse pass of a bi-directional run")
+            << "bi" << 4 << QList<int>{1, 2, 3} << "The sequence stopped at step #2 (:SP4T:1:State:2) of cycle 1: gone."
+            << QList<qint64>{1};
+    }
+    void unansweredStepEndsTheRun()
+    {
+        QFETCH(QString, direction);
+        QFETCH(int, unansweredSend);
+        QFETCH(QList<int>, sentRows);
+        QFETCH(QString, failure);
+        QFETCH(QList<qint64>, cyclesShown);
+        RunFixture f;
+        f.setDwells({"20 ms", "20 ms", "20 ms"});
+        f.options.runContinuously = true;
+        f.options.biDirectional = direction == QLatin1String("bi");
+        f.runner.duringSend = [&f, unansweredSend](const QString&) {
+            if (f.runner.sent.size() == unansweredSend)
+                f.runner.reply = QStringLiteral("-1");
+        };
+        f.runner.missing = [](const QString& reply) {
+            return reply == QLatin1String("-1") ? QStringLiteral("gone") : QString();
+        };
+        QList<std::pair<int, QString>> unanswered;
+        QObject::connect(&f.run, &PcSequenceRun::stepUnanswered, &f.run,
+                         [&](const SentSequenceStep& step, const QString& reason) {
+                             unanswered.append({step.stepRow, reason});
+                         });
+        f.start();
+        // Nothing after the unanswered step is sent, and it is not reported as sent.
+        QCOMPARE(f.runner.sent.size(), unansweredSend);
+        QCOMPARE(f.sentRows(), sentRows);
+        QCOMPARE(f.run.failure(), failure);
+        QCOMPARE(unanswered.size(), 1);
+        QCOMPARE(unanswered.first().second, QStringLiteral("gone"));
+        QCOMPARE(f.cycles, cyclesShown);
+        QCOMPARE(f.finished, 1);
+        QVERIFY(!f.run.isRunning());
+
+        // The next run starts afresh.
+        f.runner.reply = QStringLiteral("1");
+        f.runner.duringSend = {};
+        f.options.runContinuously = false;
+        f.options.cycles = QStringLiteral("1");
+        f.start();
+        QVERIFY(f.run.failure().isEmpty());
+    }
     void passesFollowTheDirection_data()
     {
         QTest::addColumn<bool>("forward");

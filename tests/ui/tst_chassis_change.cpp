@@ -1,16 +1,21 @@
 #include "SimulatedChassisSession.h"
 
+#include "base/PublicFolders.h"
 #include "engine/StatusPoll.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
 #include "fixtures/LoopbackPorts.h"
 #include "model/Palette.h"
 #include "ui/main/StatusColumn.h"
 #include "ui/start/StartForm1.h"
+#include "users/PermissionDatabase.h"
+#include "users/PointerFile.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 // The main window when the chassis changes under it: a new choice through
@@ -78,6 +83,30 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(s.windows->startWindow() && s.windows->startWindow()->isVisible(), 5000);
     }
 
+    // A permission database for `model` in the public folder, with its pointer file: `users`
+    // (name, password) and `rows` for the first of them.
+    static void storeProfiles(const QString& publicFolder, const QString& model,
+                              const QList<std::pair<QString, QString>>& users, const QList<SwitchRow>& rows)
+    {
+        const QString settings = PublicFolders::prepareModelSettingsFolder(publicFolder, model);
+        const QString database = settings + QStringLiteral("/staff.KVX2");
+        PermissionDatabase db(database);
+        QVERIFY(db.CreatePermissionDatabase());
+        QList<UserEntry> entries;
+        for (const auto& [name, password] : users)
+            entries.append({name, {}, password, QStringLiteral("NO"), {}});
+        QVERIFY(db.SaveUsersTable(entries));
+        QVERIFY(db.SaveUserProfile(users.first().first, false, false, rows));
+        QVERIFY(PointerFile::SaveUsersPermissionsFileName(settings, database, 1));
+    }
+
+    static SwitchRow profileRow(const QString& profile, int slot, StoredText label, StoredText active,
+                                std::array<StoredText, 8> ports = {})
+    {
+        return {profile,           QStringLiteral("1"),  QString::number(slot), std::move(label),
+                std::move(active), QStringLiteral("-1"), std::move(ports)};
+    }
+
 private slots:
     void newChoiceShowsOnlyTheNewChassis_data()
     {
@@ -127,6 +156,110 @@ private slots:
         // Nothing is left open to the first chassis.
         if (!firstLost)
             QTRY_COMPARE_WITH_TIMEOUT(openConnectionsTo(firstPort), 0, 5000);
+    }
+
+    void anotherChassisShowsItsOwnNamesAndTheNewProfile_data()
+    {
+        QTest::addColumn<bool>("secondHasProfiles");
+        QTest::newRow("the new model has no profiles: Admin without password") << false;
+        QTest::newRow("the new model's Admin profile leaves the labels out") << true;
+    }
+    void anotherChassisShowsItsOwnNamesAndTheNewProfile()
+    {
+        QFETCH(bool, secondHasProfiles);
+        SimulatedChassisSession s;
+        const QString publicFolder = s.fx.appFolder() + QStringLiteral("/public-shared");
+        qputenv("KVX2_PUBLIC_DIR", publicFolder.toLocal8Bit());
+        const auto restore = qScopeGuard([] { qunsetenv("KVX2_PUBLIC_DIR"); });
+
+        // Chassis A: a profile names switch 2, keeps switch 3 from the operator and, as a
+        // profile saved with the labels shown, names the transfer switch's positions in slot 4.
+        std::array<StoredText, 8> mtsPorts{};
+        mtsPorts[0] = QStringLiteral("1<>3 / 2<>4");
+        mtsPorts[1] = QStringLiteral("1<>2 / 3<>4");
+        storeProfiles(publicFolder, QStringLiteral("KV-X2-24"),
+                      {{QStringLiteral("Bench"), QStringLiteral("bench-pw")}, {QStringLiteral("Admin"), QString()}},
+                      {profileRow(QStringLiteral("Bench"), 2, QStringLiteral("RX Path"), QStringLiteral("Yes")),
+                       profileRow(QStringLiteral("Bench"), 3, {}, QStringLiteral("NO")),
+                       profileRow(QStringLiteral("Bench"), 4, {}, QStringLiteral("Yes"), mtsPorts)});
+        if (secondHasProfiles) {
+            storeProfiles(publicFolder, QStringLiteral("KV-22SP6T-90"),
+                          {{QStringLiteral("Admin"), QStringLiteral("admin-pw")}},
+                          {profileRow(QStringLiteral("Admin"), 2, {}, QStringLiteral("NO")),
+                           profileRow(QStringLiteral("Admin"), 4, {}, QStringLiteral("NO"))});
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        // Each log-in window is answered with the profile of its chassis.
+        s.loginAnswerer.stop();
+        QString profile = QStringLiteral("Bench");
+        QString password = QStringLiteral("bench-pw");
+        QTimer answerer;
+        answerer.setInterval(10);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("StartForm") || !modal->isVisible())
+                return;
+            auto* users = modal->findChild<QComboBox*>(QStringLiteral("UsersCombo"));
+            auto* passwordBox = modal->findChild<QLineEdit*>(QStringLiteral("Text3"));
+            auto* start = modal->findChild<QPushButton*>(QStringLiteral("Command2"));
+            if (!users || !passwordBox || !start || users->findText(profile) < 0)
+                return;
+            users->setCurrentIndex(users->findText(profile));
+            passwordBox->setText(password);
+            ++s.logins;
+            start->click();
+        });
+        answerer.start();
+
+        QVERIFY(s.sim.start(
+            {"--config", "1;4;12;5;20;8", "--serial", "11912290024", "--model", "KV-X2-24", "--http", "0"}));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("http")), ProtocolHttp)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.fx.core.statusGrid.rows().size(), 6, 10000);
+        QCOMPARE(s.find<QLabel>("Label30")->text(), QStringLiteral("  User: Bench  "));
+        QCOMPARE(s.key(1)->text(), QStringLiteral("RX Path"));
+        QVERIFY(!s.key(2)->isEnabled());
+        QVERIFY(!s.find("ComboStates")->isEnabled());
+
+        // Chassis B: another model, another configuration, an SPDT in slot 4.
+        SimulatorProcess second;
+        QVERIFY(second.start({"--config", "11;11;11;1;11;11;11;11;11", "--serial", "11912290090", "--model",
+                              "KV-22SP6T-90", "--http", "0"}));
+        profile = QStringLiteral("Admin");
+        password = secondHasProfiles ? QStringLiteral("admin-pw") : QString();
+        openConnectionOptions(s);
+        QVERIFY(s.windows->startWindow()->applyChoice(
+            SimulatedChassisSession::ethernet(second.port(QStringLiteral("http")), ProtocolHttp)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.logins, 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.fx.core.statusGrid.rows().size(), 9, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.find<QLabel>("SN_Label")->text(), QStringLiteral("11912290090"), 5000);
+
+        // Its own model's names, every switch of it usable by Admin, nothing of A's profile.
+        QCOMPARE(s.find<QLabel>("Label30")->text(), QStringLiteral("  User: Admin  "));
+        const QStringList names = {"Switch A1", "Switch A2", "Switch A3", "Switch A4", "Switch A5",
+                                   "Switch A6", "Switch A7", "Switch B1", "Switch B2"};
+        for (int slot = 1; slot <= 9; ++slot) {
+            QCOMPARE(s.key(slot - 1)->text(), names.at(slot - 1));
+            QVERIFY(s.key(slot - 1)->isEnabled());
+            QCOMPARE(s.gridCell(slot - 1, 1), names.at(slot - 1));
+        }
+        QCOMPARE(s.key(9)->text(), QStringLiteral("No Switch"));
+        QVERIFY(s.find("ComboStates")->isEnabled());
+        QCOMPARE(s.gridCell(3, 2), QStringLiteral("SPDT"));
+        QTest::mouseClick(s.key(3), Qt::LeftButton);
+        QCOMPARE(s.find<QLabel>("Label32_1")->text(), QStringLiteral("Port 1"));
+        QCOMPARE(s.find<QLabel>("Label32_2")->text(), QStringLiteral("Port 2"));
+        QTest::mouseClick(s.stateButton(12), Qt::LeftButton);  // state 2
+        QTRY_VERIFY_WITH_TIMEOUT(second.recordedCommands().contains(QStringLiteral("http\t:SPDT:A4:State:2")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.gridCell(3, 4), QStringLiteral("Port 2"), 5000);
+
+        // One line tells where the new chassis' lines begin.
+        const QStringList chosen =
+            s.fx.core.history.text().split(QStringLiteral("\r\n")).filter(QStringLiteral("Chassis chosen"));
+        QCOMPARE(chosen.size(), 1);
+        QVERIFY2(chosen.first().contains(QStringLiteral("11912290090 KV-22SP6T-90 over HTTP")),
+                 qPrintable(chosen.first()));
     }
 
     void lostChassisShowsLastKnownValues_data()

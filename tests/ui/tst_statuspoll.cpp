@@ -345,6 +345,58 @@ private slots:
         QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
     }
 
+    // A chassis that stops answering after the link check is found gone at its first unanswered
+    // query: the link is checked again at once, and nothing more is asked of it.
+    void chassisSilentMidTickIsLostAtOnce_data()
+    {
+        QTest::addColumn<QString>("silentFrom");
+        QTest::addColumn<QStringList>("sentAfterCheck");
+        QTest::newRow("heat alarm") << "HeatAlarm?" << QStringList{"HeatAlarm?", ":SN?"};
+        QTest::newRow("third sensor") << "TS2?" << QStringList{"HeatAlarm?", "TS0?", "TS1?", "TS2?", ":SN?"};
+        QTest::newRow("fan alarm") << "FanAlarm?"
+                                   << QStringList{"HeatAlarm?", "TS0?", "TS1?", "TS2?", "TS3?", "TS4?", "TS5?",
+                                                  "FanState?", "FanAlarm?", ":SN?"};
+    }
+    void chassisSilentMidTickIsLostAtOnce()
+    {
+        QFETCH(QString, silentFrom);
+        PollBench bench;
+        bench.poll.tick();
+        const QString before = bench.cell(0, 1).text;
+        bench.chassis.sent.clear();
+        bench.chassis.beforeAnswer = [&bench, silentFrom](const QString& command) {
+            if (command == silentFrom)
+                bench.chassis.lost = true;
+        };
+        bench.poll.tick();
+        QFETCH(QStringList, sentAfterCheck);
+        QCOMPARE(bench.chassis.sent, QStringList{QStringLiteral(":SN?")} + sentAfterCheck);
+        QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
+        QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Device is not found!")});
+        QCOMPARE(bench.cell(0, 1).text, before);
+        QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
+    }
+
+    // A reply that is no number is "Not Supported" only while the chassis answers its link check.
+    void noNumberFromAChassisThatIsGoneIsALoss()
+    {
+        PollBench bench;
+        bench.poll.tick();
+        const QString before = bench.cell(0, 1).text;
+        // It passes the link check, answers the heat alarm with nothing, then is gone.
+        bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QString());
+        int checks = 0;
+        bench.chassis.beforeAnswer = [&bench, &checks](const QString& command) {
+            if (command == QLatin1String(":SN?") && ++checks == 2)
+                bench.chassis.lost = true;
+        };
+        bench.poll.tick();
+        QVERIFY(!isSet(bench.fx.core.conn.IsConnected));
+        QCOMPARE(bench.fx.prompt.texts(), QStringList{QStringLiteral("Device is not found!")});
+        QCOMPARE(bench.cell(0, 1).text, before);
+        QVERIFY(!bench.fx.logText().contains(QStringLiteral("not supported")));
+    }
+
     void usbLinkCheck_data()
     {
         QTest::addColumn<bool>("universal");

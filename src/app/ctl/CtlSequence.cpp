@@ -6,6 +6,7 @@
 #include "CtlReply.h"
 #include "StopSignals.h"
 #include "engine/AppCore.h"
+#include "engine/ChassisLoss.h"
 #include "engine/CommandRunner.h"
 #include "engine/sequences/DeviceSequenceRun.h"
 #include "engine/sequences/PcSequenceRun.h"
@@ -30,6 +31,7 @@ public:
         }
         return reply;
     }
+    QString missingReply(const QString& reply) const override { return ChassisLoss::missingReply(core_, reply); }
     bool failed = false;
 
 private:
@@ -59,6 +61,8 @@ void runFromPc(CommandRunner& runner, SequenceTable& table, const SequenceRunOpt
                      [](const SentSequenceStep& step) { ConsoleOutput::line(stepLine(step)); });
     QObject::connect(&stopSignals, &StopSignals::requested, &run, &PcSequenceRun::stop);
     run.run(table, options);
+    if (!run.failure().isEmpty())
+        ConsoleOutput::error(run.failure());
 }
 
 void runInChassis(CommandRunner& runner, SequenceTable& table, const SequenceRunOptions& options,

@@ -69,6 +69,7 @@ void PcSequenceRun::run(SequenceTable& table, const SequenceRunOptions& options)
 
     running_ = true;
     stopRequested_ = false;
+    failure_.clear();
     runStart_ = clock_.now();
     due_.reset();
     SequenceCycleCounter counter;
@@ -79,6 +80,9 @@ void PcSequenceRun::run(SequenceTable& table, const SequenceRunOptions& options)
         // A stop during the forward pass also holds back the reverse pass' first step.
         if (!stopRequested_)
             runPass(table, passes.reverse, false, counter);
+        // A cycle whose step went unanswered was not made.
+        if (!failure_.isEmpty())
+            break;
         counter.advance();
         if (!continuous && counter.reached(limit))
             stopRequested_ = true;
@@ -117,7 +121,17 @@ void PcSequenceRun::runStep(SequenceTable& table, int stepRow, bool forwardPass,
     const SequenceClock::TimePoint start = clock_.now();
     const SequenceClock::TimePoint scheduled = due_.value_or(start);
     const QString reply = runner_.RunCommand(MainChannel, command, false);
-    emit stepSent({cycle, stepRow, millisecondsBetween(runStart_, start), command, reply});
+    const SentSequenceStep step{cycle, stepRow, millisecondsBetween(runStart_, start), command, reply};
+    const QString missing = runner_.missingReply(reply);
+    if (!missing.isEmpty()) {
+        failure_ = QStringLiteral("The sequence stopped at step #") + QString::number(stepRow) + QStringLiteral(" (")
+            + command + QStringLiteral(") of cycle ") + QString::number(cycle) + QStringLiteral(": ") + missing
+            + QLatin1Char('.');
+        stopRequested_ = true;
+        emit stepUnanswered(step, missing);
+        return;
+    }
+    emit stepSent(step);
 
     const SequenceClock::TimePoint deadline = scheduled + dwellOf(table, stepRow);
     if (clock_.now() >= deadline) {

@@ -31,6 +31,9 @@ struct SentSequenceStep {
 //
 // A send that outlasts its dwell is followed at once by the next step, whose start the
 // schedule then counts from: a late step never brings a burst of catch-up steps.
+//
+// A step that the chassis does not get or does not answer ends the run at once: the steps
+// after it would go nowhere, and neither it nor its cycle counts as sent or completed.
 class PcSequenceRun : public QObject {
     Q_OBJECT
 public:
@@ -47,11 +50,16 @@ public:
     // first one of the pass that would follow.
     void stop();
     bool isRunning() const { return running_; }
+    // Why the last run ended before its time: which step got no reply, and why; empty when it
+    // ran its cycles or was stopped.
+    const QString& failure() const { return failure_; }
 
 signals:
     void cycleStarted(qint64 cycle);                  // 1-based, for "Current:"
     void stepStarted(int stepRow, bool forwardPass);  // the row to highlight (and, forward, scroll to)
     void stepSent(const SentSequenceStep& step);
+    // The step got no reply; the run ends with failure() saying so.
+    void stepUnanswered(const SentSequenceStep& step, const QString& reason);
     void finished();
 
 private:
@@ -63,6 +71,7 @@ private:
     SequenceClock& clock_;
     bool running_ = false;
     bool stopRequested_ = false;
+    QString failure_;
     SequenceClock::TimePoint runStart_{};
     // When the next step is due; empty at the start and after a step that outlasted its dwell.
     std::optional<SequenceClock::TimePoint> due_;

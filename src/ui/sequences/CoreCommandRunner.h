@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AppCore.h"
+#include "engine/ChassisLoss.h"
 #include "engine/CommandRunner.h"
 
 // The runs' way to the chassis: the application's command path, which also marks the chassis
@@ -12,6 +13,7 @@ public:
     {
         return core_.RunCommand(channel, command, show);
     }
+    QString missingReply(const QString& reply) const override { return ChassisLoss::missingReply(core_, reply); }
 
 private:
     AppCore& core_;

@@ -212,6 +212,13 @@ void SequenceForm1::runFromPc(const SequenceRunOptions& options)
         return;
     setRunControlsEnabled(true);
     table_.appendEmptyRow();
+    if (!pcRun_.failure().isEmpty()) {
+        core_.history.HistoryBoxUpdate(LogFile::stampPrefix() + QLatin1Char(' ') + pcRun_.failure());
+        core_.prompt.ask(pcRun_.failure(), PromptIcon::Exclamation, PromptButtons::Ok);
+        // The poll finds out whether the chassis is gone, as it does when no run holds it off.
+        if (!unloading_)
+            poll_.start();
+    }
 }
 
 void SequenceForm1::runOnChassis(const SequenceRunOptions& options)
