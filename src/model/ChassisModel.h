@@ -35,6 +35,8 @@ public:
     // The record of slot 1..24, created on first use; throws std::out_of_range otherwise.
     RFSwitch& Switches(int slot);
     bool hasSwitch(int slot) const;
+    // Whether slot `slot`'s record lets it be operated (no record: not).
+    bool switchActive(int slot) const { return isSet(recordOrFresh(slot).SwitchActive); }
 
     // Type name of slot 1..24 ("" when unknown or out of range).
     QString typeOf(int slot) const;

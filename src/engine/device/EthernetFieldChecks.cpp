@@ -1,5 +1,7 @@
 #include "engine/device/EthernetFieldChecks.h"
 
+#include "base/CodePage.h"
+
 namespace EthernetFieldChecks {
 
 namespace {
@@ -67,6 +69,12 @@ std::optional<EthernetRefusal> firstRefusal(const EthernetFormValues& values, bo
         return EthernetRefusal{QStringLiteral("Illegal Http Port Value"), PromptIcon::Information};
     if (sshSupported && !servicePortValid(values.sshPort))
         return EthernetRefusal{QStringLiteral("Illegal SSH Port"), PromptIcon::Information};
+    // The chassis would store "?" for a character outside the code page: another password than the one typed.
+    if (QString why = CodePage::refusal(QStringLiteral("The password"), values.password); !why.isEmpty())
+        return EthernetRefusal{why, PromptIcon::Critical};
+    if (QString why = CodePage::refusal(QStringLiteral("The SSH login name"), values.sshLogin);
+        sshSupported && !why.isEmpty())
+        return EthernetRefusal{why, PromptIcon::Critical};
     return std::nullopt;
 }
 
