@@ -39,7 +39,8 @@ std::optional<int> digitsValue(const QString& text)
 std::optional<int> slotOfAddress(const QString& address, const QString& modelName)
 {
     const QString id = address.trimmed().toUpper();
-    if (modelName == QLatin1String(TwoGroupModel) && (id.startsWith(QLatin1Char('A')) || id.startsWith(QLatin1Char('B')))) {
+    if (modelName == QLatin1String(TwoGroupModel)
+        && (id.startsWith(QLatin1Char('A')) || id.startsWith(QLatin1Char('B')))) {
         const std::optional<int> n = digitsValue(id.mid(1));
         if (!n || *n < 1)
             return std::nullopt;
@@ -144,9 +145,10 @@ QString CommandGate::switchRefusal(const QString& command) const
 std::optional<CommandGate::Refusal> CommandGate::refusal(const QString& command) const
 {
     if (const QString why = textRefusal(command); !why.isEmpty())
-        return Refusal{why, command.contains(QLatin1Char('\r')) || command.contains(QLatin1Char('\n'))
-                                ? QStringLiteral("a command holding a line break is not sent")
-                                : QStringLiteral("a character outside Latin-1 is not sent")};
+        return Refusal{why,
+                       command.contains(QLatin1Char('\r')) || command.contains(QLatin1Char('\n'))
+                           ? QStringLiteral("a command holding a line break is not sent")
+                           : QStringLiteral("a character outside Latin-1 is not sent")};
     if (const QString why = switchRefusal(command); !why.isEmpty())
         return Refusal{{}, why};
     return std::nullopt;

@@ -119,11 +119,13 @@ void CommandGateTest::textRefusal_data()
     QTest::newRow("CR LF") << ":SN?\r\nTS1?"
                            << "The command \":SN?<CR><LF>TS1?\" holds a line break (CR or LF) and was not sent: "
                               "one command is one line.";
-    QTest::newRow("LF") << "a\nb" << "The command \"a<LF>b\" holds a line break (CR or LF) and was not sent: "
-                                     "one command is one line.";
+    QTest::newRow("LF") << "a\nb"
+                        << "The command \"a<LF>b\" holds a line break (CR or LF) and was not sent: "
+                           "one command is one line.";
     QTest::newRow("euro sign") << QStringLiteral(":NAME:\u20AC5")
-                               << QStringLiteral("The command \":NAME:\u20AC5\" holds the character \"\u20AC\" (U+20AC), "
-                                                 "which the chassis cannot receive: only Latin-1 characters can be sent.");
+                               << QStringLiteral(
+                                      "The command \":NAME:\u20AC5\" holds the character \"\u20AC\" (U+20AC), "
+                                      "which the chassis cannot receive: only Latin-1 characters can be sent.");
     QTest::newRow("outside the basic plane")
         << QStringLiteral("x\U0001F600")
         << QStringLiteral("The command \"x\U0001F600\" holds the character \"\U0001F600\" (U+1F600), "
@@ -143,8 +145,10 @@ void CommandGateTest::refusedTextReachesNoLink_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("named");  // what the message names
     for (const char* link : {"usb", "http", "telnet", "demo"}) {
-        QTest::addRow("%s, CR LF", link) << link << ":SPDT:1:STATE:2\r\n:SPDT:1:STATE:1" << "line break";
-        QTest::addRow("%s, CR", link) << link << ":SPDT:1:STATE:2\r:SPDT:1:STATE:1" << "line break";
+        QTest::addRow("%s, CR LF", link) << link << ":SPDT:1:STATE:2\r\n:SPDT:1:STATE:1"
+                                         << "line break";
+        QTest::addRow("%s, CR", link) << link << ":SPDT:1:STATE:2\r:SPDT:1:STATE:1"
+                                      << "line break";
         QTest::addRow("%s, euro", link) << link << QStringLiteral(":SPDT:1:STATE:2\u20AC") << "\"\u20AC\" (U+20AC)";
     }
 }
@@ -207,7 +211,8 @@ void CommandGateTest::inactiveSwitch()
     if (sent) {
         QVERIFY(reply != QLatin1String("Failed"));
         if (!demo)
-            QCOMPARE(f.commandsSent(), QStringList{demo ? QString() : (link == QLatin1String("usb") ? command.toUpper() : command)});
+            QCOMPARE(f.commandsSent(),
+                     QStringList{demo ? QString() : (link == QLatin1String("usb") ? command.toUpper() : command)});
         QVERIFY(f.core.history.text().isEmpty());
         return;
     }
@@ -218,7 +223,8 @@ void CommandGateTest::inactiveSwitch()
     // The history tells, and nobody is asked: a sequence step would otherwise stop the run.
     QVERIFY(f.prompt.shown.isEmpty());
     const QString expected = QStringLiteral("switch %1 (").arg(inactive.first());
-    QVERIFY2(f.core.history.text().contains(QStringLiteral("Result: Refused - ") + expected), qPrintable(f.core.history.text()));
+    QVERIFY2(f.core.history.text().contains(QStringLiteral("Result: Refused - ") + expected),
+             qPrintable(f.core.history.text()));
     QVERIFY(f.core.history.text().contains(QStringLiteral(") is not active for this profile")));
 }
 
@@ -265,7 +271,8 @@ void CommandGateTest::rights()
         }
         QCOMPARE(f.prompt.shown.size(), 1);
         const QString text = f.prompt.shown.first().text;
-        QVERIFY2(text.startsWith(action + QStringLiteral(" needs the right to manual commands, ") + who), qPrintable(text));
+        QVERIFY2(text.startsWith(action + QStringLiteral(" needs the right to manual commands, ") + who),
+                 qPrintable(text));
         QVERIFY(f.logText().contains(text));
     }
 }

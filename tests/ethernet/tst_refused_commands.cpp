@@ -3,13 +3,13 @@
 // command that is not one line of the code page never leaves; the record shows what arrived.
 #include "EthernetTestSupport.h"
 
+#include "engine/CommandRunner.h"
 #include "engine/ManualSend.h"
 #include "engine/SwitchActions.h"
 #include "engine/sequences/DeviceSequenceRun.h"
 #include "engine/sequences/PcSequenceRun.h"
 #include "fixtures/CoreFixture.h"
 #include "link/ethernet/Etr_Ctrl.h"
-#include "engine/CommandRunner.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,7 +117,8 @@ void RefusedCommandsTest::inactiveSwitchNeverMoves()
     QVERIFY(slotThree.contains(QStringLiteral(":SP4T:3:STATE?")));
     for (const QString& command : slotThree)
         QVERIFY2(command.endsWith(QLatin1Char('?')), qPrintable(command));
-    QVERIFY2(received.filter(QStringLiteral("CLEARALL"), Qt::CaseInsensitive).isEmpty(), qPrintable(received.join('\n')));
+    QVERIFY2(received.filter(QStringLiteral("CLEARALL"), Qt::CaseInsensitive).isEmpty(),
+             qPrintable(received.join('\n')));
     QCOMPARE(received.filter(QStringLiteral(":SP4T:2:STATE:")),
              (QStringList{QStringLiteral(":SP4T:2:STATE:3"), QStringLiteral(":SP4T:2:STATE:1")}));
     QVERIFY2(received.filter(QStringLiteral("SEQ:COMMAND:")).isEmpty(), qPrintable(received.join('\n')));

@@ -102,13 +102,15 @@ void SequenceCheckTest::commandText_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("plain") << ":SP4T:1:STATE:2" << QString();
     QTest::newRow("Latin-1 letters") << QStringLiteral(":NAME:caf\u00E9") << QString();
-    QTest::newRow("CR LF") << ":SP4T:1:STATE:2\r\n:SP4T:1:STATE:3"
-                           << "The command of step #2 holds a line break (CR or LF): a step is one command on one line.";
+    QTest::newRow("CR LF")
+        << ":SP4T:1:STATE:2\r\n:SP4T:1:STATE:3"
+        << "The command of step #2 holds a line break (CR or LF): a step is one command on one line.";
     QTest::newRow("LF") << ":SN?\nTS1?"
                         << "The command of step #2 holds a line break (CR or LF): a step is one command on one line.";
     QTest::newRow("euro sign") << QStringLiteral(":NAME:\u20AC")
-                               << QStringLiteral("The command of step #2 holds the character \"\u20AC\" (U+20AC), which "
-                                                 "the chassis cannot receive: only Latin-1 characters can be sent.");
+                               << QStringLiteral(
+                                      "The command of step #2 holds the character \"\u20AC\" (U+20AC), which "
+                                      "the chassis cannot receive: only Latin-1 characters can be sent.");
 }
 
 void SequenceCheckTest::commandText()
@@ -141,13 +143,13 @@ void SequenceCheckTest::commandRefusedByTheProfile()
     QStringList asked;
     const StepCommandRefusal refusal = [&](const QString& command) {
         asked << command;
-        return command.contains(QLatin1String(":3:")) ? QStringLiteral("switch 3 (Switch 3) is not active for this profile")
-                                                      : QString();
+        return command.contains(QLatin1String(":3:"))
+            ? QStringLiteral("switch 3 (Switch 3) is not active for this profile")
+            : QString();
     };
     QCOMPARE(ValidateSequence(table, options, prompt, refusal), 0);
     QCOMPARE(asked, (QStringList{":SP4T:1:STATE:2", ":SP4T:3:STATE:1"}));
-    QCOMPARE(prompt.texts(),
-             QStringList{"Step #2 cannot run: switch 3 (Switch 3) is not active for this profile."});
+    QCOMPARE(prompt.texts(), QStringList{"Step #2 cannot run: switch 3 (Switch 3) is not active for this profile."});
 }
 
 void SequenceCheckTest::pcControl_data()

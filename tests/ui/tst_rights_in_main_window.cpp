@@ -48,9 +48,12 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("custom buttons") << "Command8" << "Changing, loading or saving the custom buttons";
-        QTest::newRow("Ethernet configuration") << "CommandEthConfig" << "Changing the chassis' Ethernet configuration";
-        QTest::newRow("power-up states") << "CommandOnPowerup" << "Changing the chassis' power-up states";
+        QTest::newRow("custom buttons") << "Command8"
+                                        << "Changing, loading or saving the custom buttons";
+        QTest::newRow("Ethernet configuration") << "CommandEthConfig"
+                                                << "Changing the chassis' Ethernet configuration";
+        QTest::newRow("power-up states") << "CommandOnPowerup"
+                                         << "Changing the chassis' power-up states";
     }
     void settingsWindowsNeedTheManualRight()
     {
@@ -63,8 +66,9 @@ private slots:
         bench.fx.prompt.shown.clear();
         QTest::mouseClick(open, Qt::LeftButton);
         QCOMPARE(bench.fx.prompt.texts(),
-                 QStringList{refusal + QStringLiteral(" needs the right to manual commands, which the profile "
-                                                      "\"operator\" does not have.")});
+                 QStringList{refusal
+                             + QStringLiteral(" needs the right to manual commands, which the profile "
+                                              "\"operator\" does not have.")});
         QVERIFY(bench.form->isEnabled());
         QCOMPARE(otherWindows(bench.form.get()), QStringList());
     }
@@ -85,8 +89,8 @@ private slots:
         QTest::mouseClick(custom, Qt::LeftButton);
         QVERIFY(bench.chassis.sent.contains(QStringLiteral(":SPDT:1:STATE:2")));
         QVERIFY(!bench.chassis.sent.contains(QStringLiteral(":SP4T:2:STATE:1")));
-        QVERIFY(bench.fx.core.history.text().contains(QStringLiteral(
-            " SCPI: :SP4T:2:STATE:1    Result: Refused - switch 2 (")));
+        QVERIFY(bench.fx.core.history.text().contains(
+            QStringLiteral(" SCPI: :SP4T:2:STATE:1    Result: Refused - switch 2 (")));
         QCOMPARE(bench.find<QPushButton>("Command1_1")->text(), QStringLiteral("No Switch"));
     }
 
