@@ -93,7 +93,7 @@ void RefusedCommandsTest::inactiveSwitchNeverMoves()
     // Its key (disabled on the window, and refused here all the same).
     SwitchActions keys(f.core);
     keys.selectSlot(3);
-    keys.chooseState(1);
+    keys.chooseState(SwitchPanelRules::elementOfState(SwitchPanelRules::panelShape(PanelKind::SP4T), 1));
     // A custom button or a typed line: the part for slot 2 goes, the part for slot 3 does not.
     ManualSend(f.core, QStringLiteral(":SP4T:2:STATE:3;:SP4T:3:STATE:2;:ClearAll"));
     // A PC-timed sequence and a sequence loaded into the chassis.
