@@ -6,6 +6,7 @@
 #include "base/OperatorPrompt.h"
 #include "engine/ChassisActivity.h"
 #include "engine/CommandEngine.h"
+#include "engine/CommandGate.h"
 #include "engine/HistoryBox.h"
 #include "engine/ManualCommands.h"
 #include "link/ConnectionState.h"
@@ -41,7 +42,9 @@ public:
     StatusGridModel statusGrid;
     FanGridModel fanGrid;
     LinkRouter router{conn, links};
-    CommandEngine engine{conn, router, chassis, log, history, showDisconnect};
+    // Reads the log-in state below only when a command is sent.
+    CommandGate gate{chassis, display, login};
+    CommandEngine engine{conn, router, chassis, log, history, showDisconnect, gate, prompt};
     ManualCommands manual;
     ChassisActivity activity;
 

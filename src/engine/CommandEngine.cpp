@@ -1,7 +1,10 @@
 #include "engine/CommandEngine.h"
 
+#include "base/CodePage.h"
 #include "base/EventYield.h"
 #include "base/LogFile.h"
+#include "base/OperatorPrompt.h"
+#include "engine/CommandGate.h"
 #include "engine/HistoryBox.h"
 #include "link/ConnectionState.h"
 #include "model/ChassisModel.h"
@@ -14,9 +17,24 @@ const QString Failed = QStringLiteral("Failed");
 }
 
 CommandEngine::CommandEngine(ConnectionState& conn, LinkRouter& router, ChassisModel& chassis, LogFile& log,
-                             HistoryBox& history, const std::function<void()>& showDisconnect)
-    : conn_(conn), router_(router), chassis_(chassis), log_(log), history_(history), showDisconnect_(showDisconnect)
+                             HistoryBox& history, const std::function<void()>& showDisconnect,
+                             const CommandGate& gate, OperatorPrompt& prompt)
+    : conn_(conn), router_(router), chassis_(chassis), log_(log), history_(history), showDisconnect_(showDisconnect),
+      gate_(gate), prompt_(prompt)
 {
+}
+
+bool CommandEngine::refused(const QString& command)
+{
+    const std::optional<CommandGate::Refusal> refusal = gate_.refusal(command);
+    if (!refusal)
+        return false;
+    // Recorded whatever `show` says, as a failed exchange is; the line stays one line.
+    history_.HistoryBoxUpdate(LogFile::stampPrefix() + QStringLiteral(" SCPI: ") + CommandGate::shownOnOneLine(command)
+                              + QStringLiteral("    Result: Refused - ") + refusal->recorded);
+    if (!refusal->message.isEmpty())
+        prompt_.ask(refusal->message, PromptIcon::Exclamation, PromptButtons::Ok);
+    return true;
 }
 
 QString CommandEngine::RunCommand(qint16 channel, const QString& command, bool show)
@@ -40,6 +58,9 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
         return Failed;
     }
     QString command = rawCommand.trimmed();
+    // Nothing of a refused command reaches any link, the demo chassis included.
+    if (refused(command))
+        return Failed;
 
     if (isSet(conn.DemoMode)) {
         SelectedSwitch = static_cast<qint16>(demo.apply(command, chassis_));
@@ -53,7 +74,8 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
         UsbLink& usb = router_.usb();
         if (usb.GetConnectionStatus() == 0)
             usb.Connect(conn.CurrentSN);
-        command = command.toUpper();
+        // A capital the code page lacks (µ, ÿ) would go out as "?": such a letter keeps its case.
+        command = CodePage::toUpperWithin(command);
         status = QString::number(usb.Send_SCPI(command, reply));
     }
 

@@ -10,8 +10,10 @@
 #include <functional>
 
 class ChassisModel;
+class CommandGate;
 class HistoryBox;
 class LogFile;
+class OperatorPrompt;
 struct ConnectionState;
 
 // The one path by which every command reaches the chassis and is recorded.
@@ -24,11 +26,13 @@ public:
 
     // `showDisconnect` is read at each lost link, so whoever owns it may replace it later.
     CommandEngine(ConnectionState& conn, LinkRouter& router, ChassisModel& chassis, LogFile& log, HistoryBox& history,
-                  const std::function<void()>& showDisconnect);
+                  const std::function<void()>& showDisconnect, const CommandGate& gate, OperatorPrompt& prompt);
 
     // Sends `command` over the link the connection state picks and returns the
     // reply; "" for a lost link, no USB serial or an unrecognised command;
-    // "Failed" when no reply came or the command was empty or malformed.
+    // "Failed" when no reply came or the command was empty or malformed, or when
+    // the gate refused it (nothing was sent; the history says why, and the operator
+    // is told when the text itself cannot go out).
     QString RunCommand(qint16 channel, const QString& command, bool show) override;
 
     qint16 CommandSource = 0;
@@ -37,10 +41,13 @@ public:
 
 private:
     QString run(qint16 channel, const QString& command, bool show);
+    bool refused(const QString& command);
     ConnectionState& conn_;
     LinkRouter& router_;
     ChassisModel& chassis_;
     LogFile& log_;
     HistoryBox& history_;
     const std::function<void()>& showDisconnect_;
+    const CommandGate& gate_;
+    OperatorPrompt& prompt_;
 };

@@ -1,5 +1,6 @@
 #include "engine/StartChecks.h"
 
+#include "base/CodePage.h"
 #include "base/EventYield.h"
 #include "base/PortNumber.h"
 #include "base/TextTrim.h"
@@ -56,6 +57,17 @@ QString portBoxProblem(EthernetChoiceInput& input)
     }
     const PortBox chosen = portBoxOf(input.protocol);
     return PortNumber::read(input.*chosen.box) ? QString() : QString::fromLatin1(chosen.message);
+}
+
+// The password and login name go out in the code page, and the password as part of a command line.
+QString secretsProblem(const EthernetChoiceInput& input)
+{
+    const QString password = TrimSpaces(input.password);
+    if (password.contains(QLatin1Char('\r')) || password.contains(QLatin1Char('\n')))
+        return QStringLiteral("The password holds a line break (CR or LF), which the chassis cannot receive.");
+    if (QString why = CodePage::refusal(QStringLiteral("The password"), password); !why.isEmpty())
+        return why;
+    return CodePage::refusal(QStringLiteral("The SSH login name"), input.sshUser);
 }
 
 }
@@ -179,6 +191,11 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
     const QString portProblem = portBoxProblem(input);
     if (!portProblem.isEmpty()) {
         tell(core, portProblem);
+        return false;
+    }
+    // Nothing is sent with a password the chassis would receive as another one.
+    if (const QString problem = secretsProblem(input); !problem.isEmpty()) {
+        tell(core, problem);
         return false;
     }
 

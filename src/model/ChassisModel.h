@@ -35,6 +35,8 @@ public:
     // The record of slot 1..24, created on first use; throws std::out_of_range otherwise.
     RFSwitch& Switches(int slot);
     bool hasSwitch(int slot) const;
+    // Whether slot `slot`'s record lets it be operated (no record: not).
+    bool switchActive(int slot) const { return isSet(recordOrFresh(slot).SwitchActive); }
 
     // Another chassis is chosen: its configuration is read anew and its switch records start
     // fresh, so no label, port name, right or state of the previous chassis or profile remains.

@@ -70,8 +70,50 @@ private slots:
         fixture->writeFile(QStringLiteral("settings/LastConfigLoaded.txt"), "Lab.txt\r\n");
         core().ConfigFilePath = configPath(QStringLiteral("Lab.txt"));
         QVERIFY(LoadButtonsConfig(core()));
+        // The editor opens for a profile with the right to manual commands.
+        core().login.ManualCommandsAllowed = True;
     }
     void cleanup() { fixture.reset(); }
+
+    // Without the right to manual commands nothing reaches the files or the shared lists.
+    void withoutTheRightNothingIsSavedOrLoaded_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Save") << "save";
+        QTest::newRow("Save As...") << "saveAs";
+        QTest::newRow("Load Config") << "load";
+        QTest::newRow("Back to Main Control, Yes") << "back";
+    }
+    void withoutTheRightNothingIsSavedOrLoaded()
+    {
+        QFETCH(QString, action);
+        fixture->writeFile(QStringLiteral("config/Other.txt"),
+                           labFile(QStringLiteral("O1"), QStringLiteral("O2"), {QStringLiteral("Other,:SN?")}));
+        ButtonEditorSession session(core());
+        session.selectButton(0);
+        QVERIFY(session.setButtonName(QStringLiteral("Edited")));
+        core().login.ManualCommandsAllowed = False;
+        core().login.CurrentProfileName = QStringLiteral("operator");
+        const Untouched before = snapshot();
+        fixture->prompt.answers = {PromptAnswer::Yes};
+
+        bool done = true;
+        if (action == QLatin1String("save"))
+            done = session.save();
+        else if (action == QLatin1String("saveAs"))
+            done = session.saveAs(configPath(QStringLiteral("New.txt")));
+        else if (action == QLatin1String("load"))
+            done = session.load(configPath(QStringLiteral("Other.txt")));
+        else
+            done = session.mayGoBack();
+        QVERIFY(!done);
+        QCOMPARE(fixture->prompt.texts().last(),
+                 QStringLiteral("Changing, loading or saving the custom buttons needs the right to manual commands, "
+                                "which the profile \"operator\" does not have."));
+        verifyUntouched(before);
+        QVERIFY(!QFile::exists(configPath(QStringLiteral("New.txt"))));
+        QCOMPARE(session.caption(0), QStringLiteral("Edited"));
+    }
 
     void opensOnTheSharedListsWithNothingMarked()
     {

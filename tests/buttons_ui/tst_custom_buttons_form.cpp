@@ -96,6 +96,8 @@ private slots:
         core().manual.lists.setSwitchLists({QStringLiteral(":SP4T:1:STATE:1"), QStringLiteral(":SP4T:1:STATE:2")},
                                            {QStringLiteral(":SP4T:1:STATE?")}, {QStringLiteral(":SP4T:1:SCOUNTER?")});
         core().manual.lists.appendSystemQueries({QStringLiteral(":SN?")});
+        // The main window opens the editor only for a profile with the right to manual commands.
+        core().login.ManualCommandsAllowed = True;
         openForm();
     }
     void cleanup()

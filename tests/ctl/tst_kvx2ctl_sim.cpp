@@ -22,7 +22,84 @@ private:
     }
     static QString httpHost(const SimulatorProcess& sim) { return QString::number(sim.port(QStringLiteral("http"))); }
 
+    // Lines of the command record that carry `text` (the record holds what the chassis received).
+    static QStringList recordedWith(const SimulatorProcess& sim, const QString& text)
+    {
+        return sim.recordedCommands().filter(text);
+    }
+
 private slots:
+    // One command is one line of the code page on every link: anything else is refused
+    // before it is sent, on standard error, with exit status 1.
+    void refusedCommandReachesNoLink_data()
+    {
+        QTest::addColumn<bool>("telnet");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        const QString lineBreak = QStringLiteral("holds a line break (CR or LF) and was not sent");
+        QTest::newRow("CR LF, HTTP") << false << ":SP4T:2:STATE:1\r\n:SP4T:2:STATE:2" << lineBreak;
+        QTest::newRow("CR LF, Telnet") << true << ":SP4T:2:STATE:1\r\n:SP4T:2:STATE:2" << lineBreak;
+        QTest::newRow("LF alone, Telnet") << true << ":SP4T:2:STATE:1\n:SP4T:2:STATE:2" << lineBreak;
+        QTest::newRow("CR alone, HTTP") << false << ":SP4T:2:STATE:1\r:SP4T:2:STATE:2" << lineBreak;
+        QTest::newRow("euro sign, Telnet") << true << QStringLiteral(":SP4T:2:STATE:\u20AC")
+                                           << QStringLiteral("holds the character \"\u20AC\" (U+20AC)");
+        QTest::newRow("outside the basic plane, HTTP")
+            << false << QStringLiteral(":SP4T:2:STATE:\U0001F600") << QStringLiteral("(U+1F600)");
+    }
+    void refusedCommandReachesNoLink()
+    {
+        QFETCH(bool, telnet);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments()));
+        QStringList args{"--host", "127.0.0.1"};
+        if (telnet)
+            args << "--telnet" << QString::number(sim.port(QStringLiteral("telnet"))) << "--http-port" << httpHost(sim);
+        else
+            args << "--http" << httpHost(sim);
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run(args << "send" << command << ":SN?");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        // The next command still gets its own reply.
+        QCOMPARE(r.outLines().last(), QStringLiteral("SN=11912290007"));
+        QVERIFY2(recordedWith(sim, QStringLiteral("STATE")).isEmpty(), qPrintable(sim.recordedCommands().join('\n')));
+    }
+
+    // The device password goes out in the code page: é is in it and reaches the chassis as
+    // typed, € is refused before anything is sent.
+    void passwordOutsideTheCodePageIsRefused_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("e acute") << QStringLiteral("caf\u00E9") << 0 << QString();
+        QTest::newRow("euro sign") << QStringLiteral("caf\u20AC") << 1
+                                   << QStringLiteral("The password holds the character \"\u20AC\" (U+20AC)");
+        QTest::newRow("line break") << QStringLiteral("caf\r\n:SN?") << 1
+                                    << QStringLiteral("The password holds a line break");
+    }
+    void passwordOutsideTheCodePageIsRefused()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments({"--password", QStringLiteral("caf\u00E9")})));
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run({"--host", "127.0.0.1", "--telnet",
+                                              QString::number(sim.port(QStringLiteral("telnet"))), "--http-port",
+                                              httpHost(sim), "--password", password, "send", ":MN?"});
+        QCOMPARE(r.exitCode, exitCode);
+        if (exitCode == 0) {
+            QCOMPARE(r.outLines(), QStringList{QStringLiteral("MN=KV-X3")});
+            return;
+        }
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(sim.recordedCommands().isEmpty(), qPrintable(sim.recordedCommands().join('\n')));
+    }
+
     void initTestCase()
     {
         if (!QFileInfo::exists(SimulatorProcess::binaryPath()))

@@ -54,6 +54,9 @@ private slots:
     void highSpeed();
     void cycles_data();
     void cycles();
+    void commandText_data();
+    void commandText();
+    void commandRefusedByTheProfile();
 
 private:
     void addColumns();
@@ -90,6 +93,63 @@ void SequenceCheckTest::runCheck(ControlMode mode)
     }
     QCOMPARE(result, messages.isEmpty() ? 1 : 0);
     QCOMPARE(table.steps(), after);
+}
+
+// A step is one command on one line of the code page, in either mode, before a run and before a save.
+void SequenceCheckTest::commandText_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("plain") << ":SP4T:1:STATE:2" << QString();
+    QTest::newRow("Latin-1 letters") << QStringLiteral(":NAME:caf\u00E9") << QString();
+    QTest::newRow("CR LF")
+        << ":SP4T:1:STATE:2\r\n:SP4T:1:STATE:3"
+        << "The command of step #2 holds a line break (CR or LF): a step is one command on one line.";
+    QTest::newRow("LF") << ":SN?\nTS1?"
+                        << "The command of step #2 holds a line break (CR or LF): a step is one command on one line.";
+    QTest::newRow("euro sign") << QStringLiteral(":NAME:\u20AC")
+                               << QStringLiteral(
+                                      "The command of step #2 holds the character \"\u20AC\" (U+20AC), which "
+                                      "the chassis cannot receive: only Latin-1 characters can be sent.");
+}
+
+void SequenceCheckTest::commandText()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    const QStringList expected = message.isEmpty() ? QStringList() : QStringList{message};
+    for (const ControlMode mode : {ControlMode::PcControl, ControlMode::HighSpeed}) {
+        const QString unit = mode == ControlMode::PcControl ? QStringLiteral("ms") : Micro;
+        SequenceTable table;
+        table.setSteps(Rows{{"1", ":SN?", "5", unit}, {"2", command, "5", unit}});
+        SequenceRunOptions options;
+        options.mode = mode;
+        ScriptedPrompt prompt;
+        QCOMPARE(ValidateSequence(table, options, prompt), expected.isEmpty() ? 1 : 0);
+        QCOMPARE(prompt.texts(), expected);
+
+        ScriptedPrompt beforeSave;
+        QCOMPARE(CheckSequenceCommands(table, beforeSave), expected.isEmpty() ? 1 : 0);
+        QCOMPARE(beforeSave.texts(), expected);
+    }
+}
+
+void SequenceCheckTest::commandRefusedByTheProfile()
+{
+    SequenceTable table;
+    table.setSteps(Rows{{"1", ":SP4T:1:STATE:2", "5", "ms"}, {"2", ":SP4T:3:STATE:1", "5", "ms"}});
+    SequenceRunOptions options;
+    ScriptedPrompt prompt;
+    QStringList asked;
+    const StepCommandRefusal refusal = [&](const QString& command) {
+        asked << command;
+        return command.contains(QLatin1String(":3:"))
+            ? QStringLiteral("switch 3 (Switch 3) is not active for this profile")
+            : QString();
+    };
+    QCOMPARE(ValidateSequence(table, options, prompt, refusal), 0);
+    QCOMPARE(asked, (QStringList{":SP4T:1:STATE:2", ":SP4T:3:STATE:1"}));
+    QCOMPARE(prompt.texts(), QStringList{"Step #2 cannot run: switch 3 (Switch 3) is not active for this profile."});
 }
 
 void SequenceCheckTest::pcControl_data()

@@ -48,9 +48,11 @@ struct SequenceWindow {
     QPointer<SequenceForm1> form;
     int closedSignals = 0;
 
-    explicit SequenceWindow(bool demo = true)
+    // `mayEdit`: the logged-in profile holds the right to manual commands.
+    explicit SequenceWindow(bool demo = true, bool mayEdit = true)
     {
         fx.core.conn.DemoMode = demo ? True : False;
+        fx.core.login.ManualCommandsAllowed = mayEdit ? True : False;
         form = new SequenceForm1(fx.core, poll, services());
         form->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(form, &SequenceForm1::closed, [this] { ++closedSignals; });
@@ -404,6 +406,60 @@ private slots:
         QTRY_VERIFY(!w.form);
         if (!running)
             QVERIFY(w.fx.prompt.shown.isEmpty());
+    }
+
+    // Without the right to manual commands the table is not edited, by the mouse, the keys or the
+    // tools; a sequence as recalled still runs, and a double-click still tries its step.
+    void withoutTheRightTheTableRunsAsItStands()
+    {
+        SequenceWindow w(true, false);
+        QVERIFY(QTest::qWaitForWindowActive(w.form));
+        QVERIFY(w.find("LabelEditingRefused")->isVisible());
+        w.table().setSteps(steps({{":SPDT:1:State:2", "5", "ms"}, {":SP4T:2:State:3", "5", "ms"}}));
+        const QList<SequenceTable::Cells> recalled = w.table().steps();
+
+        w.clickCell(2, SequenceTable::CommandColumn);
+        QVERIFY(!w.editor());
+        QVERIFY(w.fx.prompt.shown.isEmpty());
+        const QString refusal = QStringLiteral("Editing the sequence table needs the right to manual commands");
+        int refusals = 0;
+        for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_F2, Qt::Key_Return}) {
+            QTest::keyClick(&w.view(), key);
+            QVERIFY(!w.editor());
+            QCOMPARE(w.fx.prompt.texts().filter(refusal).size(), ++refusals);
+        }
+        for (const char* tool : {"CommandNew", "CommandCycleCheck"}) {
+            QTest::mouseClick(w.find<QPushButton>(tool), Qt::LeftButton);
+            QCOMPARE(w.fx.prompt.texts().filter(refusal).size(), ++refusals);
+        }
+        QCOMPARE(w.table().steps(), recalled);
+
+        QTest::mouseDClick(w.view().viewport(), Qt::LeftButton, {}, w.cellCentre(1, SequenceTable::CommandColumn));
+        QCOMPARE(w.fx.prompt.texts().last(), QStringLiteral("Step #1 Completed"));
+        QCOMPARE(w.fx.core.engine.demo.DemoStates[0], qint16(2));
+        w.find<QCheckBox>("CheckContinuous")->click();
+        w.find<QLineEdit>("TextCycles")->setText(QStringLiteral("1"));
+        QTest::mouseClick(w.find<QPushButton>("CommandRun"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return w.find("CommandRun")->isEnabled(); }, 5000));
+        QCOMPARE(w.fx.core.engine.demo.DemoStates[1], qint16(3));
+    }
+
+    // A step that is not one line of the code page is neither saved nor run.
+    void stepTextTheChassisCannotTakeIsRefused()
+    {
+        SequenceWindow w;
+        w.table().setSteps(steps({{QStringLiteral(":SPDT:1:State:2\u20AC"), "5", "ms"}}));
+        w.chosenFile = w.fx.appFolder() + QStringLiteral("/seq.dat");
+        QTest::mouseClick(w.find<QToolButton>("PictureSave"), Qt::LeftButton);
+        QVERIFY(w.chooserCaptions.isEmpty());
+        QVERIFY(!QFile::exists(w.chosenFile));
+        const QString named = QStringLiteral("The command of step #1 holds the character \"\u20AC\" (U+20AC)");
+        QCOMPARE(w.fx.prompt.texts().filter(named).size(), 1);
+        w.find<QCheckBox>("CheckContinuous")->click();
+        w.find<QLineEdit>("TextCycles")->setText(QStringLiteral("1"));
+        QTest::mouseClick(w.find<QPushButton>("CommandRun"), Qt::LeftButton);
+        QCOMPARE(w.fx.prompt.texts().filter(named).size(), 2);
+        QCOMPARE(w.fx.core.engine.demo.DemoStates[0], qint16(0));
     }
 
     // A demo run of two cycles: "Current:" counts them, the controls come back, an empty row is

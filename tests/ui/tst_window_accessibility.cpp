@@ -221,6 +221,7 @@ private slots:
     void sequenceWindow()
     {
         CoreFixture fx;
+        fx.core.login.ManualCommandsAllowed = True;
         StatusPoll poll(fx.core);
         SequenceForm1 sequence(fx.core, poll);
         sequence.show();

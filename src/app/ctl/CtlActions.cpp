@@ -16,7 +16,7 @@ int sendCommands(AppCore& core, const QStringList& commands)
             const QString reply = core.RunCommand(CommandEngine::MainChannel, part, true);
             ConsoleOutput::line(reply);
             if (replyFailed(core, reply)) {
-                ConsoleOutput::error(QStringLiteral("Command failed: ") + part);
+                ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(part));
                 status = 1;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "engine/ButtonFileLoading.h"
+#include "engine/ChassisRights.h"
 #include "engine/buttons/ButtonTextRules.h"
 
 namespace {
@@ -114,6 +115,8 @@ bool ButtonEditorSession::setTabName(const QString& text)
 
 bool ButtonEditorSession::save()
 {
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::CustomButtons))
+        return false;
     const QString path = core_.ConfigFilePath;
     QString error;
     if (!WriteButtonsConfig(path, tabNames_, buttons_, &error)) {
@@ -143,6 +146,8 @@ bool ButtonEditorSession::invalidFilename(const QString& path)
 
 bool ButtonEditorSession::saveAs(const QString& path)
 {
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::CustomButtons))
+        return false;
     if (invalidFilename(path))
         return false;
     const QString previous = core_.ConfigFilePath;
@@ -157,6 +162,8 @@ bool ButtonEditorSession::saveAs(const QString& path)
 
 bool ButtonEditorSession::load(const QString& path)
 {
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::CustomButtons))
+        return false;
     if (invalidFilename(path))
         return false;
     const QString previous = core_.ConfigFilePath;

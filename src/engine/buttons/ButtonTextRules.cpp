@@ -1,19 +1,15 @@
 #include "engine/buttons/ButtonTextRules.h"
 
+#include "base/CodePage.h"
+
 namespace {
 
 QString lineBreakOrForeignCharacter(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            return QStringLiteral("A button file keeps one line per text: line breaks cannot be stored.");
-        if (c.unicode() > 0xFF) {
-            // A character outside the basic plane arrives as two halves; both are shown.
-            const qsizetype at = text.indexOf(c);
-            const QString shown = c.isHighSurrogate() && at + 1 < text.size() ? text.mid(at, 2) : QString(c);
-            return QStringLiteral("The character \"%1\" cannot be stored in a button file (Latin-1 only).").arg(shown);
-        }
-    }
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return QStringLiteral("A button file keeps one line per text: line breaks cannot be stored.");
+    if (const QString shown = CodePage::firstForeignCharacter(text); !shown.isEmpty())
+        return QStringLiteral("The character \"%1\" cannot be stored in a button file (Latin-1 only).").arg(shown);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "engine/device/EthernetFieldChecks.h"
 
+#include "base/CodePage.h"
+
 namespace EthernetFieldChecks {
 
 namespace {
@@ -81,6 +83,12 @@ std::optional<EthernetRefusal> firstRefusal(const EthernetFormValues& values, bo
         return EthernetRefusal{QString::fromLatin1(SemicolonInSshLogin), PromptIcon::Information};
     if (endsTextEarly(values.password))
         return EthernetRefusal{QString::fromLatin1(SemicolonInPassword), PromptIcon::Information};
+    // The chassis would store "?" for a character outside the code page: another password than the one typed.
+    if (QString why = CodePage::refusal(QStringLiteral("The password"), values.password); !why.isEmpty())
+        return EthernetRefusal{why, PromptIcon::Critical};
+    if (QString why = CodePage::refusal(QStringLiteral("The SSH login name"), values.sshLogin);
+        sshSupported && !why.isEmpty())
+        return EthernetRefusal{why, PromptIcon::Critical};
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "model/sequences/SequenceCheck.h"
 
+#include "base/CodePage.h"
 #include "base/NumericText.h"
 #include "base/OperatorPrompt.h"
 #include "model/sequences/SequencePasses.h"
@@ -34,6 +35,17 @@ QString step(int row)
 QString illegalDwell(int row, const QString& modeLimit)
 {
     return QStringLiteral("Ilegal Dwell in step #") + QString::number(row) + QStringLiteral("\r\n") + modeLimit;
+}
+
+// A command the chassis would receive as two lines, or with "?" for a character, is no step.
+void checkCommandText(const SequenceTable& table, int row, CheckReport& report)
+{
+    const QString command = table.cell(row, SequenceTable::CommandColumn);
+    const QString subject = QStringLiteral("The command of step #") + QString::number(row);
+    if (command.contains(QLatin1Char('\r')) || command.contains(QLatin1Char('\n')))
+        report.tell(subject + QStringLiteral(" holds a line break (CR or LF): a step is one command on one line."));
+    else if (const QString why = CodePage::refusal(subject, command); !why.isEmpty())
+        report.tell(why);
 }
 
 void trimEmptyTail(SequenceTable& table)
@@ -89,7 +101,8 @@ void checkPcControlStep(SequenceTable& table, int row, CheckReport& report)
 
 }
 
-int ValidateSequence(SequenceTable& table, const SequenceRunOptions& options, OperatorPrompt& prompt)
+int ValidateSequence(SequenceTable& table, const SequenceRunOptions& options, OperatorPrompt& prompt,
+                     const StepCommandRefusal& refusal)
 {
     CheckReport report(prompt);
     trimEmptyTail(table);
@@ -109,6 +122,19 @@ int ValidateSequence(SequenceTable& table, const SequenceRunOptions& options, Op
             checkHighSpeedStep(table, row, report);
         else
             checkPcControlStep(table, row, report);
+        checkCommandText(table, row, report);
+        if (refusal) {
+            if (const QString why = refusal(table.cell(row, SequenceTable::CommandColumn)); !why.isEmpty())
+                report.tell(step(row) + QStringLiteral(" cannot run: ") + why + QLatin1Char('.'));
+        }
     }
+    return report.failed() ? 0 : 1;
+}
+
+int CheckSequenceCommands(const SequenceTable& table, OperatorPrompt& prompt)
+{
+    CheckReport report(prompt);
+    for (int row = 1; row <= table.stepCount(); ++row)
+        checkCommandText(table, row, report);
     return report.failed() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "ui/main/MainForm.h"
 
 #include "engine/AppCore.h"
+#include "engine/ChassisRights.h"
 #include "engine/LogInDecision.h"
 #include "engine/StartChecks.h"
 #include "engine/StatusPoll.h"
@@ -285,6 +286,8 @@ void MainForm::openPowerUpConfig()
     // that this click interrupted, is caught here.
     if (!session_->powerUpEnabled() || core_.activity.busy())
         return;
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::PowerUpStates))
+        return;
     // The poll's queries would run inside the window's waits, between its reads and writes.
     const bool polling = poll_->isRunning();
     poll_->stop();
@@ -296,6 +299,8 @@ void MainForm::openPowerUpConfig()
 
 void MainForm::openEthernetConfig()
 {
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::EthernetSettings))
+        return;
     poll_->stop();
     // Over USB the dialog works on the chassis chosen last; over Ethernet it uses Etr_Ctrl alone.
     if (!isSet(core_.conn.EthernetMode) && !isSet(core_.conn.DemoMode))
@@ -308,6 +313,8 @@ void MainForm::openEthernetConfig()
 
 void MainForm::openButtonsEditor()
 {
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::CustomButtons))
+        return;
     auto* window = new CustomButtonsForm(core_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &CustomButtonsForm::closed, this, [this] {
@@ -333,6 +340,8 @@ void MainForm::openFirmwareInfo()
                          PromptIcon::Information, PromptButtons::Ok);
         return;
     }
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::Firmware))
+        return;
     poll_->stop();
     auto* window = new FirmwareInfoForm(core_, FirmwareWindowServices::standard(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,7 @@
 #include "ui/sequences/SequenceForm1.h"
 
 #include "engine/AppCore.h"
+#include "engine/ChassisRights.h"
 #include "engine/StatusPoll.h"
 #include "model/sequences/CycleCheck.h"
 #include "model/sequences/DeviceSequenceSeries.h"
@@ -78,6 +79,21 @@ void SequenceForm1::buildLayout()
     view_->setMinimumWidth(560);
     auto* note = new QLabel(QStringLiteral("Notes: SCPI commands cannot exceed 60 characters per step."), this);
     note->setObjectName(QStringLiteral("LabelNote"));
+    // Shown for a profile without the right to edit: a click on a cell opens no editor.
+    editingRefused_ = new QLabel(QStringLiteral("This profile may recall and run sequences; editing the table needs "
+                                                "the right to manual commands."),
+                                 this);
+    editingRefused_->setObjectName(QStringLiteral("LabelEditingRefused"));
+    editingRefused_->setWordWrap(true);
+    editingRefused_->setStyleSheet(QStringLiteral("QLabel { color: #C00000; }"));
+    editingRefused_->setVisible(!ChassisRights::allows(core_.login, ChassisRights::Change::SequenceTable));
+    view_->setEditingGate([this](bool tell) {
+        if (ChassisRights::allows(core_.login, ChassisRights::Change::SequenceTable))
+            return true;
+        if (tell)
+            ChassisRights::allowChange(core_, ChassisRights::Change::SequenceTable);
+        return false;
+    });
 
     options_ = new RunOptionsBox(this);
     run_ = new QPushButton(QStringLiteral("Run"), this);
@@ -100,6 +116,7 @@ void SequenceForm1::buildLayout()
     auto* left = new QVBoxLayout;
     left->addWidget(view_, 1);
     left->addWidget(note);
+    left->addWidget(editingRefused_);
 
     auto* current = new QHBoxLayout;
     current->addWidget(currentLabel_);
@@ -192,7 +209,8 @@ void SequenceForm1::onRun()
     InUse inUse(*this);
     view_->hideEditors();
     SequenceRunOptions options = options_->options(mode_);
-    if (ValidateSequence(table_, options, core_.prompt) == 0)
+    const auto switchRefusal = [this](const QString& command) { return core_.gate.switchRefusal(command); };
+    if (ValidateSequence(table_, options, core_.prompt, switchRefusal) == 0)
         return;
     if (mode_ == ControlMode::PcControl)
         runFromPc(options);
@@ -253,6 +271,8 @@ void SequenceForm1::onStop()
 void SequenceForm1::onNew()
 {
     view_->hideEditors();
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::SequenceTable))
+        return;
     table_.reset();
     view_->openEditor({1, SequenceTable::CommandColumn});
 }
@@ -260,6 +280,8 @@ void SequenceForm1::onNew()
 void SequenceForm1::onCycleCheck()
 {
     view_->hideEditors();
+    if (!ChassisRights::allowChange(core_, ChassisRights::Change::SequenceTable))
+        return;
     BuildCycleCheck(table_, core_.chassis, tools_->cycleCheckDwell());
 }
 
@@ -267,6 +289,11 @@ void SequenceForm1::onSave()
 {
     InUse inUse(*this);
     view_->hideEditors();
+    // A file holds the code page's characters, a step one line: the table is saved as it shows or not at all.
+    if (CheckSequenceCommands(table_, core_.prompt) == 0) {
+        run_->setFocus();
+        return;
+    }
     const QString path =
         services_.chooseFile ? services_.chooseFile(this, QStringLiteral("Save Sequence File")) : QString();
     if (!path.isEmpty() && !unloading_) {

@@ -90,6 +90,7 @@ private:
     QPushButton* stop_;
     QLabel* currentLabel_;
     QLabel* currentValue_;
+    QLabel* editingRefused_;
 
     int inUse_ = 0;
     bool unloading_ = false;

@@ -55,7 +55,7 @@ void SequenceTableView::setMode(ControlMode mode)
 
 void SequenceTableView::openEditor(Cell cell, Selection selection)
 {
-    if (!isVisible() || cell.stepRow < 1 || cell.stepRow > table_.stepCount())
+    if (!isVisible() || cell.stepRow < 1 || cell.stepRow > table_.stepCount() || !editingAllowed(false))
         return;
     rowSelection_ = false;
     const QModelIndex target = table_.index(cell.stepRow - 1, cell.column);
@@ -133,6 +133,17 @@ void SequenceTableView::mouseDoubleClickEvent(QMouseEvent* event)
 void SequenceTableView::keyPressEvent(QKeyEvent* event)
 {
     const int row = currentIndex().isValid() ? currentIndex().row() + 1 : 1;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (!editingAllowed(true))
+            return;
+        break;
+    default: break;
+    }
     switch (event->key()) {
     case Qt::Key_Delete: {
         const int current = deleteRow(table_, row);

@@ -4,6 +4,7 @@
 #include "model/sequences/SequenceOptions.h"
 
 #include <QTableView>
+#include <functional>
 
 class SequenceCellDelegate;
 class SequenceTable;
@@ -25,6 +26,9 @@ public:
     SequenceTable& table() const { return table_; }
     SequenceCellDelegate& cellDelegate() const { return *delegate_; }
     void setMode(ControlMode mode);
+    // Asked before any edit: false refuses it (`tell`: the operator is told why). A click then
+    // only selects the cell, and the keys that edit (Enter, F2, Delete, Insert) are refused.
+    void setEditingGate(std::function<bool(bool tell)> gate) { editingGate_ = std::move(gate); }
 
     // Opens the editor on a cell of a step row.
     void openEditor(SequenceEditorMoves::Cell cell,
@@ -50,6 +54,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    bool editingAllowed(bool tell) const { return !editingGate_ || editingGate_(tell); }
     void carryOut(const SequenceEditorMoves::Move& move);
     void selectRow(int stepRow);
     int firstVisibleStepRow() const;
@@ -58,4 +63,5 @@ private:
     SequenceTable& table_;
     SequenceCellDelegate* delegate_;
     bool rowSelection_ = false;
+    std::function<bool(bool tell)> editingGate_;
 };
