@@ -127,6 +127,8 @@ struct MessageBoxCore {
         core.paths.AppFolder = dir.path();
         core.paths.chooseKeyFolder(dir.path() + QStringLiteral("/public-absent"));
         initialize(core);
+        // The sequence table is edited here, which needs the right to manual commands.
+        core.login.ManualCommandsAllowed = True;
     }
     QTemporaryDir dir;
     MessageBoxPrompt prompt;

@@ -435,7 +435,8 @@ private slots:
         QCOMPARE(w.table().steps(), recalled);
 
         QTest::mouseDClick(w.view().viewport(), Qt::LeftButton, {}, w.cellCentre(1, SequenceTable::CommandColumn));
-        QCOMPARE(w.fx.prompt.texts().last(), QStringLiteral("Step #1 Completed"));
+        // The step runs once the double-click has been handled.
+        QTRY_COMPARE(w.fx.prompt.texts().last(), QStringLiteral("Step #1 Completed"));
         QCOMPARE(w.fx.core.engine.demo.DemoStates[0], qint16(2));
         w.find<QCheckBox>("CheckContinuous")->click();
         w.find<QLineEdit>("TextCycles")->setText(QStringLiteral("1"));
