@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (verdict == SshLineReply::Verdict::Lost && !reply.isEmpty())
         __builtin_trap();
+    // A complete reply is one line: its only LF is its last byte.
+    if (verdict == SshLineReply::Verdict::Complete && reply.indexOf('\n') != reply.size() - 1)
+        __builtin_trap();
     (void)QString::fromLatin1(reply);
     return 0;
 }

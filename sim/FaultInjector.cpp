@@ -11,8 +11,33 @@ constexpr int kOversizedLength = 1024 * 1024;
 FaultInjector::FaultInjector(const SimOptions& o)
     : m_delayMs(o.delayMs), m_silentAfter(o.silentAfter), m_garbage(o.garbage), m_dropMidReply(o.dropMidReply),
       m_resetBeforeReply(o.resetBeforeReply), m_oneByteChunks(o.oneByteChunks), m_oversized(o.oversizedReply),
-      m_hidNoise(o.hidNoise), m_hidNoEcho(o.hidNoEcho), m_statusReply(o.statusReply)
+      m_hidNoise(o.hidNoise), m_hidNoEcho(o.hidNoEcho), m_greetingDelayMs(o.greetingDelayMs),
+      m_twoLineGreeting(o.twoLineGreeting), m_telnetOptions(o.telnetOptions), m_extraLine(o.extraLine),
+      m_statusReply(o.statusReply)
 {
+}
+
+QList<QByteArray> FaultInjector::greetingLines(const QByteArray& greeting) const
+{
+    if (!m_twoLineGreeting)
+        return {greeting};
+    return {greeting, QByteArrayLiteral("One command per line, please")};
+}
+
+QByteArray FaultInjector::frame(const QByteArray& reply) const
+{
+    QByteArray out = reply + "\r\n";
+    if (!m_extraLine.isEmpty())
+        out += m_extraLine + "\r\n";
+    return out;
+}
+
+QByteArray FaultInjector::telnetOpening() const
+{
+    if (!m_telnetOptions)
+        return {};
+    // IAC WILL ECHO, IAC WILL SUPPRESS-GO-AHEAD, IAC DO TERMINAL-TYPE: what a Telnet server often opens with.
+    return QByteArrayLiteral("\xFF\xFB\x01\xFF\xFB\x03\xFF\xFD\x18");
 }
 
 std::optional<QByteArray> FaultInjector::statusReplyFor(const QByteArray& command) const

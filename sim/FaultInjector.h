@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <optional>
 
 struct SimOptions;
@@ -33,6 +34,16 @@ public:
     int hidNoise() const { return m_hidNoise; }
     bool hidNoEcho() const { return m_hidNoEcho; }
 
+    // How long a new Telnet or SSH session waits for its greeting; commands wait behind it.
+    int greetingDelayMs() const { return m_greetingDelayMs; }
+    // The greeting as it goes out: one line, or two that are written one after the other.
+    QList<QByteArray> greetingLines(const QByteArray& greeting) const;
+    // Option negotiation a Telnet session opens with (empty: none).
+    QByteArray telnetOpening() const;
+    // A Telnet or SSH reply line as it goes out: the text and CR LF, then the extra line nobody
+    // asked for (in the same write) when one was chosen.
+    QByteArray frame(const QByteArray& reply) const;
+
 private:
     int m_delayMs;
     int m_silentAfter;
@@ -45,5 +56,9 @@ private:
     bool m_oversized;
     int m_hidNoise;
     bool m_hidNoEcho;
+    int m_greetingDelayMs;
+    bool m_twoLineGreeting;
+    bool m_telnetOptions;
+    QByteArray m_extraLine;
     std::optional<QByteArray> m_statusReply;
 };

@@ -94,6 +94,10 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
     flag("oversized-reply", "pad replies to about 1 MB");
     value("hid-noise", "input reports with other opcodes before each echo", "N");
     flag("hid-no-echo", "never echo the opcode over USB");
+    value("greeting-delay-ms", "send the Telnet and SSH greeting N ms after the session opens", "N");
+    flag("two-line-greeting", "greet in two lines, each written on its own");
+    flag("telnet-options", "send Telnet option negotiation before the greeting");
+    value("extra-line", "follow every Telnet and SSH reply with the line TEXT nobody asked for", "TEXT");
     value("boot-away-ms", "time a USB chassis is gone while it resets into its boot loader (500)", "N");
     value("boot-status", "the boot loader's answer to a record instead of O", "CHAR");
     flag("boot-silent", "the boot loader never answers a record");
@@ -226,6 +230,7 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
     const CountOption counts[] = {{"delay-ms", &o.delayMs},
                                   {"silent-after", &o.silentAfter},
                                   {"hid-noise", &o.hidNoise},
+                                  {"greeting-delay-ms", &o.greetingDelayMs},
                                   {"boot-away-ms", &o.bootAwayMs}};
     for (const CountOption& co : counts) {
         if (has(co.name) && !toCount(str(co.name), *co.target)) {
@@ -239,6 +244,15 @@ bool parseSimOptions(const QStringList& arguments, SimOptions& o, QString& error
     o.oneByteChunks = has("one-byte-chunks");
     o.oversizedReply = has("oversized-reply");
     o.hidNoEcho = has("hid-no-echo");
+    o.twoLineGreeting = has("two-line-greeting");
+    o.telnetOptions = has("telnet-options");
+    if (has("extra-line")) {
+        o.extraLine = str("extra-line").toLatin1();
+        if (o.extraLine.isEmpty() || o.extraLine.contains('\r') || o.extraLine.contains('\n')) {
+            error = QStringLiteral("--extra-line takes one non-empty line");
+            return false;
+        }
+    }
     if (has("boot-status")) {
         const QByteArray status = str("boot-status").toLatin1();
         if (status.size() != 1) {

@@ -53,6 +53,11 @@ struct SimOptions {
     bool oversizedReply = false;
     int hidNoise = 0;
     bool hidNoEcho = false;
+    // The session's opening and what follows a reply (Telnet and SSH shells).
+    int greetingDelayMs = 0;       // the greeting goes out this long after the session opens
+    bool twoLineGreeting = false;  // the greeting is two lines, each in a write of its own
+    bool telnetOptions = false;    // Telnet option negotiation before the greeting
+    QByteArray extraLine;          // empty: none; else a line nobody asked for after every reply
     // The boot loader a USB chassis resets into when its last stored byte is "Y".
     int bootAwayMs = 500;       // how long it is gone from the bus after the reset
     char bootStatus = 'O';      // its answer to a record other than the end record

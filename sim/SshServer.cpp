@@ -168,7 +168,15 @@ void SshServer::serve(ssh_session session, int fd)
                     if (open && !line.trimmed().isEmpty())
                         open = answer(session, channel, line);
             } else if (m_core.options().greeting) {
-                open = write(channel, m_core.networkChassis().greeting() + "\r\n");
+                // Lines the client sends meanwhile wait in the channel and are answered after the greeting.
+                sleepUnlessStopping(m_core.faults().greetingDelayMs());
+                QList<QByteArray> greeting;
+                {
+                    QMutexLocker locker(&m_core.lock());
+                    greeting = m_core.faults().greetingLines(m_core.networkChassis().greeting());
+                }
+                for (const QByteArray& line : greeting)
+                    open = open && write(channel, line + "\r\n");
             }
             char buffer[4096];
             while (open && !m_stop && ssh_channel_is_open(channel) && !ssh_channel_is_eof(channel)) {
@@ -280,7 +288,7 @@ bool SshServer::answer(ssh_session session, ssh_channel channel, const QByteArra
         if (!reply)
             return true;  // silent
         QMutexLocker locker(&m_core.lock());
-        bytes = faults.distort(*reply) + "\r\n";
+        bytes = faults.frame(faults.distort(*reply));
     }
     sleepUnlessStopping(faults.delayMs());
     if (faults.resetBeforeReply()) {

@@ -5,6 +5,7 @@
 #include "SimulatorCore.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -18,11 +19,33 @@ public:
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, &TelnetSession::receive);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        if (core.options().greeting)
-            socket->write(core.networkChassis().greeting() + "\r\n");
+        const FaultInjector& faults = core.faults();
+        if (!faults.telnetOpening().isEmpty()) {
+            socket->write(faults.telnetOpening());
+            socket->flush();
+        }
+        if (!core.options().greeting)
+            return;
+        // Commands that come before a late greeting are answered after it, as a chassis busy starting its
+        // session would.
+        m_busy = true;
+        if (faults.greetingDelayMs() > 0)
+            QTimer::singleShot(faults.greetingDelayMs(), this, &TelnetSession::greet);
+        else
+            greet();
     }
 
 private:
+    void greet()
+    {
+        for (const QByteArray& line : m_core.faults().greetingLines(m_core.networkChassis().greeting())) {
+            m_socket->write(line + "\r\n");
+            m_socket->flush();
+        }
+        m_busy = false;
+        next();
+    }
+
     void receive()
     {
         for (const QByteArray& line : m_lines.feed(m_socket->readAll()))
@@ -40,11 +63,12 @@ private:
                 continue;
             m_busy = true;
             const ReplyWriter::Connection c{m_socket, [s = m_socket] { s->flush(); }, [s = m_socket] { s->abort(); }};
-            ReplyWriter::send(c, m_core.faults().distort(*reply) + "\r\n", m_core.faults(), [this](bool open) {
-                m_busy = false;
-                if (open)
-                    next();
-            });
+            ReplyWriter::send(c, m_core.faults().frame(m_core.faults().distort(*reply)), m_core.faults(),
+                              [this](bool open) {
+                                  m_busy = false;
+                                  if (open)
+                                      next();
+                              });
         }
     }
 

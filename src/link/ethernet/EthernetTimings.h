@@ -5,13 +5,16 @@
 struct EthernetTimings {
     int httpTimeoutMs = 4000;        // each of resolve, connect, send and receive of one HTTP try
     int telnetConnectMs = 4000;      // opening the Telnet session
-    int telnetGreetingMs = 500;      // reading the greeting line after the session opens
+    int telnetGreetingMs = 2000;     // longest wait for the greeting; the wait ends at its line end
     int telnetReplyMs = 2000;        // one Telnet reply line
     int reopenPauseMs = 4000;        // pause before the second try to open a Telnet session
     int sshConnectMs = 4000;         // TCP connect and key exchange
     int sshAuthMs = 4000;            // password log-in and opening the session channel
-    int sshGreetingMs = 2000;        // the line the chassis sends when the channel opens
+    int sshGreetingMs = 2000;        // longest wait for the line the chassis sends when the channel opens
     int sshReplyMs = 4000;           // one SSH reply line
+    // After the greeting's line end, how long the chassis must stay quiet for the greeting to be
+    // over (Telnet and SSH): a greeting of several lines, written one by one, is read whole.
+    int greetingSettleMs = 100;
 };
 
 // A reply longer than this is not a chassis reply: the try counts as failed.

@@ -146,11 +146,14 @@ QString Etr_Ctrl::SshQuery(const QString& command)
 {
     SshTransport::LineStep step(ssh_, command.toLatin1() + '\n', timings.sshReplyMs);
     sequencer_.run(step);
-    if (step.lost())
+    if (!ssh_.isOpen())
         SshIsOpen = False;  // the next query opens a new session
+    // A closed or broken connection is a chassis that did not answer, like a silent one.
+    if (step.lost())
+        return NoAnswer;
     if (step.sendFailed())
         return QStringLiteral("ERROR");
-    if (step.lost() || step.reply().isEmpty())
+    if (step.reply().isEmpty())
         return NoAnswer;
     return QString::fromLatin1(step.reply());
 }
@@ -159,7 +162,7 @@ QString Etr_Ctrl::SshSend(const QString& command)
 {
     SshTransport::LineStep step(ssh_, command.toLatin1() + '\n', timings.sshReplyMs);
     sequencer_.run(step);
-    if (step.lost())
+    if (!ssh_.isOpen())
         SshIsOpen = False;
     return step.sendFailed() ? QStringLiteral("-1") : QStringLiteral("1");
 }

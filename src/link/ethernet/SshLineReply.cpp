@@ -10,8 +10,11 @@ Verdict judge(QByteArray& reply, bool channelOpen)
         reply.clear();
         return Verdict::Lost;
     }
-    if (reply.contains('\n'))
+    const qsizetype lineEnd = reply.indexOf('\n');
+    if (lineEnd >= 0) {
+        reply.truncate(lineEnd + 1);
         return Verdict::Complete;
+    }
     return Verdict::Waiting;
 }
 

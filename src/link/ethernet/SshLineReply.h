@@ -12,7 +12,8 @@ enum class Verdict {
 };
 
 // `reply`: everything read since the line went out; `channelOpen`: false once the channel has
-// ended, failed or delivered more than a reply can hold. A lost reply is cleared.
+// ended, failed or delivered more than a reply can hold. A lost reply is cleared; a complete one is
+// cut after its first LF, since what follows that line answers nothing.
 Verdict judge(QByteArray& reply, bool channelOpen);
 
 }

@@ -67,7 +67,8 @@ bool SshTransport::readAvailable(QByteArray& into)
 
 SshTransport::OpenStep::OpenStep(SshTransport& t, Target target, const SshKnownHosts& knownHosts,
                                  const EthernetTimings& timings)
-    : t_(t), openingsAtRequest_(t.openings_), target_(std::move(target)), knownHosts_(knownHosts), timings_(timings)
+    : t_(t), openingsAtRequest_(t.openings_), target_(std::move(target)), knownHosts_(knownHosts), timings_(timings),
+      greeting_(timings.sshGreetingMs, timings.greetingSettleMs)
 {
 }
 
@@ -213,16 +214,17 @@ bool SshTransport::OpenStep::advance()
         if (!succeeded(ssh().ssh_channel_request_shell(t_.channel_), SSH_AGAIN, SSH_OK, NoChannel))
             return phase_ == Phase::Done;
         phase_ = Phase::Greeting;
-        deadline_ = QDeadlineTimer(timings_.sshGreetingMs);
+        greeting_.start();
     }
 
-    // The greeting line is read and thrown away.
-    const bool alive = t_.readAvailable(greeting_);
+    // The greeting is read and thrown away.
+    QByteArray arrived;
+    const bool alive = t_.readAvailable(arrived);
     if (!alive) {
         finish(NoChannel);
         return true;
     }
-    if (greeting_.contains('\n') || deadline_.hasExpired())
+    if (greeting_.feed(arrived))
         finish(Opened);
     return phase_ == Phase::Done;
 }
@@ -236,10 +238,11 @@ void SshTransport::LineStep::begin()
 {
     deadline_ = QDeadlineTimer(replyMs_);
     if (!t_.channel_) {
-        sendFailed_ = done_ = true;
+        sendFailed_ = lost_ = done_ = true;
         return;
     }
-    // Text left over from an earlier exchange (a reply that came too late) is not this reply.
+    // What came before the line (a late greeting, a line nobody asked for, a reply that came too late)
+    // is not its reply; reading it also finds a connection the chassis has closed.
     QByteArray stale;
     if (!t_.readAvailable(stale)) {
         t_.close();
@@ -266,8 +269,9 @@ bool SshTransport::LineStep::advance()
         pending_.remove(0, n);
         if (!pending_.isEmpty()) {
             if (deadline_.hasExpired()) {
+                // The chassis took no more of the line: a send that failed on a connection still up.
                 t_.close();
-                sendFailed_ = lost_ = done_ = true;
+                sendFailed_ = done_ = true;
             }
             return done_;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/ethernet/EthernetTimings.h"
+#include "link/ethernet/GreetingReader.h"
 #include "link/ethernet/SshKnownHosts.h"
 #include "link/ethernet/WireStep.h"
 
@@ -79,7 +80,7 @@ private:
     const SshKnownHosts& knownHosts_;
     EthernetTimings timings_;
     QDeadlineTimer deadline_;
-    QByteArray greeting_;
+    GreetingReader greeting_;
     QString hostKeyMessage_;
     Phase phase_ = Phase::Connecting;
     int result_ = 0;
@@ -91,9 +92,12 @@ public:
     void begin() override;
     bool advance() override;
 
+    // The line could not be sent (the session is closed).
     bool sendFailed() const { return sendFailed_; }
-    // The channel ended, broke or flooded: the session is closed.
+    // The connection was found ended, broke or flooded (before the line went out, while it was sent or
+    // while its reply was awaited): the session is closed and nothing answered.
     bool lost() const { return lost_; }
+    // The reply line: the text up to the first LF that followed the line.
     QByteArray reply() const { return reply_; }
 
 private:

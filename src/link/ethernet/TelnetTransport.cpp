@@ -17,6 +17,21 @@ bool TelnetTransport::isConnected() const
     return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
 }
 
+bool TelnetTransport::dropWaitingInput()
+{
+    QTcpSocket* s = socket_.get();
+    if (!s)
+        return false;
+    // A zero wait pulls in what has arrived without the event loop; a flood cannot hold us here.
+    for (int pieces = 0; pieces < 64 && s->state() == QAbstractSocket::ConnectedState; ++pieces) {
+        filter_.filter(s->readAll());
+        if (!s->waitForReadyRead(0))
+            break;
+    }
+    filter_.filter(s->readAll());
+    return s->state() == QAbstractSocket::ConnectedState;
+}
+
 bool TelnetTransport::close()
 {
     if (socket_) {
@@ -30,8 +45,7 @@ bool TelnetTransport::close()
 TelnetTransport::OpenStep::OpenStep(TelnetTransport& t, const QString& host, const QString& portText,
                                     const EthernetTimings& timings)
     : t_(t), openingsAtRequest_(t.openings_), host_(host.trimmed()), portText_(portText.trimmed()),
-      connectMs_(timings.telnetConnectMs),
-      greetingMs_(timings.telnetGreetingMs)
+      connectMs_(timings.telnetConnectMs), greeting_(timings.telnetGreetingMs, timings.greetingSettleMs)
 {
 }
 
@@ -67,7 +81,7 @@ bool TelnetTransport::OpenStep::advance()
         if (s->state() == QAbstractSocket::ConnectedState) {
             s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             phase_ = Phase::Greeting;
-            deadline_ = QDeadlineTimer(greetingMs_);
+            greeting_.start();
         } else if (s->state() == QAbstractSocket::UnconnectedState || deadline_.hasExpired()) {
             t_.close();
             phase_ = Phase::Failed;
@@ -77,8 +91,7 @@ bool TelnetTransport::OpenStep::advance()
         }
     }
     // The greeting is read and thrown away; a chassis that sends none costs the greeting wait.
-    greeting_ += t_.filter_.filter(s->readAll());
-    if (greeting_.contains('\n') || deadline_.hasExpired() || greeting_.size() > MaxReplyBytes) {
+    if (greeting_.feed(t_.filter_.filter(s->readAll()))) {
         phase_ = s->state() == QAbstractSocket::ConnectedState ? Phase::Open : Phase::Failed;
         if (phase_ == Phase::Open)
             ++t_.openings_;
@@ -104,9 +117,9 @@ void TelnetTransport::LineStep::begin()
         failed_ = done_ = true;
         return;
     }
-    // Bytes left over from an earlier exchange (a reply that came too late) are not this reply.
-    t_.filter_.filter(s->readAll());
-    if (s->write(line_) != line_.size()) {
+    // What came before the command (a late greeting, a line nobody asked for, a reply that came too
+    // late) is not its reply.
+    if (!t_.dropWaitingInput() || s->write(line_) != line_.size()) {
         failed_ = done_ = true;
         return;
     }
@@ -127,7 +140,10 @@ bool TelnetTransport::LineStep::advance()
         received_ = true;
         reply_ += t_.filter_.filter(raw);
     }
-    if (reply_.contains('\n')) { // NOLINT(bugprone-branch-clone): the order of the tests decides, not the outcome
+    const qsizetype lineEnd = reply_.indexOf('\n');
+    if (lineEnd >= 0) {
+        // The reply is the line that followed the command; what comes after it answers nothing.
+        reply_.truncate(lineEnd + 1);
         done_ = true;
     } else if (reply_.size() > MaxReplyBytes) {
         // Not a chassis reply; the rest of it would spoil the next exchange.

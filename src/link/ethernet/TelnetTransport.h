@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/ethernet/EthernetTimings.h"
+#include "link/ethernet/GreetingReader.h"
 #include "link/ethernet/TelnetStreamFilter.h"
 #include "link/ethernet/WireStep.h"
 
@@ -18,9 +19,10 @@ public:
     TelnetTransport();
     ~TelnetTransport();
 
-    // Connect step: closes any old connection, connects, then reads the greeting up to LF.
+    // Connect step: closes any old connection, connects, then reads the greeting to its line end.
     class OpenStep;
-    // One line out, text back until LF, the reply time-out or the connection ends.
+    // One line out (after what was waiting unread is dropped), its reply line back: the text up to
+    // the first LF, within the reply time-out and while the connection lasts.
     class LineStep;
 
     bool isConnected() const;
@@ -30,6 +32,10 @@ public:
 private:
     friend class OpenStep;
     friend class LineStep;
+    // Reads and drops what the chassis sent that nobody has read, also what the system still holds
+    // for the socket; false when the connection turns out to be closed.
+    bool dropWaitingInput();
+
     std::unique_ptr<QTcpSocket> socket_;
     TelnetStreamFilter filter_;
     // Counts sessions opened, so an open that waited its turn can use one opened meanwhile.
@@ -50,9 +56,8 @@ private:
     QString host_;
     QString portText_;
     int connectMs_;
-    int greetingMs_;
     QDeadlineTimer deadline_;
-    QByteArray greeting_;
+    GreetingReader greeting_;
     Phase phase_ = Phase::Connecting;
 };
 
