@@ -10,7 +10,8 @@ struct LogInState;
 enum class ProfileLoad {
     Loaded,            // the profile exists and the password matched; its rights and switch rows are in force
     Refused,           // no such profile, or a wrong password
-    DatabaseUnreadable // the database could not be read; `engineError` says why
+    DatabaseUnreadable, // the database could not be read; `engineError` says why
+    DatabaseBusy        // another process holds the database locked; `engineError` says so
 };
 
 // Loads profile `name` into the log-in state and the switch records of slots

@@ -9,6 +9,7 @@ class ProfileSource;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // The log-in window: the operator picks the profile that works with the
 // chassis and, when the permission database controls profiles, gives its
@@ -30,7 +31,8 @@ public:
     // The "Start" button.
     void start();
 
-    // Escape and the close box: no log-in (see LogInDecision::abandon).
+    // Escape and the close box: no log-in (see LogInDecision::abandon). Ignored while
+    // a locked permission file is waited for.
     void reject() override;
 
 protected:
@@ -39,6 +41,7 @@ protected:
 private:
     void buildLayout();
     void fillProfiles();
+    void showWaiting(bool waiting);
 
     AppCore& core_;
     LogInDecision decision_;
@@ -46,4 +49,6 @@ private:
     QComboBox* users_ = nullptr;
     QLabel* passwordLabel_ = nullptr;
     QLineEdit* password_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QLabel* status_ = nullptr;  // the wait for a locked permission file, or why nobody can log in
 };
