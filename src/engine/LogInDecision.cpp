@@ -80,8 +80,13 @@ LogInDecision::Offer LogInDecision::prepare(const QString& modelSettingsFolder)
     login_.PermissionFilePath = profiles_.ReadPermissionFileLocation(modelSettingsFolder);
     login_.ProfileControlRequired = 1;
     QString names;
-    if (profiles_.trouble() == ProfileTrouble::None && !login_.PermissionFilePath.isEmpty())
+    if (profiles_.trouble() == ProfileTrouble::None && !login_.PermissionFilePath.isEmpty()) {
+        // Until the file shows that it holds no profiles, profile control is in force: nothing
+        // is granted while a locked file is waited for.
+        login_.ProfilesExist = True;
         readWaitingWhileLocked([this, &names] { names = profiles_.ReadUserNames(); });
+        login_.ProfilesExist = False;
+    }
 
     Offer offer;
     const ProfileTrouble trouble = profiles_.trouble();

@@ -63,7 +63,8 @@ DatabaseConnection::DatabaseConnection(const QString& file, Mode mode, int busyT
     }
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     database_->setDatabaseName(databaseUri(file, mode));
-    database_->setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs < 0 ? BusyTimeoutMs : busyTimeoutMs));
+    database_->setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                                     .arg(busyTimeoutMs < 0 ? BusyTimeoutMs : busyTimeoutMs));
     if (!database_->open()) {
         error_ = errorText(database_->lastError());
         if (error_.isEmpty())

@@ -85,9 +85,12 @@ void DatabaseProfiles::reportFailedRead(const QString& file, const QString& erro
         return;
     }
     // The layer's own texts name the file already; the engine's do not.
-    report(ProfileTrouble::Unusable, error.contains(file)
-                                         ? error
-                                         : QStringLiteral("The permission file %1 cannot be read: %2").arg(file, error));
+    if (error.contains(file)) {
+        report(ProfileTrouble::Unusable, error);
+        return;
+    }
+    const QString sentence = error.endsWith(QLatin1Char('.')) ? error : error + QLatin1Char('.');
+    report(ProfileTrouble::Unusable, QStringLiteral("The permission file %1 cannot be read: %2").arg(file, sentence));
 }
 
 QString DatabaseProfiles::ReadUserNames()

@@ -4,10 +4,10 @@
 
 // What kept the last read of the permission database from its profiles.
 enum class ProfileTrouble {
-    None,     // read as it stands (no pointer file at all included)
-    NoFile,   // the pointer file names no file, or one that is not there: no profile control
-    Busy,     // another process holds the file locked: worth waiting for
-    Unusable, // the file is there but cannot be used: unreadable, damaged, of another shape or format
+    None,      // read as it stands (no pointer file at all included)
+    NoFile,    // the pointer file names no file, or one that is not there: no profile control
+    Busy,      // another process holds the file locked: worth waiting for
+    Unusable,  // the file is there but cannot be used: unreadable, damaged, of another shape or format
 };
 
 // What the log-in window asks of the permission database: where it is, which
@@ -24,7 +24,10 @@ public:
     // What went wrong in the last of the calls above, naming the file ("" when nothing did).
     virtual QString problem() const { return {}; }
     // Which kind of trouble problem() describes.
-    virtual ProfileTrouble trouble() const { return problem().isEmpty() ? ProfileTrouble::None : ProfileTrouble::Unusable; }
+    virtual ProfileTrouble trouble() const
+    {
+        return problem().isEmpty() ? ProfileTrouble::None : ProfileTrouble::Unusable;
+    }
 };
 
 // Used until a permission database is configured: there are no profiles, so

@@ -15,9 +15,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 #include <unistd.h>
@@ -34,9 +35,8 @@ const QString Schema = QStringLiteral(
     "NULL, SwitchLabel TEXT, SwitchActive TEXT, InitialState TEXT, Port1Label TEXT, Port2Label TEXT, Port3Label "
     "TEXT, Port4Label TEXT, Port5Label TEXT, Port6Label TEXT, Port7Label TEXT, Port8Label TEXT);");
 // "Admin" without a password and "Bench" with "pw" (stored as typed, as another tool does).
-const QString TwoProfiles = QStringLiteral(
-    "INSERT INTO Users VALUES ('Admin', '', 'Yes', 'NO');"
-    "INSERT INTO Users VALUES ('Bench', 'pw', 'NO', 'NO');");
+const QString TwoProfiles = QStringLiteral("INSERT INTO Users VALUES ('Admin', '', 'Yes', 'NO');"
+                                           "INSERT INTO Users VALUES ('Bench', 'pw', 'NO', 'NO');");
 
 void sqlite(const QString& file, const QString& sql)
 {
@@ -103,10 +103,12 @@ struct WaitWatch {
             return;
         const QCursor* cursor = QApplication::overrideCursor();
         sawWaiting = true;
+        inView = inView || (window_->windowHandle() && window_->windowHandle()->isExposed());
         busyCursor = busyCursor || (cursor && cursor->shape() == Qt::BusyCursor);
         startLocked = startLocked || (start && !start->isEnabled());
     }
     bool sawWaiting = false;
+    bool inView = false;  // the window was on the screen while it waited
     bool busyCursor = false;
     bool startLocked = false;
 
@@ -164,22 +166,51 @@ void TestLogInPermissionFile::fileAsFound_data()
     QTest::addColumn<QString>("told");     // a part of the message shown; "" for none
     QTest::addColumn<bool>("waits");
 
-    QTest::newRow("no pointer file") << "no pointer" << "admin" << "" << false;
-    QTest::newRow("pointer naming no file") << "empty pointer" << "admin" << "names no permission file" << false;
-    QTest::newRow("pointer naming a missing file") << "missing" << "admin" << "which does not exist" << false;
-    QTest::newRow("database without users") << "no users" << "admin" << "" << false;
-    QTest::newRow("database with profiles") << "profiles" << "profiles" << "" << false;
-    QTest::newRow("lock let go while waited for") << "lock let go" << "profiles" << "" << true;
-    QTest::newRow("locked by another writer") << "locked" << "refused" << "locked (database is locked)" << true;
-    QTest::newRow("empty file") << "empty" << "refused" << "it is empty" << false;
-    QTest::newRow("damaged header") << "damaged" << "refused" << "file is not a database" << false;
-    QTest::newRow("text file") << "text" << "refused" << "file is not a database" << false;
-    QTest::newRow("Users columns renamed") << "renamed columns" << "refused" << "does not begin with the columns"
-                                           << false;
-    QTest::newRow("no switch table") << "no switch table" << "refused" << "lacks the table" << false;
-    QTest::newRow("a folder") << "folder" << "refused" << "is not a file" << false;
-    QTest::newRow("Access file") << "access" << "refused" << "is an Access database" << false;
-    QTest::newRow("no read right") << "unreadable" << "refused" << "cannot be read with the rights" << false;
+    QTest::newRow("no pointer file") << "no pointer"
+                                     << "admin"
+                                     << "" << false;
+    QTest::newRow("pointer naming no file") << "empty pointer"
+                                            << "admin"
+                                            << "names no permission file" << false;
+    QTest::newRow("pointer naming a missing file") << "missing"
+                                                   << "admin"
+                                                   << "which does not exist" << false;
+    QTest::newRow("database without users") << "no users"
+                                            << "admin"
+                                            << "" << false;
+    QTest::newRow("database with profiles") << "profiles"
+                                            << "profiles"
+                                            << "" << false;
+    QTest::newRow("lock let go while waited for") << "lock let go"
+                                                  << "profiles"
+                                                  << "" << true;
+    QTest::newRow("locked by another writer") << "locked"
+                                              << "refused"
+                                              << "locked (database is locked)" << true;
+    QTest::newRow("empty file") << "empty"
+                                << "refused"
+                                << "it is empty" << false;
+    QTest::newRow("damaged header") << "damaged"
+                                    << "refused"
+                                    << "file is not a database" << false;
+    QTest::newRow("text file") << "text"
+                               << "refused"
+                               << "file is not a database" << false;
+    QTest::newRow("Users columns renamed") << "renamed columns"
+                                           << "refused"
+                                           << "does not begin with the columns" << false;
+    QTest::newRow("no switch table") << "no switch table"
+                                     << "refused"
+                                     << "lacks the table" << false;
+    QTest::newRow("a folder") << "folder"
+                              << "refused"
+                              << "is not a file" << false;
+    QTest::newRow("Access file") << "access"
+                                 << "refused"
+                                 << "is an Access database" << false;
+    QTest::newRow("no read right") << "unreadable"
+                                   << "refused"
+                                   << "cannot be read with the rights" << false;
 }
 
 void TestLogInPermissionFile::fileAsFound()
@@ -200,12 +231,14 @@ void TestLogInPermissionFile::fileAsFound()
     if (file == QLatin1String("no users"))
         sqlite(database, Schema);
     if (file == QLatin1String("renamed columns"))
-        sqlite(database, QStringLiteral("CREATE TABLE Users (Login TEXT, Secret TEXT, Rights TEXT);"
-                                        "CREATE TABLE SpecificUserPermission (ProfileName TEXT);"
-                                        "INSERT INTO Users VALUES ('Admin', '', 'Yes');"));
+        sqlite(database,
+               QStringLiteral("CREATE TABLE Users (Login TEXT, Secret TEXT, Rights TEXT);"
+                              "CREATE TABLE SpecificUserPermission (ProfileName TEXT);"
+                              "INSERT INTO Users VALUES ('Admin', '', 'Yes');"));
     if (file == QLatin1String("no switch table"))
-        sqlite(database, QStringLiteral("CREATE TABLE Users (Name TEXT, PWD TEXT, Permissions TEXT);"
-                                        "INSERT INTO Users VALUES ('Admin', '', 'Yes');"));
+        sqlite(database,
+               QStringLiteral("CREATE TABLE Users (Name TEXT, PWD TEXT, Permissions TEXT);"
+                              "INSERT INTO Users VALUES ('Admin', '', 'Yes');"));
     if (file == QLatin1String("damaged")) {
         QFile damaged(database);
         QVERIFY(damaged.open(QIODevice::ReadWrite));
@@ -236,8 +269,10 @@ void TestLogInPermissionFile::fileAsFound()
     login.CurrentProfileName = QStringLiteral("0");
     WaitWatch watch(b.form.get());
     b.form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(b.form->listFilled(), 2 * LogInDecision::LockWaitMs);
 
     QCOMPARE(watch.sawWaiting, waits);
+    QCOMPARE(watch.inView, waits);
     QCOMPARE(watch.busyCursor, waits);
     QCOMPARE(watch.startLocked, waits);
     QVERIFY(!QApplication::overrideCursor());
@@ -322,6 +357,7 @@ void TestLogInPermissionFile::lockedAtStart()
     sqlite(database, Schema + TwoProfiles);
     b.pointTo(database);
     b.form->show();
+    QTRY_VERIFY(b.form->listFilled());
     QCOMPARE(b.users()->count(), 2);
 
     LockHolder lock(database);

@@ -132,6 +132,7 @@ private slots:
             StartForm login(bench.fx.core, bench.profiles, bench.form.get());
             QVERIFY(PointerFile::SaveUsersPermissionsFileName(login.modelSettingsFolder(), bench.database, 1));
             login.show();
+            QTRY_VERIFY(login.listFilled());
             control<QComboBox>(&login, QStringLiteral("UsersCombo"))->setCurrentIndex(1);
             for (const QString& typed : std::as_const(passwords)) {
                 control<QLineEdit>(&login, QStringLiteral("Text3"))->setText(typed);
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(bench.key(0)->isEnabled(), loggedIn);
         QCOMPARE(bench.key(2)->text() == QLatin1String("No Switch"), !loggedIn);
         QCOMPARE(bench.key(1)->text(), QStringLiteral("No Switch"));  // inactive for "Bench"
-        QVERIFY(!bench.find<QComboBox>("ComboStates")->isEnabled());   // "Bench" has no manual commands
+        QVERIFY(!bench.find<QComboBox>("ComboStates")->isEnabled());  // "Bench" has no manual commands
         bench.form->poll().tick();
         QCOMPARE(management->isEnabled(), loggedIn);
         bench.form->openProfileManagement();

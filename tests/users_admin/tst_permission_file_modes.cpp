@@ -106,9 +106,10 @@ void TestPermissionFileModes::writtenFile()
         madeByTool(target);
         QVERIFY(PermissionDatabase(target).SaveUserProfile(QStringLiteral("bob"), true, false, {}).ok);
     } else if (write == QLatin1String("upgrade")) {
-        madeByTool(target, QStringLiteral("CREATE TABLE Users (Name TEXT, PWD TEXT, Permissions TEXT);"
-                                          "CREATE TABLE SpecificUserPermission (ProfileName TEXT);"
-                                          "INSERT INTO Users VALUES ('Admin', 'secret', 'Yes');"));
+        madeByTool(target,
+                   QStringLiteral("CREATE TABLE Users (Name TEXT, PWD TEXT, Permissions TEXT);"
+                                  "CREATE TABLE SpecificUserPermission (ProfileName TEXT);"
+                                  "INSERT INTO Users VALUES ('Admin', 'secret', 'Yes');"));
         QCOMPARE(PermissionDatabase(target).CheckPermissionFile(), 1);
     }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 const char* const LogInCaption = "Halvorn KVX2    ( Ver. A3X11 )";
@@ -100,8 +101,14 @@ void StartForm::showWaiting(bool waiting)
 void StartForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    fillProfiles();
     WindowPlacement::centreWithThirdAbove(*this);
+    // Read once the window is on the screen (it is put there after this event): a locked
+    // file is waited for in view, and a message about the file stands over the window.
+    listFilled_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !listFilled_)
+            fillProfiles();
+    });
 }
 
 void StartForm::fillProfiles()
@@ -118,7 +125,11 @@ void StartForm::fillProfiles()
     password_->setEnabled(!refused);
     status_->setText(offer.refusal);
     status_->setVisible(refused);
+    if (refused)
+        start_->setFocus();  // Enter reads the file again
     adjustSize();
+    WindowPlacement::centreWithThirdAbove(*this);
+    listFilled_ = true;
 }
 
 int StartForm::CheckLogIn()
@@ -147,7 +158,7 @@ void StartForm::reject()
 
 void StartForm::start()
 {
-    if (decision_.waiting())
+    if (!listFilled_ || decision_.waiting())
         return;
     if (decision_.refused()) {
         fillProfiles();

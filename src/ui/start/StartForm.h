@@ -25,6 +25,8 @@ public:
 
     // The per-model folder that holds the pointer file to the permission database.
     const QString& modelSettingsFolder() const { return modelSettingsFolder_; }
+    // Whether the profiles have been read since the window was shown (right after it is).
+    bool listFilled() const { return listFilled_; }
 
     // LogInDone when the window may close; TryAgain when the log-in was refused and the operator retries.
     int CheckLogIn();
@@ -51,4 +53,5 @@ private:
     QLineEdit* password_ = nullptr;
     QPushButton* start_ = nullptr;
     QLabel* status_ = nullptr;  // the wait for a locked permission file, or why nobody can log in
+    bool listFilled_ = false;
 };
