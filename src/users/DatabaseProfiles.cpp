@@ -44,7 +44,7 @@ QString DatabaseProfiles::ReadPermissionFileLocation(const QString& modelSetting
         report(ProfileTrouble::Unusable, unreadableText(QStringLiteral("pointer file"), pointer_));
         return {};
     }
-    const QString location = PointerFile::ReadPermissionFileLocation(modelSettingsFolder);
+    QString location = PointerFile::ReadPermissionFileLocation(modelSettingsFolder);
     // A file shorter than 2 bytes is no pointer file; a longer one that yields no path names no file.
     if (TrimSpaces(location).isEmpty() && QFileInfo(pointer_).size() >= 2)
         report(ProfileTrouble::NoFile, QStringLiteral("The pointer file %1 names no permission file.").arg(pointer_));
