@@ -12,6 +12,7 @@ packages=(
   dpkg-dev file lintian desktop-file-utils appstream
   clang-tidy
   clang libclang-rt-14-dev
+  sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,4 +23,9 @@ void openToGroupWhereShared(const QString& path)
         ::chmod(native.constData(), wanted & 07777);  // someone else's entry: not ours to change, and that is fine
 }
 
+bool keepToOwnerAndGroup(const QString& path)
+{
+    return ::chmod(QFile::encodeName(path).constData(), OwnerAndGroupMode) == 0;
+}
+
 }

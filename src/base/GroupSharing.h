@@ -14,4 +14,12 @@ namespace GroupSharing {
 // entry and the setgid bit. Anywhere else nothing changes.
 void openToGroupWhereShared(const QString& path);
 
+// The mode of a file that holds secrets every operator of the group shares (the permission
+// database and its password hashes): read and write for its owner and group, nothing for others.
+inline constexpr unsigned OwnerAndGroupMode = 0660;
+
+// Gives the file at `path` exactly OwnerAndGroupMode, wherever it lies. False (with errno
+// set) when it cannot, for example on a file that belongs to another account.
+bool keepToOwnerAndGroup(const QString& path);
+
 }

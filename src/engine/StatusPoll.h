@@ -26,6 +26,8 @@ public:
 
     // One tick; the timer calls it, tests call it directly.
     void tick();
+    // The buttons' part of a tick alone: after a log-in they follow the new profile at once.
+    void applyButtonRules();
 
     bool alarmVisible() const { return alarmVisible_; }
     bool temperatureLabelVisible() const { return temperatureLabelVisible_; }
@@ -41,7 +43,6 @@ signals:
     void gridHeightRequested(int gridTwips, int firstRowTwips);
 
 private:
-    void applyButtonRules();
     bool linkStillThere();
     // After a reply that is no number: whether the chassis still answers (else it is lost now).
     bool answersWithoutSupporting();

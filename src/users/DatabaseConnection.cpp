@@ -36,7 +36,17 @@ QString engineText(const QSqlQuery& query)
     return errorText(query.lastError());
 }
 
-DatabaseConnection::DatabaseConnection(const QString& file, Mode mode) : name_(nextConnectionName())
+bool failedBusy(const QSqlQuery& query)
+{
+    // The driver gives the engine's result code; its low byte is the primary code.
+    constexpr int Busy = 5;    // SQLITE_BUSY: another connection holds a lock
+    constexpr int Locked = 6;  // SQLITE_LOCKED: a lock within this process
+    bool number = false;
+    const int code = query.lastError().nativeErrorCode().toInt(&number) & 0xff;
+    return number && (code == Busy || code == Locked);
+}
+
+DatabaseConnection::DatabaseConnection(const QString& file, Mode mode, int busyTimeoutMs) : name_(nextConnectionName())
 {
     if (file.isEmpty()) {
         error_ = QStringLiteral("No permission file is named.");
@@ -53,7 +63,8 @@ DatabaseConnection::DatabaseConnection(const QString& file, Mode mode) : name_(n
     }
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     database_->setDatabaseName(databaseUri(file, mode));
-    database_->setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    database_->setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1")
+                                     .arg(busyTimeoutMs < 0 ? BusyTimeoutMs : busyTimeoutMs));
     if (!database_->open()) {
         error_ = errorText(database_->lastError());
         if (error_.isEmpty())

@@ -13,7 +13,8 @@ class DatabaseConnection {
 public:
     enum class Mode { ExistingFile, CreateFile };
 
-    explicit DatabaseConnection(const QString& file, Mode mode = Mode::ExistingFile);
+    // `busyTimeoutMs`: how long a query waits for another process to let go of the file.
+    explicit DatabaseConnection(const QString& file, Mode mode = Mode::ExistingFile, int busyTimeoutMs = -1);
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
@@ -34,6 +35,8 @@ private:
 
 // The engine's own text for a failed query (the driver's when the engine gave none).
 QString engineText(const QSqlQuery& query);
+// Whether a query failed only because another connection holds the file locked.
+bool failedBusy(const QSqlQuery& query);
 
 // How long a connection waits for another process to let go of the database.
 inline constexpr int BusyTimeoutMs = 5000;

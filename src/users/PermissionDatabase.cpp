@@ -1,5 +1,6 @@
 #include "users/PermissionDatabase.h"
 
+#include "base/GroupSharing.h"
 #include "users/AccessFileProbe.h"
 #include "users/DatabaseConnection.h"
 #include "users/PasswordHash.h"
@@ -17,9 +18,14 @@ namespace {
 const QString No = QStringLiteral("NO");
 const QString Yes = QStringLiteral("Yes");
 
-DatabaseOutcome failed(const QString& error)
+DatabaseOutcome failed(const QString& error, bool busy = false)
 {
-    return {false, error};
+    return {false, error, busy};
+}
+
+DatabaseOutcome failed(const QSqlQuery& query)
+{
+    return failed(engineText(query), failedBusy(query));
 }
 
 DatabaseOutcome succeeded()
@@ -74,29 +80,50 @@ QString passwordToStore(const UserEntry& entry)
     return PasswordHash::hash(password);
 }
 
+// What keeps an opened file of the right engine from being a permission file; "" when nothing does.
+QString shapeProblem(const QString& file, const PermissionSchema::Shape& shape)
+{
+    if (!shape.hasBothTables)
+        return QFileInfo(file).size() == 0
+            ? QStringLiteral("%1 is not a permission file: it is empty.").arg(file)
+            : QStringLiteral("%1 is not a permission file: it lacks the table Users or SpecificUserPermission.")
+                  .arg(file);
+    if (!PermissionSchema::usersColumnsUsable(shape.usersColumns))
+        return QStringLiteral("%1 is not a permission file: its table Users does not begin with the columns "
+                              "Name, PWD and Permissions.")
+            .arg(file);
+    return {};
+}
+
+// Every file the program writes holds password hashes: it keeps the mode of a new one.
+// A file of another account cannot be changed, and is written as its owner left it.
+void keepWrittenFileToGroup(const QString& file)
+{
+    GroupSharing::keepToOwnerAndGroup(file);
+}
+
 // An open permission file whose tables are in place, ready for an operation.
 class OpenPermissionFile {
 public:
-    explicit OpenPermissionFile(const QString& file)
+    OpenPermissionFile(const QString& file, int busyTimeoutMs) : file_(file)
     {
         if (AccessFileProbe::isAccessDatabase(file)) {
             error_ = AccessFileProbe::refusal(file);
             return;
         }
-        connection_.emplace(file);
+        connection_.emplace(file, DatabaseConnection::Mode::ExistingFile, busyTimeoutMs);
         if (!connection_->isOpen()) {
             error_ = connection_->error();
             return;
         }
         shape_ = PermissionSchema::inspect(*connection_);
-        if (!shape_.error.isEmpty())
-            error_ = shape_.error;
-        else if (!shape_.hasBothTables || !PermissionSchema::usersColumnsUsable(shape_.usersColumns))
-            error_ = QStringLiteral("%1 is not a permission file.").arg(file);
+        busy_ = shape_.busy;
+        error_ = shape_.error.isEmpty() ? shapeProblem(file, shape_) : shape_.error;
     }
 
     bool ok() const { return error_.isEmpty(); }
     const QString& error() const { return error_; }
+    DatabaseOutcome failure() const { return failed(error_, busy_); }
     DatabaseConnection& connection() { return *connection_; }
     const PermissionSchema::Shape& shape() const { return shape_; }
 
@@ -106,6 +133,8 @@ public:
     template <typename Work>
     DatabaseOutcome inTransaction(Work&& work)
     {
+        // Before the first write: the engine gives its journal the file's mode.
+        keepWrittenFileToGroup(file_);
         QString error = connection_->exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!error.isEmpty())
             return failed(error);
@@ -120,9 +149,11 @@ public:
     }
 
 private:
+    QString file_;
     std::optional<DatabaseConnection> connection_;
     PermissionSchema::Shape shape_;
     QString error_;
+    bool busy_ = false;
 };
 
 QString switchColumns()
@@ -134,7 +165,10 @@ QString switchColumns()
 
 }
 
-PermissionDatabase::PermissionDatabase(QString path) : path_(std::move(path)) {}
+PermissionDatabase::PermissionDatabase(QString path, int busyTimeoutMs)
+    : path_(std::move(path)), busyTimeoutMs_(busyTimeoutMs)
+{
+}
 
 QString PermissionDatabase::fileOnDisk(const QString& path)
 {
@@ -165,6 +199,7 @@ int checkFile(const QString& file, bool upgrade, QString* engineError)
     if (!shape.hasBothTables || !PermissionSchema::usersColumnsUsable(shape.usersColumns))
         return 0;
     if (upgrade && !PermissionSchema::hasConnectColumn(shape.usersColumns)) {
+        keepWrittenFileToGroup(file);
         const QString error = PermissionSchema::appendConnectColumn(connection);
         if (!error.isEmpty())
             return engineFailed(error);
@@ -198,9 +233,7 @@ DatabaseOutcome PermissionDatabase::CreatePermissionDatabase()
         DatabaseConnection connection(building, DatabaseConnection::Mode::CreateFile);
         error = connection.isOpen() ? PermissionSchema::create(connection) : connection.error();
     }
-    const QFileDevice::Permissions ownerAndGroup =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
-    if (error.isEmpty() && !QFile::setPermissions(building, ownerAndGroup))
+    if (error.isEmpty() && !GroupSharing::keepToOwnerAndGroup(building))
         error = QStringLiteral("The permissions of %1 cannot be set.").arg(file);
     if (error.isEmpty()) {
         QFile finished(building);
@@ -229,9 +262,9 @@ QString PermissionDatabase::ReadUserNames()
 DatabaseOutcome PermissionDatabase::readAllUsers(QList<UserRow>& rows)
 {
     rows.clear();
-    OpenPermissionFile opened(fileOnDisk(path_));
+    OpenPermissionFile opened(fileOnDisk(path_), busyTimeoutMs_);
     if (!opened.ok())
-        return failed(opened.error());
+        return opened.failure();
     const bool connect = PermissionSchema::holdsConnectColumn(opened.shape().usersColumns);
     QSqlQuery query(opened.connection().database());
     query.setForwardOnly(true);
@@ -241,7 +274,7 @@ DatabaseOutcome PermissionDatabase::readAllUsers(QList<UserRow>& rows)
                                 : QStringLiteral("SELECT Name, PWD, Permissions FROM Users "
                                                  "WHERE Name IS NOT NULL ORDER BY rowid");
     if (!query.exec(sql))
-        return failed(engineText(query));
+        return failed(query);
     while (query.next())
         rows.append(userRowAt(query, connect));
     return succeeded();
@@ -253,9 +286,9 @@ DatabaseOutcome PermissionDatabase::readProfile(const QString& name, std::option
     row.reset();
     if (hasConnectColumn)
         *hasConnectColumn = false;
-    OpenPermissionFile opened(fileOnDisk(path_));
+    OpenPermissionFile opened(fileOnDisk(path_), busyTimeoutMs_);
     if (!opened.ok())
-        return failed(opened.error());
+        return opened.failure();
     const QStringList& columns = opened.shape().usersColumns;
     const bool connect = PermissionSchema::holdsConnectColumn(columns);
     if (hasConnectColumn)
@@ -268,7 +301,7 @@ DatabaseOutcome PermissionDatabase::readProfile(const QString& name, std::option
                                            "ORDER BY rowid LIMIT 1"));
     query.addBindValue(storedText(name));
     if (!query.exec())
-        return failed(engineText(query));
+        return failed(query);
     if (query.next())
         row = userRowAt(query, connect);
     return succeeded();
@@ -277,9 +310,9 @@ DatabaseOutcome PermissionDatabase::readProfile(const QString& name, std::option
 DatabaseOutcome PermissionDatabase::readSwitchRows(const QString& profile, const QString& box, QList<SwitchRow>& rows)
 {
     rows.clear();
-    OpenPermissionFile opened(fileOnDisk(path_));
+    OpenPermissionFile opened(fileOnDisk(path_), busyTimeoutMs_);
     if (!opened.ok())
-        return failed(opened.error());
+        return opened.failure();
     QSqlQuery query(opened.connection().database());
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM SpecificUserPermission WHERE ProfileName = ? AND BoxNo = ? "
@@ -288,7 +321,7 @@ DatabaseOutcome PermissionDatabase::readSwitchRows(const QString& profile, const
     query.addBindValue(storedText(profile));
     query.addBindValue(storedText(box));
     if (!query.exec())
-        return failed(engineText(query));
+        return failed(query);
     while (query.next()) {
         SwitchRow row;
         row.ProfileName = readName(query, 0);
@@ -318,9 +351,9 @@ DatabaseOutcome PermissionDatabase::SaveUsersTable(const QList<UserEntry>& entri
                               .arg(entry.Name));
     }
 
-    OpenPermissionFile opened(file);
+    OpenPermissionFile opened(file, busyTimeoutMs_);
     if (!opened.ok())
-        return failed(opened.error());
+        return opened.failure();
     const bool connect = PermissionSchema::holdsConnectColumn(opened.shape().usersColumns);
     return opened.inTransaction([&]() -> QString {
         QSqlQuery query(opened.connection().database());
@@ -348,9 +381,9 @@ DatabaseOutcome PermissionDatabase::SaveUsersTable(const QList<UserEntry>& entri
 DatabaseOutcome PermissionDatabase::SaveUserProfile(const QString& profile, bool permissions, bool connectAdditionalBox,
                                                     const QList<SwitchRow>& rows)
 {
-    OpenPermissionFile opened(fileOnDisk(path_));
+    OpenPermissionFile opened(fileOnDisk(path_), busyTimeoutMs_);
     if (!opened.ok())
-        return failed(opened.error());
+        return opened.failure();
     // A file of the older layout has no ConnectAdditionalBox; the editor does not upgrade it.
     const bool connect = PermissionSchema::holdsConnectColumn(opened.shape().usersColumns);
     return opened.inTransaction([&]() -> QString {

@@ -11,6 +11,7 @@
 struct DatabaseOutcome {
     bool ok = false;
     QString error;
+    bool busy = false;  // the failure: another connection holds the file locked, and may let go
     explicit operator bool() const { return ok; }
 };
 
@@ -22,7 +23,9 @@ struct DatabaseOutcome {
 // CreatePermissionDatabase makes one.
 class PermissionDatabase {
 public:
-    explicit PermissionDatabase(QString path);
+    // `busyTimeoutMs`: how long each operation waits for another process to let go of the
+    // file before it fails busy (DatabaseConnection's default when negative).
+    explicit PermissionDatabase(QString path, int busyTimeoutMs = -1);
 
     const QString& path() const { return path_; }
     // The file the path names: the path without one trailing ".".
@@ -62,4 +65,5 @@ public:
 
 private:
     QString path_;
+    int busyTimeoutMs_ = -1;
 };

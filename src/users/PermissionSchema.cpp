@@ -49,6 +49,7 @@ Shape inspect(DatabaseConnection& connection)
     QSqlQuery tables(connection.database());
     if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         shape.error = engineText(tables);
+        shape.busy = failedBusy(tables);
         return shape;
     }
     bool users = false;
@@ -65,6 +66,7 @@ Shape inspect(DatabaseConnection& connection)
     QSqlQuery columns(connection.database());
     if (!columns.exec(QStringLiteral("PRAGMA table_info(Users)"))) {
         shape.error = engineText(columns);
+        shape.busy = failedBusy(columns);
         return shape;
     }
     // table_info lists the columns in position order; column 1 of its rows is the name.

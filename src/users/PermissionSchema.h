@@ -12,6 +12,7 @@ namespace PermissionSchema {
 // What an open database holds, as far as the permission tables go.
 struct Shape {
     QString error;               // the engine's text when the file could not be read at all
+    bool busy = false;           // it could not, because another connection holds the file locked
     bool hasBothTables = false;  // Users and SpecificUserPermission
     QStringList usersColumns;    // the Users columns in position order
 };

@@ -56,23 +56,23 @@ ProfileLoad LoadUserProfile(PermissionDatabase& database, const QString& name, c
     if (engineError)
         engineError->clear();
     ResetProfileRights(login, chassis);
-    const auto unreadable = [engineError](const QString& error) {
+    const auto unreadable = [engineError](const DatabaseOutcome& read) {
         if (engineError)
-            *engineError = error;
-        return ProfileLoad::DatabaseUnreadable;
+            *engineError = read.error;
+        return read.busy ? ProfileLoad::DatabaseBusy : ProfileLoad::DatabaseUnreadable;
     };
 
     std::optional<UserRow> profile;
     bool hasConnectColumn = false;
     if (const DatabaseOutcome read = database.readProfile(name, profile, &hasConnectColumn); !read)
-        return unreadable(read.error);
+        return unreadable(read);
     if (!profile || !PasswordHash::matches(profile->PWD.value_or(QString()), password))
         return ProfileLoad::Refused;
 
     // Everything is read before anything is applied: a file that fails half-way grants nothing.
     QList<SwitchRow> rows;
     if (const DatabaseOutcome read = database.readSwitchRows(name, QStringLiteral("1"), rows); !read)
-        return unreadable(read.error);
+        return unreadable(read);
 
     const bool admin = name == Admin;
     login.ManualCommandsAllowed = toFlag(profile->Permissions == Yes || admin);

@@ -8,9 +8,10 @@ struct LogInState;
 
 // What a log-in against the database came to.
 enum class ProfileLoad {
-    Loaded,            // the profile exists and the password matched; its rights and switch rows are in force
-    Refused,           // no such profile, or a wrong password
-    DatabaseUnreadable // the database could not be read; `engineError` says why
+    Loaded,              // the profile exists and the password matched; its rights and switch rows are in force
+    Refused,             // no such profile, or a wrong password
+    DatabaseUnreadable,  // the database could not be read; `engineError` says why
+    DatabaseBusy         // another process holds the database locked; `engineError` says so
 };
 
 // Loads profile `name` into the log-in state and the switch records of slots

@@ -1,8 +1,10 @@
 #include "MainFormBench.h"
+#include "fixtures/ControlLookup.h"
 
 #include "engine/LogInDecision.h"
 #include "engine/StatusPoll.h"
 #include "ui/sequences/SequenceForm1.h"
+#include "ui/start/StartForm.h"
 #include "users/DatabaseProfiles.h"
 #include "users/PermissionDatabase.h"
 #include "users/PointerFile.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +101,63 @@ private slots:
         QCOMPARE(bench.find<QLabel>("Label30")->text(), QStringLiteral("  User: Bench  "));
         QCOMPARE(bench.key(1)->text(), QStringLiteral("No Switch"));
         QVERIFY(!bench.find<QComboBox>("ComboStates")->isEnabled());
+    }
+
+    // "Change User Profile" on the demo chassis, logged in as "Admin": the log-in window is
+    // given passwords for "Bench" and then, unless one was right, closed. A refused change
+    // leaves nobody logged in: the label, the rights and Profile Management all say so.
+    void changeOfProfileRefused_data()
+    {
+        QTest::addColumn<QStringList>("passwords");
+        QTest::addColumn<QString>("user");  // the label's name afterwards
+        QTest::newRow("wrong twice, then closed") << QStringList{"wrong", "again"} << "0";
+        QTest::newRow("wrong, then right") << QStringList{"wrong", "pw"} << "Bench";
+    }
+    void changeOfProfileRefused()
+    {
+        QFETCH(QStringList, passwords);
+        QFETCH(QString, user);
+        QTemporaryDir publicDir;
+        qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
+        ProfileBench bench({switchRow(QStringLiteral("2"), {}, QStringLiteral("NO"), QStringLiteral("-1"))});
+        bench.profile = QStringLiteral("Admin");
+        bench.password.clear();
+        bench.startDemo();
+        bench.form->poll().tick();
+        auto* management = bench.find<QPushButton>("Command4");
+        QCOMPARE(bench.find<QLabel>("Label30")->text(), QStringLiteral("  User: Admin  "));
+        QVERIFY(management->isEnabled());
+
+        bench.onLogin = [&bench, &passwords] {
+            StartForm login(bench.fx.core, bench.profiles, bench.form.get());
+            QVERIFY(PointerFile::SaveUsersPermissionsFileName(login.modelSettingsFolder(), bench.database, 1));
+            login.show();
+            QTRY_VERIFY(login.listFilled());
+            control<QComboBox>(&login, QStringLiteral("UsersCombo"))->setCurrentIndex(1);
+            for (const QString& typed : std::as_const(passwords)) {
+                control<QLineEdit>(&login, QStringLiteral("Text3"))->setText(typed);
+                QTest::mouseClick(control<QPushButton>(&login, QStringLiteral("Command2")), Qt::LeftButton);
+            }
+            if (login.isVisible())
+                login.close();
+        };
+        QTest::mouseClick(bench.find<QPushButton>("Command7"), Qt::LeftButton);
+        QVERIFY(!bench.fx.exit.requested());
+        QCOMPARE(bench.fx.core.login.CurrentProfileName, user);
+        QCOMPARE(bench.find<QLabel>("Label30")->text(), QStringLiteral("  User: ") + user + QStringLiteral("  "));
+
+        const bool loggedIn = user != QLatin1String("0");
+        QCOMPARE(management->isEnabled(), loggedIn);
+        QCOMPARE(bench.key(0)->isEnabled(), loggedIn);
+        QCOMPARE(bench.key(2)->text() == QLatin1String("No Switch"), !loggedIn);
+        QCOMPARE(bench.key(1)->text(), QStringLiteral("No Switch"));  // inactive for "Bench"
+        QVERIFY(!bench.find<QComboBox>("ComboStates")->isEnabled());  // "Bench" has no manual commands
+        bench.form->poll().tick();
+        QCOMPARE(management->isEnabled(), loggedIn);
+        bench.form->openProfileManagement();
+        QCOMPARE(bench.form->profileWindow() != nullptr, loggedIn);
+        if (QDialog* opened = bench.form->profileWindow())
+            opened->close();
     }
 
     // After the log-in that follows the choice of a chassis, each stored initial state is sent once.

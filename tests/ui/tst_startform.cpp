@@ -69,6 +69,7 @@ void TestStartForm::withoutDatabaseAdminLogsIn()
     StartForm form(l.f.core, none);
     QCOMPARE(form.windowTitle(), QStringLiteral("Halvorn KVX2    ( Ver. A3X11 )"));
     form.show();
+    QTRY_VERIFY(form.listFilled());
 
     auto* users = control<QComboBox>(&form, QStringLiteral("UsersCombo"));
     QCOMPARE(users->count(), 1);
@@ -94,6 +95,7 @@ void TestStartForm::closingPerformsNoLogIn()
     NoPermissionDatabase none;
     StartForm form(l.f.core, none);
     form.show();
+    QTRY_VERIFY(form.listFilled());
     form.close();
     QCOMPARE(l.f.core.login.CurrentProfileName, QStringLiteral("0"));
     QVERIFY(!isSet(l.f.core.login.ManualCommandsAllowed));
@@ -106,6 +108,7 @@ void TestStartForm::profilesFromTheDatabase()
     ScriptedProfiles profiles(QStringLiteral("\nAdmin\nBench"));
     StartForm form(l.f.core, profiles);
     form.show();
+    QTRY_VERIFY(form.listFilled());
     auto* users = control<QComboBox>(&form, QStringLiteral("UsersCombo"));
     QCOMPARE(users->count(), 2);
     QCOMPARE(users->itemText(1), QStringLiteral("Bench"));
@@ -129,6 +132,7 @@ void TestStartForm::wrongPasswordThenCancelEndsTheApplication()
     ScriptedProfiles profiles(QStringLiteral("\nAdmin\nBench"));
     StartForm form(l.f.core, profiles);
     form.show();
+    QTRY_VERIFY(form.listFilled());
     auto* password = control<QLineEdit>(&form, QStringLiteral("Text3"));
 
     password->setText(QStringLiteral("wrong"));
@@ -153,6 +157,7 @@ void TestStartForm::databaseGoneSinceListingIsNotAWrongPassword()
     ScriptedProfiles profiles(QStringLiteral("\nAdmin"));
     StartForm form(l.f.core, profiles);
     form.show();
+    QTRY_VERIFY(form.listFilled());
     profiles.unreadable = true;
     control<QLineEdit>(&form, QStringLiteral("Text3"))->setText(QStringLiteral("pw"));
     l.f.prompt.answers = {PromptAnswer::Ok};
@@ -193,6 +198,7 @@ void TestStartForm::closingWithoutLogIn()
     NoPermissionDatabase none;
     StartForm form(l.f.core, profiles ? static_cast<ProfileSource&>(withProfiles) : none);
     form.show();
+    QTRY_VERIFY(form.listFilled());
     QTest::keyClick(&form, Qt::Key_Escape);
     QCOMPARE(form.result(), int(QDialog::Rejected));
     QVERIFY(withProfiles.loaded.isEmpty());

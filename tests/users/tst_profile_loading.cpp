@@ -354,7 +354,7 @@ private slots:
         QTest::addColumn<QString>("engineError");
         QTest::addColumn<QString>("problem");
         QTest::newRow("gone since it was listed") << QByteArray() << "does not exist"
-                                                  << "cannot be read";
+                                                  << "does not exist";
         QTest::newRow("no database") << QByteArray("plain text, no database.\n").repeated(100)
                                      << "file is not a database"
                                      << "cannot be read";

@@ -179,6 +179,7 @@ void MainForm::connectSignals()
         session_->hooks().showLogin();
         // Applied now: no activation follows the log-in window where no window manager runs.
         session_->applyProfile();
+        poll_->applyButtonRules();
     });
 }
 

@@ -6,19 +6,23 @@
 #include "ui/common/WindowPlacement.h"
 #include "users/ProfileSource.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 const char* const LogInCaption = "Halvorn KVX2    ( Ver. A3X11 )";
+// Wide enough for a path, narrow enough that the window keeps its size.
+constexpr int StatusWidth = 360;
 }
 
 StartForm::StartForm(AppCore& core, ProfileSource& profiles, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      core_(core), decision_(core.login, core.chassis, profiles, core.prompt, core.exit)
+      core_(core), decision_(core.login, core.chassis, profiles, core.prompt, core.exit, &core.log)
 {
     setObjectName(QStringLiteral("StartForm"));
     setWindowTitle(QString::fromLatin1(LogInCaption));
@@ -53,6 +57,14 @@ void StartForm::buildLayout()
     auto* startButton = new QPushButton(QStringLiteral("Start"), this);
     startButton->setObjectName(QStringLiteral("Command2"));
     startButton->setDefault(true);
+    start_ = startButton;
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("LogInStatus"));
+    status_->setWordWrap(true);
+    status_->setFixedWidth(StatusWidth);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->setVisible(false);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(heading, 0, 0, 1, 2);
@@ -60,19 +72,43 @@ void StartForm::buildLayout()
     layout->addWidget(users_, 1, 1);
     layout->addWidget(passwordLabel_, 2, 0);
     layout->addWidget(password_, 2, 1);
-    layout->addWidget(startButton, 3, 1, Qt::AlignRight);
+    layout->addWidget(status_, 3, 0, 1, 2);
+    layout->addWidget(startButton, 4, 1, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(users_, password_);
     setTabOrder(password_, startButton);
     connect(startButton, &QPushButton::clicked, this, &StartForm::start);
+    decision_.setWaitingObserver([this](bool waiting) { showWaiting(waiting); });
+}
+
+void StartForm::showWaiting(bool waiting)
+{
+    // Nothing starts another read while one is waited for.
+    users_->setEnabled(!waiting);
+    password_->setEnabled(!waiting);
+    start_->setEnabled(!waiting);
+    if (waiting) {
+        status_->setText(QStringLiteral("Waiting for the permission file\u2026"));
+        status_->setVisible(true);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        status_->setVisible(false);
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void StartForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    fillProfiles();
     WindowPlacement::centreWithThirdAbove(*this);
+    // Read once the window is on the screen (it is put there after this event): a locked
+    // file is waited for in view, and a message about the file stands over the window.
+    listFilled_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !listFilled_)
+            fillProfiles();
+    });
 }
 
 void StartForm::fillProfiles()
@@ -83,6 +119,17 @@ void StartForm::fillProfiles()
     users_->setCurrentIndex(0);
     passwordLabel_->setVisible(offer.askPassword);
     password_->setVisible(offer.askPassword);
+    // Refused: the list is empty and nothing can be typed until "Start" reads the file again.
+    const bool refused = !offer.refusal.isEmpty();
+    users_->setEnabled(!refused);
+    password_->setEnabled(!refused);
+    status_->setText(offer.refusal);
+    status_->setVisible(refused);
+    if (refused)
+        start_->setFocus();  // Enter reads the file again
+    adjustSize();
+    WindowPlacement::centreWithThirdAbove(*this);
+    listFilled_ = true;
 }
 
 int StartForm::CheckLogIn()
@@ -103,12 +150,20 @@ int StartForm::CheckLogIn()
 
 void StartForm::reject()
 {
+    if (decision_.waiting())
+        return;
     decision_.abandon();
     QDialog::reject();
 }
 
 void StartForm::start()
 {
+    if (!listFilled_ || decision_.waiting())
+        return;
+    if (decision_.refused()) {
+        fillProfiles();
+        return;
+    }
     if (CheckLogIn() == TryAgain)
         return;
     accept();
