@@ -109,7 +109,8 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
         eth.DevicePWD = conn.EthPassword;
 
         serialNumber = eth.GetSN();  // the link also keeps the reply as CurrentSN
-        display.setModelName(eth.GetMN());
+        // A chassis silent on its serial number is not kept waiting on its model as well.
+        display.setModelName(serialNumber.isEmpty() ? QString() : eth.GetMN());
 
         if (serialNumber.contains(QLatin1String("Incorrect Password"))) {
             core_.prompt.ask(IncorrectPassword, PromptIcon::None, PromptButtons::Ok);
@@ -124,7 +125,7 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
                 serialNumber = serialNumber.mid(3);
             conn.CurrentSN = serialNumber;
             chassisInUse_ = serialNumber + QStringLiteral(" over ") + protocolName(eth.PreferedProtocol);
-        } else {
+        } else if (!eth.hostKeyRefused()) {  // a refused host key has been reported on its own
             core_.prompt.ask(DeviceNotFound, PromptIcon::None, PromptButtons::Ok);
         }
     } catch (const std::exception& e) {

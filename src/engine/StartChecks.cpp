@@ -2,6 +2,7 @@
 
 #include "base/EventYield.h"
 #include "base/PortNumber.h"
+#include "base/SecretHolding.h"
 #include "base/TextTrim.h"
 #include "engine/AppCore.h"
 #include "link/LinkContract.h"
@@ -194,6 +195,8 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
     core.links.eth2().TelNetIsOpen = False;
 
     const QString password = TrimSpaces(input.password);
+    if (!password.isEmpty())
+        SecretHolding::holdSecret();
     eth.DeviceSSH_PWD = password;
     eth.DevicePWD = password;
     conn.EthPassword = password;
@@ -215,7 +218,9 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
             return true;
         }
     }
-    tell(core, QStringLiteral("Device is not found!"));
+    // A refused host key has been reported: the chassis was found, and not trusted.
+    if (!eth.hostKeyRefused())
+        tell(core, QStringLiteral("Device is not found!"));
     return false;
 }
 
