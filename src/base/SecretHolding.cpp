@@ -9,9 +9,4 @@ bool holdSecret()
     return prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
 }
 
-bool processDumpable()
-{
-    return prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 1;
-}
-
 }

@@ -11,7 +11,4 @@ namespace SecretHolding {
 // calls are harmless. False when the system refused.
 bool holdSecret();
 
-// Whether the process is dumpable at present.
-bool processDumpable();
-
 }

@@ -109,8 +109,7 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
         eth.DevicePWD = conn.EthPassword;
 
         serialNumber = eth.GetSN();  // the link also keeps the reply as CurrentSN
-        // A chassis silent on its serial number is not kept waiting on its model as well.
-        display.setModelName(serialNumber.isEmpty() ? QString() : eth.GetMN());
+        display.setModelName(eth.GetMN());
 
         if (serialNumber.contains(QLatin1String("Incorrect Password"))) {
             core_.prompt.ask(IncorrectPassword, PromptIcon::None, PromptButtons::Ok);

@@ -238,7 +238,7 @@ private slots:
         QTest::addColumn<int>("answered");     // commands the chassis answers
         QTest::addColumn<QString>("unasked");  // a command that must not follow the silence
         // The start checks ask :SN? and :MN?, the connection :SN? and :MN?, then :Config:App? and FanState?.
-        QTest::newRow("http, silent from the connection's serial number") << false << 2 << ":MN?";
+        QTest::newRow("http, silent from the connection's serial number") << false << 2 << ":Config:App?";
         QTest::newRow("http, silent from the model name") << false << 3 << "FanState?";
         QTest::newRow("http, silent from the configuration") << false << 4 << "FanState?";
         QTest::newRow("telnet, silent from the model name") << true << 3 << "FanState?";
