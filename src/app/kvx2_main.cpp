@@ -7,12 +7,13 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    // Before Qt, which ends the program when it finds no display.
-    if (const std::optional<int> status = answerCommandLineBeforeQt(argc, argv))
+    // Before Qt, which ends the program when it finds no display, and before it copies
+    // the arguments, so that only the hidden password reaches its copy.
+    ConnectionOptions::Result options;
+    if (const std::optional<int> status = answerCommandLineBeforeQt(argc, argv, options))
         return *status;
 
     QApplication app(argc, argv);
@@ -27,12 +28,6 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The checks of the values themselves are the start window's: it shows their message.
-    const ConnectionOptions::Result options = ConnectionOptions::parse(QApplication::arguments().mid(1));
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "kvx2: %s\n%s", qPrintable(options.error), qPrintable(kvx2Usage()));
-        return 2;
-    }
-
     MessageBoxPrompt prompt;
     EventLoopExit exit;
     AppCore core(prompt, exit);

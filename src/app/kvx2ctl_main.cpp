@@ -21,7 +21,8 @@ int main(int argc, char** argv)
 
     CtlOptions options;
     const QString problem = parseCtlOptions(app.arguments().mid(1), options);
-    hidePasswordArgument(argc, argv);
+    // QCoreApplication compacts argv as it takes its own options: its arguments() and argv agree.
+    ConnectionOptions::hideSecrets(options.secrets, argc, argv);
     if (!problem.isEmpty()) {
         ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + problem);
         ConsoleOutput::error(ctlUsage());

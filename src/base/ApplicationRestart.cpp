@@ -2,8 +2,23 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <optional>
+
+namespace {
+std::optional<QStringList>& startArguments()
+{
+    static std::optional<QStringList> arguments;
+    return arguments;
+}
+}
+
+void DetachedProcessRestart::setStartArguments(const QStringList& arguments)
+{
+    startArguments() = arguments;
+}
 
 bool DetachedProcessRestart::startNewInstance()
 {
-    return QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    const QStringList arguments = startArguments().value_or(QCoreApplication::arguments().mid(1));
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 // How the core starts the application's own executable again (a chassis whose processor
 // restarts after a settings store is best met by a fresh start); tests record the request.
 // Ending this instance afterwards is the caller's job, through ApplicationExit.
@@ -14,4 +16,9 @@ public:
 class DetachedProcessRestart final : public ApplicationRestart {
 public:
     bool startNewInstance() override;
+
+    // The arguments this instance was started with, as they stood before the secrets
+    // among them were hidden from process listings; without them the new instance
+    // gets QCoreApplication::arguments().
+    static void setStartArguments(const QStringList& arguments);
 };

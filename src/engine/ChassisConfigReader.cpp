@@ -2,6 +2,7 @@
 
 #include "base/SettingsFiles.h"
 #include "engine/AppCore.h"
+#include "link/LinkContract.h"
 #include "model/ChassisConfigText.h"
 
 #include <QFileInfo>
@@ -33,10 +34,26 @@ bool failureExit(AppCore& core)
     return false;
 }
 
+// Whether the reply to a query is the chassis' own: the command path returns "Failed"
+// when no reply came, the Ethernet links "-1", and a chassis connected before the query
+// and lost by it went silent (an unrecognised command also gives empty text, but it was answered).
+bool chassisAnswered(const AppCore& core, const QString& reply, bool connectedBefore)
+{
+    if (reply == QLatin1String("Failed") || (connectedBefore && !isSet(core.conn.IsConnected)))
+        return false;
+    return !(isSet(core.conn.EthernetMode) && reply == QLatin1String(EthernetNoAnswer));
+}
 }
 
 bool ReadChassisConfig(AppCore& core)
 {
+    bool answered = true;
+    return ReadChassisConfig(core, answered);
+}
+
+bool ReadChassisConfig(AppCore& core, bool& answered)
+{
+    answered = true;
     applyKeyNames(core);
 
     ChassisModel& chassis = core.chassis;
@@ -47,10 +64,14 @@ bool ReadChassisConfig(AppCore& core)
         return failureExit(core);
 
     QString codes;
-    if (isSet(core.conn.DemoMode))
+    if (isSet(core.conn.DemoMode)) {
         codes = QString::fromLatin1(DemoConfiguration);
-    else
-        codes = core.RunCommand(CommandEngine::MainChannel, QStringLiteral(":Config:App?"), false).mid(4);
+    } else {
+        const bool connectedBefore = isSet(core.conn.IsConnected);
+        const QString reply = core.RunCommand(CommandEngine::MainChannel, QStringLiteral(":Config:App?"), false);
+        answered = chassisAnswered(core, reply, connectedBefore);
+        codes = reply.mid(4);
+    }
     try {
         ChassisConfigText::decodeSlotCodes(chassis, codes);
     } catch (const std::exception&) {
@@ -58,7 +79,7 @@ bool ReadChassisConfig(AppCore& core)
     }
 
     chassis.NoFans = False;
-    if (isSet(core.conn.IsConnected)
+    if (answered && isSet(core.conn.IsConnected)
         && core.RunCommand(CommandEngine::MainChannel, QStringLiteral("FanState?"), false) == QLatin1String("N"))
         chassis.NoFans = True;
     return true;

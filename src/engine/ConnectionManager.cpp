@@ -124,7 +124,7 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
                 serialNumber = serialNumber.mid(3);
             conn.CurrentSN = serialNumber;
             chassisInUse_ = serialNumber + QStringLiteral(" over ") + protocolName(eth.PreferedProtocol);
-        } else {
+        } else if (!eth.hostKeyRefused()) {  // a refused host key has been reported on its own
             core_.prompt.ask(DeviceNotFound, PromptIcon::None, PromptButtons::Ok);
         }
     } catch (const std::exception& e) {

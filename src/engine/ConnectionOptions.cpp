@@ -1,9 +1,11 @@
 #include "engine/ConnectionOptions.h"
 
 #include "base/PortNumber.h"
+#include "base/SecretHolding.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace ConnectionOptions {
@@ -42,19 +44,19 @@ std::optional<Option> optionNamed(const QString& name)
     }
     return std::nullopt;
 }
-
-Result failure(const QString& error)
-{
-    Result result;
-    result.error = error;
-    return result;
-}
-
 }
 
 Result parse(const QStringList& arguments, Words words)
 {
     std::array<std::optional<QString>, OptionCount> given;
+    QList<SecretPlace> secrets;
+    // A failure still names the secrets read before it: the program hides them before it ends.
+    const auto failure = [&secrets](const QString& error) {
+        Result result;
+        result.error = error;
+        result.secrets = secrets;
+        return result;
+    };
     qsizetype i = 0;
     for (; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
@@ -73,21 +75,32 @@ Result parse(const QStringList& arguments, Words words)
         // A request for the help or the version is answered whatever else the line holds.
         if (*option == Help || *option == Version) {
             Result request;
+            request.secrets = secrets;
             request.help = *option == Help;
             request.version = *option == Version;
             return request;
         }
         std::optional<QString>& value = given[*option];
-        if (value)
+        if (value) {
+            // The repeated value is a secret as well, though it is not read.
+            if (*option == Password && equals >= 0)
+                secrets.append({i, equals + 1});
+            else if (*option == Password && i + 1 < arguments.size())
+                secrets.append({i + 1, 0});
             return failure(QStringLiteral("option ") + name + QStringLiteral(" is repeated"));
+        }
         if (!Specs[*option].value) {
             if (equals >= 0)
                 return failure(QStringLiteral("option ") + name + QStringLiteral(" takes no value"));
             value = QString();
         } else if (equals >= 0) {
             value = arg.mid(equals + 1);
+            if (*option == Password)
+                secrets.append({i, equals + 1});
         } else if (i + 1 < arguments.size()) {
             value = arguments.at(++i);
+            if (*option == Password)
+                secrets.append({i, 0});
         } else {
             return failure(QStringLiteral("option ") + name + QStringLiteral(" lacks its value"));
         }
@@ -110,6 +123,7 @@ Result parse(const QStringList& arguments, Words words)
         return failure(QStringLiteral("Illegal Http Port"));
 
     Result result;
+    result.secrets = secrets;
     result.words = arguments.mid(i);
     if (words == Words::Refused && !result.words.isEmpty())
         return failure(QStringLiteral("unexpected argument ") + result.words.first());
@@ -139,6 +153,27 @@ Result parse(const QStringList& arguments, Words words)
             choice.sshUser = *given[SshUser];
     }
     return result;
+}
+
+void hideSecrets(const QList<SecretPlace>& secrets, int argc, char** argv, const QList<int>& argvIndex)
+{
+    for (const SecretPlace& place : secrets) {
+        const qsizetype index = argvIndex.isEmpty()
+            ? place.argument + 1
+            : (place.argument < argvIndex.size() ? argvIndex.at(place.argument) : -1);
+        if (index <= 0 || index >= argc || argv[index] == nullptr)
+            continue;
+        char* value = argv[index];
+        const std::size_t length = std::strlen(value);
+        // The option's name is ASCII: the character offset is the byte offset.
+        if (std::size_t(place.offset) > length)
+            continue;
+        value += place.offset;
+        if (std::strcmp(value, "-") == 0)
+            continue;
+        std::memset(value, 'x', std::strlen(value));
+        SecretHolding::holdSecret();
+    }
 }
 
 QString synopsis(const QString& program, const QString& trailer)

@@ -31,16 +31,34 @@ namespace ConnectionOptions {
 // Whether words may follow the options (kvx2ctl's action and its arguments).
 enum class Words { Refused, Allowed };
 
+// Where a secret stands on the command line: the index of its argument in the list
+// that parse() read, and the first character of the secret in that argument (after
+// "--password=" when the value was joined to its option, else 0).
+struct SecretPlace {
+    qsizetype argument = 0;
+    qsizetype offset = 0;
+};
+
 struct Result {
     QString error;      // what is wrong with the command line; empty when it was read
     StartChoice choice;
     QStringList words;  // the first word that is no option and everything after it, or after "--"
     bool help = false;     // --help or -h: print the usage and exit; nothing else was read
     bool version = false;  // --version: print the version and exit; nothing else was read
+    // The values of the options that carry a secret (--password), as far as the line was read.
+    QList<SecretPlace> secrets;
 };
 
 // Reads `arguments` (without the program name). No options: Kind::None.
 Result parse(const QStringList& arguments, Words words = Words::Refused);
+
+// Overwrites with "x" each secret that parse() found, in the process' own argument
+// memory, the one that process listings (ps, /proc/PID/cmdline) show, and keeps the
+// process from being dumped while it holds the secret (SecretHolding). Runs before
+// anything (QCoreApplication::arguments()) reads argv again. `argvIndex` maps an index
+// of the list parse() read to its index in argv; empty, argument i is argv[i + 1].
+// A lone "-" (read from standard input instead) is no secret and stays.
+void hideSecrets(const QList<SecretPlace>& secrets, int argc, char** argv, const QList<int>& argvIndex = {});
 
 // The "Usage:" lines of `program`, with `trailer` after the options (" ACTION").
 QString synopsis(const QString& program, const QString& trailer = {});

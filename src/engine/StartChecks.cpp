@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 #include "base/EventYield.h"
 #include "base/PortNumber.h"
+#include "base/SecretHolding.h"
 #include "base/TextTrim.h"
 #include "engine/AppCore.h"
 #include "link/LinkContract.h"
@@ -215,6 +216,8 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
     core.links.eth2().TelNetIsOpen = False;
 
     const QString password = TrimSpaces(input.password);
+    if (!password.isEmpty())
+        SecretHolding::holdSecret();
     eth.DeviceSSH_PWD = password;
     eth.DevicePWD = password;
     conn.EthPassword = password;
@@ -236,7 +239,9 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
             return true;
         }
     }
-    tell(core, QStringLiteral("Device is not found!"));
+    // A refused host key has been reported: the chassis was found, and not trusted.
+    if (!eth.hostKeyRefused())
+        tell(core, QStringLiteral("Device is not found!"));
     return false;
 }
 

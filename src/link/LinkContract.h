@@ -77,4 +77,7 @@ public:
     }
     // The chassis' network settings over this link; nullptr when the link cannot reach them.
     virtual EthernetSettingsAccess* ethernetSettings() { return nullptr; }
+    // True when the last session was refused because the chassis' SSH host key changed.
+    // The operator has been shown that refusal, which says all there is to say.
+    virtual bool hostKeyRefused() const { return false; }
 };

@@ -1,5 +1,6 @@
 #include "link/NetDeviceRecords.h"
 
+#include "base/TextTrim.h"
 #include "link/DeviceListEntry.h"
 
 #include <cmath>
@@ -71,7 +72,8 @@ NetDeviceScan scanNetDeviceRecords(const QString& text)
         if (first.size() < 12 || !first.contains(QLatin1String("Model Name:")))
             continue;
         NetDeviceRecord record;
-        record[0] = valueAfter(first, QLatin1String("Model Name:"));
+        // The names go into the device list and the model label: one printable line each.
+        record[0] = OnePrintableLine(valueAfter(first, QLatin1String("Model Name:")));
         if (i + 1 >= lines.size()) {
             scan.skipped.append(QStringLiteral("Record of ") + record[0] + QStringLiteral(" ends before its serial number"));
             continue;
@@ -80,7 +82,7 @@ NetDeviceScan scanNetDeviceRecords(const QString& text)
         const QLatin1String serialLabel("Serial Number:");
         const qsizetype serialAt = serialLine.indexOf(serialLabel);
         if (serialAt >= 0)
-            record[1] = serialLine.mid(serialAt + serialLabel.size()).trimmed().left(12);
+            record[1] = OnePrintableLine(serialLine.mid(serialAt + serialLabel.size())).left(12);
         if (record[1].isEmpty()) {
             scan.skipped.append(QStringLiteral("Record of ") + record[0] + QStringLiteral(" has no serial number"));
             continue;

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 ApplicationWindows::ApplicationWindows(AppCore& core, const QString& publicFolder, QObject* parent)
-    : QObject(parent), core_(core), publicFolder_(publicFolder), discovery_(core.conn, core.prompt), connections_(core),
-      profiles_(core.login, core.chassis)
+    : QObject(parent), core_(core), publicFolder_(publicFolder), discovery_(core.conn, core.prompt, &core.log),
+      connections_(core), profiles_(core.login, core.chassis)
 {
     connections_.setDiscovery(&discovery_);
     connections_.setSequenceWindowUnloader([this] {

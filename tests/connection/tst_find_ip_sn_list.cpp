@@ -52,6 +52,13 @@ private slots:
         QTest::newRow("record with only two lines at the end")
             << QStringLiteral("x\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nModel Name: KV-X8\r\nSerial Number: T1")
             << QStringList{QStringLiteral("T1   KV-X8    - IP")} << 0;
+        // The entry names the chassis on one line: a name with more lines keeps its first.
+        QTest::newRow("model name with LF-only lines")
+            << stored(QStringLiteral("KV-X8\n1\n0\n1"), QStringLiteral("M1"), full)
+            << QStringList{QStringLiteral("M1   KV-X8    - IP")} << 0;
+        QTest::newRow("control characters in the names") << stored(
+            QStringLiteral("KV-\x1b[2JX8\x07"), QStringLiteral("M2") + QChar(0x0b) + QStringLiteral("9"), full)
+                                                         << QStringList{QStringLiteral("M2   KV-[2JX8    - IP")} << 0;
         QTest::newRow("garbage") << QStringLiteral("\x01\x02 KV-X garbage\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n")
                                  << QStringList{} << 0;
         QTest::newRow("too few lines to count") << QStringLiteral("Model Name: KV-X8\r\nSerial Number: S\r\n")

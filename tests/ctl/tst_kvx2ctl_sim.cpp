@@ -1,4 +1,5 @@
 #include "CtlProcess.h"
+#include "fixtures/LoopbackDiscoveryResponder.h"
 #include "fixtures/LoopbackPorts.h"
 #include "fixtures/SimulatorProcess.h"
 
@@ -304,6 +305,111 @@ private slots:
             + QString::number(sim.port(QStringLiteral("telnet"))) + QStringLiteral(" SSH: ");
         QCOMPARE(r.outLines().size(), 1);
         QVERIFY2(r.outLines().first().startsWith(expected), qPrintable(r.out));
+    }
+
+    // A chassis that falls silent while it is being connected never answered its configuration:
+    // the tool says the chassis is not found, and asks it nothing more.
+    void statusOfAChassisSilentWhileConnecting_data()
+    {
+        QTest::addColumn<bool>("telnet");
+        QTest::addColumn<int>("answered");     // commands the chassis answers
+        QTest::addColumn<QString>("unasked");  // a command that must not follow the silence
+        // The start checks ask :SN? and :MN?, the connection :SN? and :MN?, then :Config:App? and FanState?.
+        QTest::newRow("http, silent from the connection's serial number") << false << 2 << ":Config:App?";
+        QTest::newRow("http, silent from the model name") << false << 3 << "FanState?";
+        QTest::newRow("http, silent from the configuration") << false << 4 << "FanState?";
+        QTest::newRow("telnet, silent from the model name") << true << 3 << "FanState?";
+        QTest::newRow("telnet, silent from the configuration") << true << 4 << "FanState?";
+    }
+    void statusOfAChassisSilentWhileConnecting()
+    {
+        QFETCH(bool, telnet);
+        QFETCH(int, answered);
+        QFETCH(QString, unasked);
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments({"--silent-after", QString::number(answered)})));
+        QStringList args{"--host", "127.0.0.1"};
+        if (telnet)
+            args << "--telnet" << QString::number(sim.port(QStringLiteral("telnet"))) << "--http-port" << httpHost(sim);
+        else
+            args << "--http" << httpHost(sim);
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run(args << "status");
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(QStringLiteral("Device is not found!")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("slot configuration")), qPrintable(r.err));
+        QStringList asked;
+        for (const QString& line : sim.recordedCommands())
+            asked += line.section(QLatin1Char('\t'), 1);
+        // The silent command comes last (a Telnet chassis gets it twice, after reopening).
+        QVERIFY2(asked.size() > answered, qPrintable(asked.join(QLatin1Char(' '))));
+        QVERIFY2(!asked.mid(answered + 1).contains(unasked), qPrintable(asked.join(QLatin1Char(' '))));
+    }
+
+    // A changed SSH host key is refused with the keys in the message, and nothing else is said.
+    void changedHostKeyIsRefusedAlone()
+    {
+        QTemporaryDir home;
+        const QStringList env{QStringLiteral("KVX2_KNOWN_HOSTS=") + home.filePath(QStringLiteral("known_hosts"))};
+        const auto sshSim = [](SimulatorProcess& sim, const QString& port, const QString& key) {
+            return sim.start({"--ssh", port, "--ssh-user", "ssh_user", "--password", "pw", "--ssh-host-key",
+                              sim.scratchPath(key), "--config", "1;4;11", "--exit-on-stdin-eof"});
+        };
+        CtlProcess ctl;
+        QString port;
+        {
+            SimulatorProcess first;
+            QVERIFY(sshSim(first, QStringLiteral("0"), QStringLiteral("key")));
+            port = first.endpoint(QStringLiteral("ssh"));
+            const CtlProcess::Result known =
+                ctl.run({"--host", "127.0.0.1", "--ssh", port, "--password", "pw", "send", ":SN?"}, env);
+            QVERIFY2(known.exitCode == 0, qPrintable(known.err));
+        }
+        SimulatorProcess second;
+        QVERIFY(sshSim(second, port, QStringLiteral("other_key")));
+        const CtlProcess::Result r =
+            ctl.run({"--host", "127.0.0.1", "--ssh", port, "--password", "pw", "send", ":SN?"}, env);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(QStringLiteral("has changed")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("please check the correct SSH port")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("Device is not found!")), qPrintable(r.err));
+        QVERIFY(second.recordedCommands().isEmpty());
+    }
+
+    // Hostile answers to the search: what no socket can reach is not listed, nor one chassis ten times.
+    void discoverListsOnlyReachableChassisOnce()
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::AnyIPv4, 0));
+        const quint16 replyPort = probe.localPort();
+        probe.close();
+        LoopbackDiscoveryResponder responder;
+        responder.setReplyPort(replyPort);
+        const QByteArray good =
+            LoopbackDiscoveryResponder::chassisReply("KV-X3", "11912290007", "127.0.0.1", 8080, 2323, 22);
+        QByteArrayList replies{
+            LoopbackDiscoveryResponder::chassisReply("KV-X3", "1", "127.0.0.1", 99999999, 23, 22),
+            LoopbackDiscoveryResponder::chassisReply("KV-X3", "2", "127.0.0.1", 80, -4, 22),
+            LoopbackDiscoveryResponder::chassisReply("KV-X3", "3", QByteArray(3733, '9'), 80, 23, 22)};
+        for (int i = 0; i < 10; ++i)
+            replies << good;
+        responder.setReplies(replies);
+
+        CtlProcess ctl;
+        QProcess process;
+        ctl.start(process, {"discover"},
+                  {"KVX2_DISCOVERY_ADDR=127.0.0.1",
+                   QStringLiteral("KVX2_DISCOVERY_QUERY_PORT=%1").arg(responder.queryPort()),
+                   QStringLiteral("KVX2_DISCOVERY_REPLY_PORT=%1").arg(replyPort)});
+        // The responder answers from this test's event loop while kvx2ctl collects.
+        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QCOMPARE(responder.queries.size(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+                 QStringLiteral("127.0.0.1:8080 Telnet: 2323 SSH: 22\n"));
     }
 };
 

@@ -20,6 +20,9 @@ private slots:
     void busyReplyPortIsReported();
     void portsFromEnvironment_data();
     void portsFromEnvironment();
+    void hostileReplies_data();
+    void hostileReplies();
+    void repeatedReplyIsListedOnce();
 };
 
 void TestNetworkDiscovery::initTestCase()
@@ -146,6 +149,147 @@ void TestNetworkDiscovery::portsFromEnvironment()
     QCOMPARE(int(discovery.queryPort()), query);
     // Before binding, the receiver port is the configured one.
     QCOMPARE(discovery.receiverPort(), anyReplyPort ? quint16(0) : NetworkDiscovery::DefaultReplyPort);
+}
+
+// Replies that name no address to reach, or ports no socket has, are dropped and logged;
+// names from outside are listed on one printable line.
+void TestNetworkDiscovery::hostileReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("entry");  // empty: dropped
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("logged");  // what the log says of a dropped reply
+
+    const auto reply = [](const QByteArray& ip, const QByteArray& http, const QByteArray& telnet,
+                          const QByteArray& ssh = "22", const QByteArray& model = "KV-X24") {
+        return "Model Name: " + model + "\r\nSerial Number: 11111111\r\nIP Address=" + ip + "  HTTP: " + http
+            + " Telnet: " + telnet + " SSH: " + ssh + "\r\nSubnet Mask= 255.0.0.0\r\nMac Address= 02-00\r\n";
+    };
+    QTest::newRow("every port at its edge")
+        << reply("127.0.0.9", "65535", "1", "65535") << "127.0.0.9:65535 Telnet: 1 SSH: 65535"
+        << "KV-X24"
+        << "";
+    QTest::newRow("HTTP port xx: the address alone") << reply("127.0.0.9", "xx", "23") << "127.0.0.9"
+                                                     << "KV-X24"
+                                                     << "";
+    QTest::newRow("HTTP port 99999999") << reply("127.0.0.9", "99999999", "23") << ""
+                                        << ""
+                                        << "its HTTP port \"99999999\" is outside 1..65535";
+    QTest::newRow("HTTP port 0") << reply("127.0.0.9", "0", "23") << ""
+                                 << ""
+                                 << "its HTTP port \"0\" is outside 1..65535";
+    QTest::newRow("Telnet port -4") << reply("127.0.0.9", "80", "-4") << ""
+                                    << ""
+                                    << "its Telnet port \"-4\" is outside 1..65535";
+    QTest::newRow("Telnet port +23") << reply("127.0.0.9", "80", "+23") << ""
+                                     << ""
+                                     << "its Telnet port \"+23\" is outside 1..65535";
+    QTest::newRow("SSH port 65536") << reply("127.0.0.9", "80", "23", "65536") << ""
+                                    << ""
+                                    << "its SSH port \"65536\" is outside 1..65535";
+    QTest::newRow("SSH label without a port") << reply("127.0.0.9", "80", "23", "") << ""
+                                              << ""
+                                              << "its SSH port \"\" is outside 1..65535";
+    QTest::newRow("address of 3,733 nines")
+        << reply(QByteArray(3733, '9'), "80", "23") << ""
+        << ""
+        << "its address \"" + QString(40, QLatin1Char('9')) + "...\" is no IPv4 address";
+    QTest::newRow("five octets") << reply("127.0.0.9.1", "80", "23") << ""
+                                 << ""
+                                 << "its address \"127.0.0.9.1\" is no IPv4 address";
+    QTest::newRow("octet 256") << reply("127.0.0.256", "80", "23") << ""
+                               << ""
+                               << "its address \"127.0.0.256\" is no IPv4 address";
+    QTest::newRow("leading zero") << reply("127.0.0.011", "80", "23") << ""
+                                  << ""
+                                  << "its address \"127.0.0.011\" is no IPv4 address";
+    QTest::newRow("host name") << reply("chassis.lab", "80", "23") << ""
+                               << ""
+                               << "its address \"chassis.lab\" is no IPv4 address";
+    QTest::newRow("no address") << QByteArray("Model Name: KV-X24\r\nSerial Number: 1\r\nHTTP: 80\r\n") << ""
+                                << ""
+                                << "its address \"\" is no IPv4 address";
+    QTest::newRow("model with extra lines")
+        << reply("127.0.0.9", "80", "23", "22", "KV-X24\n1\n0\n1") << "127.0.0.9:80 Telnet: 23 SSH: 22"
+        << "KV-X24"
+        << "";
+    QTest::newRow("model with control characters")
+        << reply("127.0.0.9", "80", "23", "22", QByteArray("KV-\x1b[7mX24\x07\tA\x85") + "B")
+        << "127.0.0.9:80 Telnet: 23 SSH: 22"
+        << "KV-[7mX24 A"
+        << "";
+}
+
+void TestNetworkDiscovery::hostileReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, entry);
+    QFETCH(QString, model);
+    QFETCH(QString, logged);
+
+    CoreFixture f;
+    NetworkDiscovery discovery(f.core.conn, f.core.prompt, &f.core.log);
+    LoopbackDiscoveryResponder responder;
+    discovery.setPorts(responder.queryPort(), 0);
+    QVERIFY(discovery.bindReceiver());
+    responder.setReplyPort(discovery.receiverPort());
+    // A good reply after it: once that has come, the one before has been taken or dropped.
+    const QByteArray last = LoopbackDiscoveryResponder::chassisReply("KV-X8", "22222222", "127.0.0.2", 80, 23, 22);
+    responder.setReplies({reply, last});
+
+    QSignalSpy accepted(&discovery, &NetworkDiscovery::replyAccepted);
+    discovery.search();
+    QTRY_VERIFY(!accepted.isEmpty() && accepted.last().at(2).toString() == QLatin1String("22222222"));
+
+    const QString log = f.logText();
+    if (entry.isEmpty()) {
+        QCOMPARE(accepted.size(), 1);
+        QCOMPARE(f.core.conn.DiscoveryText, QString::fromLatin1(last + "\r\n"));
+        QVERIFY2(log.contains(QStringLiteral("Discovery reply from 127.0.0.1 dropped: ") + logged), qPrintable(log));
+    } else {
+        QCOMPARE(accepted.size(), 2);
+        QCOMPARE(accepted.first().at(1).toString(), entry);
+        QCOMPARE(accepted.first().at(3).toString(), model);
+        QVERIFY2(!log.contains(QStringLiteral("Discovery reply")), qPrintable(log));
+    }
+    QVERIFY(f.prompt.shown.isEmpty());
+}
+
+void TestNetworkDiscovery::repeatedReplyIsListedOnce()
+{
+    CoreFixture f;
+    NetworkDiscovery discovery(f.core.conn, f.core.prompt, &f.core.log);
+    LoopbackDiscoveryResponder responder;
+    discovery.setPorts(responder.queryPort(), 0);
+    QVERIFY(discovery.bindReceiver());
+    responder.setReplyPort(discovery.receiverPort());
+    const QByteArray chassis = LoopbackDiscoveryResponder::chassisReply("KV-X8", "33333333", "127.0.0.3", 80, 23, 22);
+    QByteArrayList replies(10, chassis);
+    // The same chassis at another address, and another chassis at the same address, are others.
+    replies << LoopbackDiscoveryResponder::chassisReply("KV-X8", "33333333", "127.0.0.4", 80, 23, 22)
+            << LoopbackDiscoveryResponder::chassisReply("KV-X8", "44444444", "127.0.0.3", 80, 23, 22) << chassis
+            << LoopbackDiscoveryResponder::chassisReply("KV-X8", "55555555", "127.0.0.5", 80, 23, 22);
+    responder.setReplies(replies);
+
+    QSignalSpy accepted(&discovery, &NetworkDiscovery::replyAccepted);
+    discovery.search();
+    QTRY_VERIFY(!accepted.isEmpty() && accepted.last().at(2).toString() == QLatin1String("55555555"));
+    QStringList listed;
+    for (const QList<QVariant>& signal : std::as_const(accepted))
+        listed += signal.at(2).toString() + QLatin1Char(' ') + signal.at(1).toString();
+    QCOMPARE(listed,
+             QStringList({"33333333 127.0.0.3:80 Telnet: 23 SSH: 22", "33333333 127.0.0.4:80 Telnet: 23 SSH: 22",
+                          "44444444 127.0.0.3:80 Telnet: 23 SSH: 22", "55555555 127.0.0.5:80 Telnet: 23 SSH: 22"}));
+    QCOMPARE(f.core.conn.DiscoveryText.count(QStringLiteral("Model Name:")), 4);
+
+    // A new search lists every chassis anew, once again.
+    accepted.clear();
+    const QByteArray other = LoopbackDiscoveryResponder::chassisReply("KV-X8", "66666666", "127.0.0.6", 80, 23, 22);
+    responder.setReplies({chassis, chassis, other});
+    discovery.search();
+    QTRY_VERIFY(!accepted.isEmpty() && accepted.last().at(2).toString() == QLatin1String("66666666"));
+    QCOMPARE(accepted.size(), 2);
+    QCOMPARE(accepted.first().at(2).toString(), QStringLiteral("33333333"));
 }
 
 QTEST_GUILESS_MAIN(TestNetworkDiscovery)

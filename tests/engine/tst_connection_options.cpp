@@ -17,6 +17,8 @@ private slots:
     void usageNamesEveryOption();
     void helpAndVersionRequests_data();
     void helpAndVersionRequests();
+    void secretsAreOverwrittenInArgv_data();
+    void secretsAreOverwrittenInArgv();
 };
 
 void TestConnectionOptions::choices_data()
@@ -208,6 +210,63 @@ void TestConnectionOptions::helpAndVersionRequests()
     QCOMPARE(r.help, help);
     QCOMPARE(r.version, version);
     QCOMPARE(r.error, error);
+}
+
+void TestConnectionOptions::secretsAreOverwrittenInArgv_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("shown");  // the arguments as process listings show them afterwards
+    QTest::addColumn<QString>("password");   // what the parser read, before the overwrite
+
+    const QStringList http{"--host", "h.lab", "--http", "80"};
+    QTest::newRow("value after the option") << http + QStringList{"--password", "s3cret", "status"}
+                                            << http + QStringList{"--password", "xxxxxx", "status"} << "s3cret";
+    QTest::newRow("value joined with =") << http + QStringList{"--password=a=b"} << http + QStringList{"--password=xxx"}
+                                         << "a=b";
+    QTest::newRow("value that looks like an option")
+        << http + QStringList{"--password", "--demo"} << http + QStringList{"--password", "xxxxxx"} << "--demo";
+    // A second reading of argv beside the parser took the login name for the option and missed the password.
+    QTest::newRow("login name spelled like the option")
+        << http + QStringList{"--ssh-user", "--password", "--password", "pw"}
+        << http + QStringList{"--ssh-user", "--password", "--password", "xx"} << "pw";
+    QTest::newRow("an action's words are no options")
+        << QStringList{"--demo", "send", "--password=x"} << QStringList{"--demo", "send", "--password=x"} << "";
+    QTest::newRow("after --") << QStringList{"--", "--password", "x"} << QStringList{"--", "--password", "x"} << "";
+    QTest::newRow("read from standard input")
+        << http + QStringList{"--password", "-"} << http + QStringList{"--password", "-"} << "-";
+    QTest::newRow("given twice, both hidden") << http + QStringList{"--password", "one", "--password=two"}
+                                              << http + QStringList{"--password", "xxx", "--password=xxx"} << "";
+    QTest::newRow("refused line") << QStringList{"--password", "pw", "--bogus"}
+                                  << QStringList{"--password", "xx", "--bogus"} << "";
+}
+
+void TestConnectionOptions::secretsAreOverwrittenInArgv()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, password);
+
+    // An argument vector as main() gets it: the program name, the arguments, a null entry.
+    std::vector<QByteArray> storage{QByteArray("kvx2ctl")};
+    for (const QString& arg : args)
+        storage.push_back(arg.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& bytes : storage)
+        argv.push_back(bytes.data());
+    argv.push_back(nullptr);
+
+    const ConnectionOptions::Result r = ConnectionOptions::parse(args, ConnectionOptions::Words::Allowed);
+    if (r.error.isEmpty())
+        QCOMPARE(r.choice.password, password);
+    ConnectionOptions::hideSecrets(r.secrets, int(argv.size() - 1), argv.data());
+
+    QStringList after;
+    for (std::size_t i = 1; i + 1 < argv.size(); ++i)
+        after += QString::fromLocal8Bit(argv[i]);
+    QCOMPARE(after, shown);
+    // The choice keeps the password: only the process' argument memory is overwritten.
+    if (r.error.isEmpty())
+        QCOMPARE(r.choice.password, password);
 }
 
 QTEST_GUILESS_MAIN(TestConnectionOptions)

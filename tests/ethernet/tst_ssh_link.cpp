@@ -131,9 +131,8 @@ void SshLinkTest::changedHostKeyIsRefused()
     QVERIFY2(message.contains(fingerprintOfLine(recorded.first())), qPrintable(message));
     QVERIFY2(message.contains(fingerprintOfLine(offeredLine)), qPrintable(message));
     QVERIFY(fingerprintOfLine(recorded.first()) != fingerprintOfLine(offeredLine));
-    QCOMPARE(prompt.texts().size(), 2);
-    QCOMPARE(prompt.texts().at(0), message);
-    QVERIFY(prompt.texts().at(1).endsWith(QStringLiteral("Error -2")));
+    // The refusal says what happened; no guess at a wrong port or password follows it.
+    QCOMPARE(prompt.texts(), QStringList{message});
     QCOMPARE(knownHostLines(knownHosts), recorded);  // the record is not overwritten
     QVERIFY(second.recordedCommands().isEmpty());
 }

@@ -126,7 +126,7 @@ void TestEthernetFindDevicesForm::entriesTellTheChassisApart()
     QFETCH(QString, httpPort);
     SearchFixture s;
     const QByteArray sameAddress = LoopbackDiscoveryResponder::chassisReply("KV-X12", "33333333", "127.0.0.1", 8081, 2324, 2223);
-    // A reply without an address is shown in the results but has no entry.
+    // A reply without an address names nothing to reach: it is dropped, neither listed nor shown.
     const QByteArray noAddress = "Model Name: KV-X4\r\nSerial Number: 44444444\r\n";
     s.responder.setReplies({s.first, noAddress, sameAddress, s.second});
     EthernetFindDevicesForm form(s.f.core, s.discovery);
@@ -134,7 +134,7 @@ void TestEthernetFindDevicesForm::entriesTellTheChassisApart()
     auto* list = child<QTreeWidget>(&form, "ListIP");
     QTRY_COMPARE(list->topLevelItemCount(), 3);
     auto* results = child<QPlainTextEdit>(&form, "TextResults");
-    QVERIFY(results->toPlainText().contains(QStringLiteral("44444444")));
+    QVERIFY(!results->toPlainText().contains(QStringLiteral("44444444")));
 
     QTreeWidgetItem* item = list->topLevelItem(row);
     QCOMPARE(item->text(0), entry);

@@ -26,8 +26,15 @@ int sendCommands(AppCore& core, const QStringList& commands)
 
 int printStatus(AppCore& core)
 {
-    if (!ReadChassisConfig(core))
+    bool answered = true;
+    if (!ReadChassisConfig(core, answered))
         return 1;
+    if (!answered) {
+        // The windows' words for a chassis that stopped answering, and what went unanswered.
+        ConsoleOutput::error(QStringLiteral("Device is not found!"));
+        ConsoleOutput::error(QStringLiteral("The chassis does not answer :Config:App?"));
+        return 1;
+    }
     if (core.chassis.SwitchCount == 0 && !isSet(core.conn.DemoMode)) {
         ConsoleOutput::error(QStringLiteral("The chassis reported no slot configuration"));
         return 1;

@@ -14,7 +14,7 @@ constexpr int ReplyWindowMs = 1500;
 
 int printDiscoveredChassis(AppCore& core, const CountingConsolePrompt& prompt)
 {
-    NetworkDiscovery discovery(core.conn, core.prompt);
+    NetworkDiscovery discovery(core.conn, core.prompt, &core.log);
     QStringList entries;
     QObject::connect(&discovery, &NetworkDiscovery::replyAccepted, [&entries](const QString&, const QString& entry) {
         if (!entry.isEmpty())

@@ -1,7 +1,8 @@
 #include "CtlOptions.h"
 
+#include "base/SecretHolding.h"
+
 #include <QTextStream>
-#include <cstring>
 
 QString ctlUsage()
 {
@@ -28,6 +29,7 @@ QString ctlUsage()
 QString parseCtlOptions(const QStringList& args, CtlOptions& o)
 {
     const ConnectionOptions::Result read = ConnectionOptions::parse(args, ConnectionOptions::Words::Allowed);
+    o.secrets = read.secrets;
     if (!read.error.isEmpty())
         return read.error;
     o.help = read.help;
@@ -70,28 +72,13 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     return ConnectionOptions::checkChoice(o.chassis);
 }
 
-void hidePasswordArgument(int argc, char** argv)
-{
-    static constexpr char joined[] = "--password=";
-    // argv ends with a null entry; the loop stops there as well as at argc.
-    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            break;
-        char* value = nullptr;
-        if (std::strcmp(argv[i], "--password") == 0 && i + 1 < argc)
-            value = argv[i + 1];
-        else if (std::strncmp(argv[i], joined, sizeof joined - 1) == 0)
-            value = argv[i] + sizeof joined - 1;
-        if (value && std::strcmp(value, "-") != 0)
-            std::memset(value, 'x', std::strlen(value));
-    }
-}
-
 bool readPasswordFromInput(CtlOptions& options)
 {
     QString& password = options.chassis.password;
     if (password != QLatin1String("-"))
         return true;
+    // Held from the moment standard input's buffer holds it.
+    SecretHolding::holdSecret();
     QTextStream input(stdin);
     QString line;
     if (!input.readLineInto(&line))

@@ -14,6 +14,8 @@ struct CtlOptions {
     QString firmwareFile;  // the file of "firmware"
     bool help = false;     // --help or -h: print the usage, do nothing else
     bool version = false;  // --version: print the version, do nothing else
+    // Where the password stands on the command line, also when the line was refused.
+    QList<ConnectionOptions::SecretPlace> secrets;
 };
 
 // Reads the command line (without the program name). Returns an empty text on
@@ -22,10 +24,6 @@ QString parseCtlOptions(const QStringList& arguments, CtlOptions& options);
 
 // The usage text printed for --help and bad usage.
 QString ctlUsage();
-
-// Overwrites the value of --password in the process' own argument vector, so that
-// process listings no longer show it.
-void hidePasswordArgument(int argc, char** argv);
 
 // Reads the password when it was given as "-"; false when standard input has none.
 bool readPasswordFromInput(CtlOptions& options);

@@ -1,6 +1,7 @@
 #include "EarlyCommandLine.h"
 
 #include "QtToolkitOptions.h"
+#include "base/ApplicationRestart.h"
 #include "engine/ConnectionOptions.h"
 
 #include <QStringList>
@@ -14,12 +15,22 @@ QString kvx2Usage()
         + QStringLiteral("Qt's own options (-platform, -display, -style ...) are accepted as well.\n");
 }
 
-std::optional<int> answerCommandLineBeforeQt(int argc, char** argv)
+std::optional<int> answerCommandLineBeforeQt(int argc, char** argv, ConnectionOptions::Result& read)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments += QString::fromLocal8Bit(argv[i]);
-    const ConnectionOptions::Result read = ConnectionOptions::parse(withoutQtToolkitOptions(arguments));
+    // A restart after a settings store reaches the same chassis: it gets the line as typed.
+    DetachedProcessRestart::setStartArguments(arguments);
+    const QList<int> kept = argumentsLeftByQt(arguments);
+    QStringList ours;
+    QList<int> argvIndex;
+    for (const int i : kept) {
+        ours += arguments.at(i);
+        argvIndex += i + 1;
+    }
+    read = ConnectionOptions::parse(ours);
+    ConnectionOptions::hideSecrets(read.secrets, argc, argv, argvIndex);
     if (read.help) {
         std::fputs(qPrintable(kvx2Usage()), stdout);
         return 0;

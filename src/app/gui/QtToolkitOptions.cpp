@@ -26,14 +26,23 @@ template <std::size_t N> bool isOneOf(const QString& name, const std::array<cons
 QStringList withoutQtToolkitOptions(const QStringList& arguments)
 {
     QStringList kept;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
+    for (const int i : argumentsLeftByQt(arguments))
+        kept += arguments.at(i);
+    return kept;
+}
+
+QList<int> argumentsLeftByQt(const QStringList& arguments)
+{
+    QList<int> kept;
+    for (int i = 0; i < int(arguments.size()); ++i) {
         const QString& arg = arguments.at(i);
         if (arg == QLatin1String("--")) {
-            kept += arguments.mid(i);
+            for (; i < int(arguments.size()); ++i)
+                kept += i;
             break;
         }
         if (!arg.startsWith(QLatin1Char('-'))) {
-            kept += arg;
+            kept += i;
             continue;
         }
         const QString bare = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
@@ -46,7 +55,7 @@ QStringList withoutQtToolkitOptions(const QStringList& arguments)
                 ++i;  // the value follows
             continue;
         }
-        kept += arg;
+        kept += i;
     }
     return kept;
 }

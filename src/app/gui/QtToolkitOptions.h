@@ -8,3 +8,6 @@
 // a bad option are answered even where no display can be opened; it leaves these
 // to Qt.
 QStringList withoutQtToolkitOptions(const QStringList& arguments);
+
+// The indexes in `arguments` of what withoutQtToolkitOptions() keeps, in order.
+QList<int> argumentsLeftByQt(const QStringList& arguments);

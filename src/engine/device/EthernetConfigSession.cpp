@@ -4,6 +4,7 @@
 #include "base/ApplicationRestart.h"
 #include "base/EventYield.h"
 #include "base/OperatorPrompt.h"
+#include "base/SecretHolding.h"
 #include "engine/device/EthernetAddressText.h"
 #include "engine/device/EthernetChassis.h"
 #include "engine/device/EthernetFieldChecks.h"
@@ -114,6 +115,8 @@ void EthernetConfigSession::load()
     if (s) {
         if (s->GetEthernet_PWD(v.password) != 1)
             v.password.clear();
+        if (!v.password.isEmpty())
+            SecretHolding::holdSecret();
         v.usePassword = s->GetEthernet_UsePWD() == 1;
         v.useDhcp = s->GetEthernet_UseDHCP() == 1;
     }

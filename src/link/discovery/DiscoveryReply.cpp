@@ -1,9 +1,12 @@
 #include "link/discovery/DiscoveryReply.h"
 
 #include "base/NumericText.h"
+#include "base/PortNumber.h"
+#include "base/TextTrim.h"
 #include "link/ChassisFamily.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace DiscoveryReply {
@@ -28,17 +31,44 @@ QString valueAfter(const QString& text, qsizetype labelPos, qsizetype labelLengt
     return fieldAt(text, labelPos + labelLength + 1);
 }
 
-// The rest of the line after `label`, trimmed; empty when the label is absent.
+// The rest of the line after `label`, one printable line; empty when the label is absent.
 QString lineAfter(const QString& text, const QString& label)
 {
     const qsizetype at = text.indexOf(label);
     if (at < 0)
         return {};
-    const qsizetype start = at + label.size();
-    qsizetype end = start;
-    while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
-        ++end;
-    return text.mid(start, end - start).trimmed();
+    return OnePrintableLine(text.mid(at + label.size()));
+}
+
+// A port the reply names: ASCII digits only, 1..65535.
+bool isPort(const QString& text)
+{
+    return !text.isEmpty() && text.at(0).isDigit() && PortNumber::read(text).has_value();
+}
+
+bool isDottedIpv4(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part.at(0) == QLatin1Char('0')))
+            return false;
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        if (part.toUInt() > 255)
+            return false;
+    }
+    return true;
+}
+
+// A value from outside as the log shows it: one line, and not a page of it.
+QString shown(const QString& value)
+{
+    constexpr qsizetype Longest = 40;
+    const QString line = OnePrintableLine(value);
+    return line.size() > Longest ? line.left(Longest) + QStringLiteral("...") : line;
 }
 
 // Decimal text of the number that `text` starts with, "0" when it starts with none.
@@ -86,9 +116,9 @@ Endpoint parse(const QString& reply)
     const qsizetype ipPos = reply.indexOf(ipLabel);
     if (ipPos >= 0) {
         QString line = reply.mid(ipPos + ipLabel.size());
-        const qsizetype cr = line.indexOf(QLatin1Char('\r'));
-        if (cr >= 0)
-            line.truncate(cr);
+        const qsizetype end = line.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (end >= 0)
+            line.truncate(end);
         line = line.trimmed();
         const qsizetype blank = line.indexOf(QLatin1Char(' '));
         e.ip = blank >= 0 ? line.left(blank) : line;
@@ -110,15 +140,36 @@ Endpoint parse(const QString& reply)
     const qsizetype sshPos = reply.indexOf(QStringLiteral("SSH:"), 0, Qt::CaseInsensitive);
     if (sshPos >= 0) {
         QString rest = reply.mid(sshPos + 5);
-        const qsizetype cr = rest.indexOf(QLatin1Char('\r'));
-        if (cr >= 0)
-            rest.truncate(cr);
+        const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (end >= 0)
+            rest.truncate(end);
         e.sshPort = rest.trimmed();
     }
 
     e.model = lineAfter(reply, QStringLiteral("Model Name:"));
     e.serial = lineAfter(reply, QStringLiteral("Serial Number:"));
     return e;
+}
+
+QString problem(const Endpoint& e)
+{
+    if (!isDottedIpv4(e.ip))
+        return QStringLiteral("its address \"%1\" is no IPv4 address").arg(shown(e.ip));
+    const auto outside = [](const char* which, const QString& port) {
+        return QStringLiteral("its %1 port \"%2\" is outside 1..65535").arg(QLatin1String(which), shown(port));
+    };
+    if (!e.httpPort.isEmpty() && e.httpPort != QLatin1String("xx") && !isPort(e.httpPort))
+        return outside("HTTP", e.httpPort);
+    if (e.hasTelnet && !isPort(e.telnetPort))
+        return outside("Telnet", e.telnetPort);
+    if (e.sshPort && !isPort(*e.sshPort))
+        return outside("SSH", *e.sshPort);
+    return {};
+}
+
+QString sender(const Endpoint& e)
+{
+    return e.serial + QLatin1Char('@') + e.ip;
 }
 
 QString searchListEntry(const Endpoint& e)

@@ -28,11 +28,19 @@ struct Endpoint {
     bool hasTelnet = false;
     std::optional<QString> sshPort;
     // Who answered: the texts after "Model Name:" and "Serial Number:" up to
-    // their line ends, trimmed; empty when the reply lacks the label.
+    // their line ends, as one printable line; empty when the reply lacks the label.
     QString model;
     QString serial;
 };
 Endpoint parse(const QString& reply);
+
+// Why a reply cannot be listed: its address is no IPv4 address (four decimal octets
+// 0..255, no leading zeros), or a port it names is outside 1..65535 (an HTTP port
+// that is absent or "xx" stands for none). Empty when it can.
+QString problem(const Endpoint& endpoint);
+
+// Who answered from where: a chassis that answers one search twice from one address is listed once.
+QString sender(const Endpoint& endpoint);
 
 // The search-list entry: "IP:HTTP Telnet: T[ SSH: S]", " Telnet: 23" when the
 // reply named no Telnet port, the bare address when the HTTP port is "xx".

@@ -1,5 +1,6 @@
 #include "link/discovery/NetworkDiscovery.h"
 
+#include "base/LogFile.h"
 #include "base/OperatorPrompt.h"
 #include "link/ConnectionState.h"
 #include "link/discovery/DiscoveryReply.h"
@@ -20,10 +21,8 @@ quint16 portFromEnvironment(const char* name, quint16 standard, uint lowest)
 
 }
 
-NetworkDiscovery::NetworkDiscovery(ConnectionState& conn, OperatorPrompt& prompt, QObject* parent)
-    : QObject(parent),
-      conn_(conn),
-      prompt_(prompt),
+NetworkDiscovery::NetworkDiscovery(ConnectionState& conn, OperatorPrompt& prompt, const LogFile* log, QObject* parent)
+    : QObject(parent), conn_(conn), prompt_(prompt), log_(log),
       queryPort_(portFromEnvironment("KVX2_DISCOVERY_QUERY_PORT", DefaultQueryPort, 1)),
       replyPort_(portFromEnvironment("KVX2_DISCOVERY_REPLY_PORT", DefaultReplyPort, 0))
 {
@@ -58,6 +57,7 @@ quint16 NetworkDiscovery::receiverPort() const
 
 void NetworkDiscovery::search()
 {
+    senders_.clear();
     emit searchStarted();
     const QString local = LocalNetwork::discoveryAddress();
     const QString broadcast = DiscoveryReply::broadcastAddress(local, LocalNetwork::subnetMaskOf(local));
@@ -98,8 +98,19 @@ void NetworkDiscovery::receiveReplies()
         const QString reply = QString::fromLatin1(data);
         if (!DiscoveryReply::accepts(reply, conn_))
             continue;
-        conn_.DiscoveryText += reply + QStringLiteral("\r\n");
         const DiscoveryReply::Endpoint endpoint = DiscoveryReply::parse(reply);
+        const QString problem = DiscoveryReply::problem(endpoint);
+        if (!problem.isEmpty()) {
+            if (log_)
+                log_->WriteLog(QStringLiteral("Discovery reply from ") + datagram.senderAddress().toString()
+                                   + QStringLiteral(" dropped: ") + problem,
+                               true);
+            continue;
+        }
+        if (senders_.contains(DiscoveryReply::sender(endpoint)))
+            continue;  // the same chassis again, from the same address
+        senders_.insert(DiscoveryReply::sender(endpoint));
+        conn_.DiscoveryText += reply + QStringLiteral("\r\n");
         emit replyAccepted(reply, DiscoveryReply::searchListEntry(endpoint), endpoint.serial, endpoint.model);
     }
 }

@@ -3,14 +3,19 @@
 #include "link/DiscoveryService.h"
 
 #include <QObject>
+#include <QSet>
 #include <QUdpSocket>
 
+class LogFile;
 class OperatorPrompt;
 struct ConnectionState;
 
 // Searches the local subnet for chassis: broadcasts the query from the local
 // address (KVX2_DISCOVERY_ADDR when set) and collects the replies that pass
-// the model and family filters into ConnectionState::DiscoveryText.
+// the model and family filters into ConnectionState::DiscoveryText. A reply
+// that names no IPv4 address or a port outside 1..65535 is dropped (and logged
+// when a log is given); a chassis answering one search twice from one address
+// is taken once.
 // One instance is shared by the search window and the device-list rebuild,
 // because only one socket can receive on the reply port.
 // KVX2_DISCOVERY_QUERY_PORT and KVX2_DISCOVERY_REPLY_PORT move the ports (a
@@ -22,7 +27,8 @@ public:
     static constexpr quint16 DefaultQueryPort = 4950;
     static constexpr quint16 DefaultReplyPort = 4951;
 
-    NetworkDiscovery(ConnectionState& conn, OperatorPrompt& prompt, QObject* parent = nullptr);
+    NetworkDiscovery(ConnectionState& conn, OperatorPrompt& prompt, const LogFile* log = nullptr,
+                     QObject* parent = nullptr);
     ~NetworkDiscovery() override;
 
     // Other ports than the environment's; 0 as reply port takes any free one.
@@ -56,6 +62,9 @@ private:
 
     ConnectionState& conn_;
     OperatorPrompt& prompt_;
+    const LogFile* log_;
+    // Who answered the current search, and from where (DiscoveryReply::sender).
+    QSet<QString> senders_;
     QUdpSocket receiver_;
     quint16 queryPort_ = DefaultQueryPort;
     quint16 replyPort_ = DefaultReplyPort;

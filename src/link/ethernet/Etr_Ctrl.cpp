@@ -43,6 +43,7 @@ void Etr_Ctrl::closeSessions()
         CloseTelNet();
         CloseSSH();
     }
+    hostKeyMessage_.clear();  // the next choice starts without the last one's refusal
     EthernetLink::closeSessions();
 }
 
@@ -80,7 +81,9 @@ QString Etr_Ctrl::QueryDevice(const QString& command)
         if (!isSet(SshIsOpen)) {
             const int opened = OpenSSH();
             if (opened <= 0) {
-                showSshFailure(opened);
+                // A changed host key has been shown as a refusal of its own; no guess at port or password.
+                if (hostKeyMessage_.isEmpty())
+                    showSshFailure(opened);
                 return {};
             }
         }

@@ -47,6 +47,7 @@ public:
     int CloseSSH();
     // Why the last OpenSSH refused the host key (empty otherwise); already shown to the operator.
     QString hostKeyMessage() const { return hostKeyMessage_; }
+    bool hostKeyRefused() const override { return PreferedProtocol == ProtocolSsh && !hostKeyMessage_.isEmpty(); }
 
     // Network settings of the chassis as text commands: reads through QueryDevice (0 also on a
     // malformed reply, -1 for a flag), writes through SendData (always 1).

@@ -1,6 +1,7 @@
 #include "ui/device/EthernetForm.h"
 
 #include "base/ApplicationRestart.h"
+#include "base/SecretHolding.h"
 #include "engine/AppCore.h"
 #include "engine/device/EthernetChassis.h"
 #include "ui/common/WindowPlacement.h"
@@ -210,6 +211,11 @@ QWidget* EthernetForm::buildPortsFrame()
     password_ = box(QStringLiteral("PasswordBox"), QStringLiteral("Password"), 20, 16);
     password_->setEchoMode(QLineEdit::Password);
     password_->installEventFilter(new BlankKeyFilter(password_));
+    // A typed password is held from its first character on.
+    connect(password_, &QLineEdit::textChanged, this, [](const QString& text) {
+        if (!text.isEmpty())
+            SecretHolding::holdSecret();
+    });
     sshPortLabel_ = new QLabel(QStringLiteral("SSH Port:"));
     sshLoginLabel_ = new QLabel(QStringLiteral("SSH Login as:"));
     passwordLabel_ = new QLabel(QString::fromLatin1(PasswordCaption));

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/PublicFolders.h"
+#include "base/SecretHolding.h"
 #include "engine/AppCore.h"
 #include "engine/ConnectionOptions.h"
 #include "engine/StartChecks.h"
@@ -100,6 +101,11 @@ void StartForm1::buildLayout()
     auto* passwordLabel = named(new QLabel(QStringLiteral("Password:"), ethFrame), "LabelPassword");
     password_ = named(new QLineEdit(ethFrame), "TextPassword");
     password_->setEchoMode(QLineEdit::Password);
+    // A typed password is held from its first character on.
+    connect(password_, &QLineEdit::textChanged, this, [](const QString& text) {
+        if (!text.isEmpty())
+            SecretHolding::holdSecret();
+    });
     passwordLabel->setBuddy(password_);
     useHttp_ = named(new QRadioButton(QStringLiteral("Use HTTP, Port:"), ethFrame), "OptionHttp");
     useTelnet_ = named(new QRadioButton(QStringLiteral("Use Telnet, Port:"), ethFrame), "OptionTelnet");
