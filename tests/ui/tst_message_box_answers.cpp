@@ -457,8 +457,8 @@ void TestMessageBoxAnswers::startWindowChoiceWhileItsBoxIsOpen()
     qunsetenv("KVX2_PUBLIC_DIR");
 }
 
-// A chassis whose SSH host key changed: its message, the SSH failure and "Device is not found!"
-// follow one another; "Demo" pressed while the first is up changes nothing.
+// A chassis whose SSH host key changed: its refusal is the one message; "Demo" pressed while it is
+// up changes nothing.
 void TestMessageBoxAnswers::demoWhileAChangedHostKeyIsShown()
 {
     QTemporaryDir home;
@@ -507,12 +507,11 @@ void TestMessageBoxAnswers::demoWhileAChangedHostKeyIsShown()
     answerer.hooks[0].readyToAnswer = [&] { return demoReleased.count() > 0; };
     QVERIFY(pressAccessibly(control<QPushButton>(form.data(), QStringLiteral("CommandEthernet"))));
 
-    QTRY_COMPARE(answerer.seen.size(), 3);
+    QTRY_VERIFY(answerer.seen.size() >= 1);
     QTRY_VERIFY(!answerer.boxOpen());
+    // The refusal stands alone: no SSH failure or "Device is not found!" follows it.
+    QCOMPARE(answerer.seen.size(), 1);
     QVERIFY2(answerer.seen.at(0).contains(QStringLiteral("[127.0.0.1]:%1").arg(port)), qPrintable(answerer.seen.at(0)));
-    QVERIFY2(answerer.seen.at(1).startsWith(QStringLiteral("SSH connection is failed !")),
-             qPrintable(answerer.seen.at(1)));
-    QCOMPARE(answerer.seen.at(2), QStringLiteral("Device is not found!"));
     QCOMPARE(demoReleased.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form);
