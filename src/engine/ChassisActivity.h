@@ -38,11 +38,21 @@ public:
     const QString& refreshProblem() const { return refreshProblem_; }
     void setRefreshProblem(const QString& problem);
 
+    // A status refresh is under way; the operator may ask it to stop. The refresh looks at the
+    // request between two exchanges, so the exchange under way always ends first.
+    bool refreshRunning() const { return refreshRunning_; }
+    void setRefreshRunning(bool running);
+    // Does nothing unless a refresh is running; a new refresh starts without a request.
+    void requestRefreshCancel();
+    bool refreshCancelRequested() const { return cancelRequested_; }
+
 signals:
     void busyChanged(bool busy);
     void textChanged(const QString& text);
     void refreshProgress(int done, int count);
     void refreshProblemChanged(const QString& problem);
+    void refreshRunningChanged(bool running);
+    void refreshCancelRequestedChanged(bool requested);
 
 private:
     void setText(const QString& text);
@@ -52,4 +62,6 @@ private:
     int refreshDone_ = 0;
     int refreshCount_ = 0;
     QString refreshProblem_;
+    bool refreshRunning_ = false;
+    bool cancelRequested_ = false;
 };
