@@ -48,10 +48,10 @@ void StatusGridModel::markNotCurrent(int index, const QStringList& placeholder)
 {
     if (index < 0)
         return;
-    if (index >= rows_.size()) {
+    if (index >= rows_.size())
         rows_.resize(index + 1);
+    if (rows_.at(index).isEmpty())
         rows_[index] = placeholder;
-    }
     if (index >= notCurrent_.size())
         notCurrent_.resize(index + 1, false);
     notCurrent_[index] = true;

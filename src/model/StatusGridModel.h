@@ -28,7 +28,7 @@ public:
     // Replaces row `index` (0 for slot 1) while a refresh reads slot after slot; the row is current.
     void setRow(int index, QStringList row);
     // The row keeps what it shows, but the last refresh did not read it again: the window greys it.
-    // A row the grid does not have yet gets `placeholder` first.
+    // A row the grid does not have yet (or an empty one) gets `placeholder` first.
     void markNotCurrent(int index, const QStringList& placeholder);
     bool isCurrent(int index) const { return index < 0 || index >= notCurrent_.size() || !notCurrent_.at(index); }
 
