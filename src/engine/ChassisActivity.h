@@ -6,7 +6,8 @@
 // What the operator's chassis is doing, for the windows to show: busy while an exchange
 // on the main link or a status refresh runs (the windows hold back whatever would start
 // another one), a text that says what is under way ("Reading switch status 7 of 24..."),
-// and why the last status refresh could not read the switches, if it could not.
+// why the last status refresh could not read the switches, if it could not, and whether the
+// operator has asked the refresh under way to stop.
 class ChassisActivity : public QObject {
     Q_OBJECT
 public:
