@@ -63,9 +63,9 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     cancelRefresh_->setObjectName(QStringLiteral("CommandCancelRefresh"));
     cancelRefresh_->setToolTip(QStringLiteral("Stop reading the switch status (Esc)"));
     cancelRefresh_->setFocusPolicy(Qt::NoFocus);  // the keyboard stays where the operator left it
-    QSizePolicy keepPlace = cancelRefresh_->sizePolicy();
-    keepPlace.setRetainSizeWhenHidden(true);  // the text beside it must not jump
-    cancelRefresh_->setSizePolicy(keepPlace);
+    QSizePolicy keepCancelPlace = cancelRefresh_->sizePolicy();
+    keepCancelPlace.setRetainSizeWhenHidden(true);  // the text beside it must not jump
+    cancelRefresh_->setSizePolicy(keepCancelPlace);
     cancelRefresh_->hide();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), cancelRefresh_);
     escape->setContext(Qt::WindowShortcut);
@@ -87,9 +87,9 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     alarm_->setWordWrap(true);
     alarm_->setStyleSheet(
         QStringLiteral("QLabel { background-color: #FF0000; color: #FFFFFF; font-weight: bold; padding: 4px; }"));
-    QSizePolicy keepAlarmPlace = alarm_->sizePolicy();
-    keepAlarmPlace.setRetainSizeWhenHidden(true);  // blinking must not make the grids above jump
-    alarm_->setSizePolicy(keepAlarmPlace);
+    QSizePolicy keepPlace = alarm_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);  // blinking must not make the grids above jump
+    alarm_->setSizePolicy(keepPlace);
     alarm_->hide();
 
     // The PELLAN status grid and its label are kept hidden: every slot shows in the status grid.
