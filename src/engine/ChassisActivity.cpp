@@ -39,6 +39,26 @@ void ChassisActivity::setRefreshProblem(const QString& problem)
     emit refreshProblemChanged(problem);
 }
 
+void ChassisActivity::setRefreshRunning(bool running)
+{
+    if (cancelRequested_) {
+        cancelRequested_ = false;
+        emit refreshCancelRequestedChanged(false);
+    }
+    if (refreshRunning_ == running)
+        return;
+    refreshRunning_ = running;
+    emit refreshRunningChanged(running);
+}
+
+void ChassisActivity::requestRefreshCancel()
+{
+    if (!refreshRunning_ || cancelRequested_)
+        return;
+    cancelRequested_ = true;
+    emit refreshCancelRequestedChanged(true);
+}
+
 void ChassisActivity::setText(const QString& text)
 {
     if (text_ == text)

@@ -6,7 +6,8 @@
 // What the operator's chassis is doing, for the windows to show: busy while an exchange
 // on the main link or a status refresh runs (the windows hold back whatever would start
 // another one), a text that says what is under way ("Reading switch status 7 of 24..."),
-// and why the last status refresh could not read the switches, if it could not.
+// why the last status refresh could not read the switches, if it could not, and whether the
+// operator has asked the refresh under way to stop.
 class ChassisActivity : public QObject {
     Q_OBJECT
 public:
@@ -38,11 +39,21 @@ public:
     const QString& refreshProblem() const { return refreshProblem_; }
     void setRefreshProblem(const QString& problem);
 
+    // A status refresh is under way; the operator may ask it to stop. The refresh looks at the
+    // request between two exchanges, so the exchange under way always ends first.
+    bool refreshRunning() const { return refreshRunning_; }
+    void setRefreshRunning(bool running);
+    // Does nothing unless a refresh is running; a new refresh starts without a request.
+    void requestRefreshCancel();
+    bool refreshCancelRequested() const { return cancelRequested_; }
+
 signals:
     void busyChanged(bool busy);
     void textChanged(const QString& text);
     void refreshProgress(int done, int count);
     void refreshProblemChanged(const QString& problem);
+    void refreshRunningChanged(bool running);
+    void refreshCancelRequestedChanged(bool requested);
 
 private:
     void setText(const QString& text);
@@ -52,4 +63,6 @@ private:
     int refreshDone_ = 0;
     int refreshCount_ = 0;
     QString refreshProblem_;
+    bool refreshRunning_ = false;
+    bool cancelRequested_ = false;
 };

@@ -1,12 +1,13 @@
 #include "model/StatusGridModel.h"
 
 const std::array<QString, StatusGridModel::Columns> StatusGridModel::Headers{
-    QStringLiteral("#"), QStringLiteral("SW Name"), QStringLiteral("Type"),
+    QStringLiteral("#"),     QStringLiteral("SW Name"),   QStringLiteral("Type"),
     QStringLiteral("State"), QStringLiteral("Port Name"), QStringLiteral("Count")};
 
 void StatusGridModel::redraw(QVector<QStringList> rows)
 {
     rows_ = std::move(rows);
+    notCurrent_.clear();
     // Read just now: a chassis chosen again after a loss is no longer shown as its last known values.
     lastKnown_ = false;
     emit redrawn();
@@ -24,6 +25,7 @@ void StatusGridModel::clear()
 {
     StatusTable.clear();
     rows_.clear();
+    notCurrent_.clear();
     lastKnown_ = false;
     emit redrawn();
 }
@@ -37,5 +39,21 @@ void StatusGridModel::setRow(int index, QStringList row)
     if (index >= rows_.size())
         rows_.resize(index + 1);
     rows_[index] = std::move(row);
+    if (index < notCurrent_.size())
+        notCurrent_[index] = false;
+    emit rowChanged(index);
+}
+
+void StatusGridModel::markNotCurrent(int index, const QStringList& placeholder)
+{
+    if (index < 0)
+        return;
+    if (index >= rows_.size())
+        rows_.resize(index + 1);
+    if (rows_.at(index).isEmpty())
+        rows_[index] = placeholder;
+    if (index >= notCurrent_.size())
+        notCurrent_.resize(index + 1, false);
+    notCurrent_[index] = true;
     emit rowChanged(index);
 }

@@ -25,8 +25,12 @@ public:
     // Rows 1..SwitchCount of the grid, each of six cell texts.
     const QVector<QStringList>& rows() const { return rows_; }
     void redraw(QVector<QStringList> rows);
-    // Replaces row `index` (0 for slot 1) while a refresh reads slot after slot.
+    // Replaces row `index` (0 for slot 1) while a refresh reads slot after slot; the row is current.
     void setRow(int index, QStringList row);
+    // The row keeps what it shows, but the last refresh did not read it again: the window greys it.
+    // A row the grid does not have yet (or an empty one) gets `placeholder` first.
+    void markNotCurrent(int index, const QStringList& placeholder);
+    bool isCurrent(int index) const { return index < 0 || index >= notCurrent_.size() || !notCurrent_.at(index); }
 
     // True while the rows are the values last read from a chassis that is no
     // longer connected; the window greys them and says so.
@@ -42,6 +46,7 @@ signals:
 
 private:
     QVector<QStringList> rows_;
+    QVector<bool> notCurrent_;  // row by row; missing entries are current
     bool lastKnown_ = false;
 };
 

@@ -81,8 +81,10 @@ void HostileRepliesTest::stateReplyLeavesTheSlotUnread_data()
             QTest::addRow("%s, %s", type, hostile.name) << QString::fromLatin1(code) << hostile.text;
 }
 
-// The slot shows no state, port or count and its switch keeps the state known before;
-// the slots after it are still read.
+// The slot shows its number but no state or port, and its switch keeps the state known before.
+// Its counter is still asked; a switch counted per port has no field to show and ends the
+// refresh there, so the slot after it is not read and shows only its number, marked as not
+// current; after any other slot the refresh goes on.
 void HostileRepliesTest::stateReplyLeavesTheSlotUnread()
 {
     QFETCH(QString, code);
@@ -97,12 +99,27 @@ void HostileRepliesTest::stateReplyLeavesTheSlotUnread()
 
     const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
     const QVector<QStringList>& rows = f.core.statusGrid.rows();
+    // Over the network "-1" is the link's own word for no answer, and a reply left as the
+    // no-reply marker is none either: the chassis is given up there.
+    const bool silent = reply == QLatin1String("-1") || reply == QLatin1String("999");
+    const bool perPort = f.type(1) == QLatin1String("SP4T");
+    const bool ends = silent || perPort;
+    const QString count = f.type(1) == QLatin1String("PELLAN") && !silent ? QStringLiteral("-") : QString();
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(0), (QStringList{"", f.core.chassis.SwitchDisplayLabel(1, {}), f.type(1), "", "", ""}));
-    QCOMPARE(rows.at(1), (QStringList{"02", "SPDT : 2", "SPDT", "2", "Port 2", "5"}));
+    QCOMPARE(rows.at(0), (QStringList{"01", f.core.chassis.SwitchDisplayLabel(1, {}), f.type(1), "", "", count}));
+    if (ends) {
+        QCOMPARE(rows.at(1), (QStringList{"02", "SPDT : 2", "SPDT", "", "", ""}));
+        QVERIFY(!f.core.statusGrid.isCurrent(1));
+        QCOMPARE(outcome.end, silent ? StatusRefreshOutcome::End::GaveUp : StatusRefreshOutcome::End::EndedByRule);
+    } else {
+        QCOMPARE(rows.at(1), (QStringList{"02", "SPDT : 2", "SPDT", "2", "Port 2", "5"}));
+    }
+    const bool counterAsked = !silent && f.type(1) != QLatin1String("PELLAN");
+    QCOMPARE(f.chassis.count(QStringLiteral(":%1:1:SCOUNTER?").arg(f.type(1))), counterAsked ? 1 : 0);
     QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(1));
     QCOMPARE(outcome.slotsAsked, 2);
-    QCOMPARE(outcome.slotsUnread, 1);
+    QCOMPARE(outcome.slotsUnread, ends ? 2 : 1);
+    QCOMPARE(outcome.bySlot.at(0).result, silent ? SlotRefresh::Result::NotAnswered : SlotRefresh::Result::NoState);
 }
 
 void HostileRepliesTest::counterReplyShowsNoCount_data()

@@ -43,6 +43,12 @@ private slots:
     void problemNamesTheLinkThatDidNotAnswer();
     void emptySlotsAreNoProblem_data();
     void emptySlotsAreNoProblem();
+    void unrecognizedStateFollowsTheRefreshRule_data();
+    void unrecognizedStateFollowsTheRefreshRule();
+    void silentChassisIsGivenUpAtOnce_data();
+    void silentChassisIsGivenUpAtOnce();
+    void cancelStopsAfterTheExchangeUnderWay_data();
+    void cancelStopsAfterTheExchangeUnderWay();
     void telnetRefreshTravelsOverHttp_data();
     void telnetRefreshTravelsOverHttp();
     void twoGroupModelAddressing();
@@ -136,18 +142,6 @@ void StatusGridTest::unusableRepliesLeaveOnlyTheirSlot()
     QCOMPARE(f.row(1), (QStringList{"01", "SP6T : 1", "SP6T", "6", "Port 6", ""}));
     QCOMPARE(f.row(2), (QStringList{"02", "SPDT : 2", "SPDT", "2", "Port 2", "4"}));
     QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(6));
-
-    // A silent slot shows nothing and keeps the state known before; the next slot is still read.
-    f.chassis.replies.remove(QStringLiteral(":SP6T:1:STATE?"));
-    f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), QStringLiteral("1"));
-    f.chassis.sent.clear();
-    const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
-    QCOMPARE(f.row(1), (QStringList{"", "SP6T : 1", "SP6T", "", "", ""}));
-    QCOMPARE(f.row(2), (QStringList{"02", "SPDT : 2", "SPDT", "1", "Port 1", "4"}));
-    QCOMPARE(f.core.chassis.Switches(1).CurrentState, qint16(6));
-    QVERIFY(!f.chassis.sent.contains(QStringLiteral(":SP6T:1:SCOUNTER?")));
-    QCOMPARE(outcome.slotsUnread, 1);
-    QVERIFY(!outcome.nothingRead());
 }
 
 void StatusGridTest::moreSlotsThanSwitchRecords()
@@ -201,7 +195,7 @@ void StatusGridTest::rowsFillAsTheirSlotsAreRead()
 void StatusGridTest::problemNamesTheLinkThatDidNotAnswer_data()
 {
     QTest::addColumn<int>("protocol");
-    QTest::addColumn<QString>("secondSlotReply");
+    QTest::addColumn<QString>("firstSlotReply");
     QTest::addColumn<QString>("problem");
     QTest::newRow("telnet: read over the HTTP port")
         << int(ProtocolTelnet) << QString() << "The switch status could not be read over HTTP port 8080.";
@@ -217,50 +211,240 @@ void StatusGridTest::problemNamesTheLinkThatDidNotAnswer_data()
 void StatusGridTest::problemNamesTheLinkThatDidNotAnswer()
 {
     QFETCH(int, protocol);
-    QFETCH(QString, secondSlotReply);
+    QFETCH(QString, firstSlotReply);
     QFETCH(QString, problem);
     RefreshCore f(QStringLiteral("1;1"), static_cast<qint16>(protocol));
     f.core.links.eth().DeviceHttpPort = QStringLiteral("8080");
     f.core.links.eth().DeviceTelnetPort = QStringLiteral("2323");
     f.core.links.eth().DeviceSSHPort = 2222;
-    if (secondSlotReply == QLatin1String("both"))
+    if (firstSlotReply == QLatin1String("both")) {
         f.chassis.otherwise = QStringLiteral("1");
-    else if (!secondSlotReply.isEmpty())
-        f.chassis.replies.insert(QStringLiteral(":SPDT:2:STATE?"), secondSlotReply);
+    } else if (!firstSlotReply.isEmpty()) {
+        f.chassis.replies.insert(QStringLiteral(":SPDT:1:STATE?"), firstSlotReply);
+        f.chassis.replies.insert(QStringLiteral(":SPDT:1:SCOUNTER?"), firstSlotReply);
+    }
     QSignalSpy changed(&f.core.activity, &ChassisActivity::refreshProblemChanged);
     f.core.activity.setRefreshProblem(QStringLiteral("an earlier problem"));
 
     const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
     QCOMPARE(f.core.activity.refreshProblem(), problem);
-    QCOMPARE(outcome.nothingRead(), secondSlotReply.isEmpty());
+    QCOMPARE(outcome.nothingRead(), firstSlotReply.isEmpty());
     QCOMPARE(changed.count(), 2);
 }
 
-// A slot whose code has no type is asked too; its silence is not a slot that failed.
+// A slot whose code has no type is asked too; that it gives no status is not a slot that failed.
 void StatusGridTest::emptySlotsAreNoProblem_data()
 {
     QTest::addColumn<QString>("codes");
     QTest::addColumn<QStringList>("answering");  // queries that get "1"
+    QTest::addColumn<QStringList>("refusing");   // queries that get "Unrecognized Command"
     QTest::addColumn<QString>("problem");
-    QTest::newRow("switches read, empty slot silent")
-        << "1;2;1" << QStringList{":SPDT:1:STATE?", ":SPDT:3:STATE?"} << "";
+    const QStringList slot1{":SPDT:1:STATE?", ":SPDT:1:SCOUNTER?"};
+    const QStringList empty2{"::2:STATE?", "::2:SCOUNTER?"};
+    QTest::newRow("switches read, empty slot refuses")
+        << "1;2;1" << slot1 + QStringList{":SPDT:3:STATE?", ":SPDT:3:SCOUNTER?"} << empty2 << "";
     QTest::newRow("one switch silent beside an empty slot")
-        << "1;2;1" << QStringList{":SPDT:1:STATE?"} << "1 of 2 slots gave no usable status over HTTP port 8080.";
-    QTest::newRow("only the empty slot answers") << "1;2" << QStringList{"::2:STATE?", "::2:SCOUNTER?"}
-                                                 << "1 of 2 slots gave no usable status over HTTP port 8080.";
+        << "1;2;1" << slot1 << empty2 << "1 of 2 slots gave no usable status over HTTP port 8080.";
+    QTest::newRow("only the empty slot answers")
+        << "1;2" << empty2 << slot1 << "1 of 2 slots gave no usable status over HTTP port 8080.";
 }
 
 void StatusGridTest::emptySlotsAreNoProblem()
 {
     QFETCH(QString, codes);
     QFETCH(QStringList, answering);
+    QFETCH(QStringList, refusing);
     QFETCH(QString, problem);
     RefreshCore f(codes, ProtocolHttp);
     f.core.links.eth().DeviceHttpPort = QStringLiteral("8080");
     for (const QString& query : answering)
         f.chassis.replies.insert(query, QStringLiteral("1"));
+    for (const QString& query : refusing)
+        f.chassis.replies.insert(query, QStringLiteral("Unrecognized Command"));
     UpdateStatusGrid(f.core);
     QCOMPARE(f.core.activity.refreshProblem(), problem);
+}
+
+// A state query answered "Unrecognized" (an empty state) still gets its counter query and its
+// slot number; a switch counted per port then has no counter field to show, and the refresh
+// ends there: the rows it did not read keep their old content, marked as not current.
+void StatusGridTest::unrecognizedStateFollowsTheRefreshRule_data()
+{
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QList<int>>("notCurrent");  // slots
+    QTest::addColumn<int>("end");
+    const int complete = int(StatusRefreshOutcome::End::Complete);
+    const int ended = int(StatusRefreshOutcome::End::EndedByRule);
+    QTest::newRow("spdt: counter asked, slot text written")
+        << "1;1" << QStringList{":SPDT:1:STATE?"}
+        << QStringList{":SPDT:1:STATE?", ":SPDT:1:SCOUNTER?", ":SPDT:2:STATE?", ":SPDT:2:SCOUNTER?"}
+        << QList<QStringList>{{"01", "SPDT : 1", "SPDT", "", "", "2"}, {"02", "SPDT : 2", "SPDT", "2", "Port 2", "2"}}
+        << QList<int>{} << complete;
+    QTest::newRow("code of no type") << "1;3;1" << QStringList{"::2:STATE?", "::2:SCOUNTER?"}
+                                     << QStringList{":SPDT:1:STATE?", ":SPDT:1:SCOUNTER?", "::2:STATE?",
+                                                    "::2:SCOUNTER?",  ":SPDT:3:STATE?",    ":SPDT:3:SCOUNTER?"}
+                                     << QList<QStringList>{{"01", "SPDT : 1", "SPDT", "2", "Port 2", "2"},
+                                                           {"02", "Switch 2", "", "", "", ""},
+                                                           {"03", "SPDT : 3", "SPDT", "2", "Port 2", "2"}}
+                                     << QList<int>{} << complete;
+    QTest::newRow("amp: counter asked") << "20" << QStringList{":AMP:1:STATE?"}
+                                        << QStringList{":AMP:1:STATE?", ":AMP:1:SCOUNTER?"}
+                                        << QList<QStringList>{{"01", "AMP : 1", "AMP", "", "", "2"}} << QList<int>{}
+                                        << complete;
+    QTest::newRow("pellan: no counter") << "8" << QStringList{":PELLAN:1:ATT?"} << QStringList{":PELLAN:1:ATT?"}
+                                        << QList<QStringList>{{"01", "PELLAN : 1", "PELLAN", "", "", "-"}}
+                                        << QList<int>{} << complete;
+    const struct {
+        const char* type;
+        const char* code;
+    } perPort[] = {{"SP4T", "4"}, {"SP6T", "11"}, {"SP8T", "12"}};
+    for (const auto& t : perPort) {
+        const QString type = QString::fromLatin1(t.type);
+        const QString query = QLatin1Char(':') + type + QStringLiteral(":2:STATE?");
+        const QString label = type == QLatin1String("SP8T") ? QStringLiteral("SP8T :2") : type + QStringLiteral(" : 2");
+        QTest::newRow(qPrintable(type.toLower() + QStringLiteral(": the refresh ends, the rest keeps its content")))
+            << QStringLiteral("1;%1;1").arg(QString::fromLatin1(t.code)) << QStringList{query}
+            << QStringList{":SPDT:1:STATE?", ":SPDT:1:SCOUNTER?", query,
+                           QLatin1Char(':') + type + QStringLiteral(":2:SCOUNTER?")}
+            << QList<QStringList>{{"01", "SPDT : 1", "SPDT", "2", "Port 2", "2"},
+                                  {"02", label, type, "1", "Port 1", "1"},
+                                  {"03", "SPDT : 3", "SPDT", "1", "Port 1", "1"}}
+            << QList<int>{2, 3} << ended;
+    }
+}
+
+void StatusGridTest::unrecognizedStateFollowsTheRefreshRule()
+{
+    QFETCH(QString, codes);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, sent);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QList<int>, notCurrent);
+    QFETCH(int, end);
+    RefreshCore f(codes);
+    f.chassis.otherwise = QStringLiteral("1");
+    UpdateStatusGrid(f.core);  // the old content: every switch on port 1
+
+    f.chassis.otherwise = QStringLiteral("2");
+    for (const QString& query : refused)
+        f.chassis.replies.insert(query, QStringLiteral("Unrecognized Command"));
+    f.chassis.sent.clear();
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
+    QCOMPARE(f.chassis.sent, sent);
+    QCOMPARE(QList<QStringList>(f.core.statusGrid.rows().cbegin(), f.core.statusGrid.rows().cend()), rows);
+    for (int slot = 1; slot <= rows.size(); ++slot)
+        QCOMPARE(f.core.statusGrid.isCurrent(slot - 1), !notCurrent.contains(slot));
+    QCOMPARE(int(outcome.end), end);
+    QVERIFY(!outcome.everySlotRead());
+}
+
+// A chassis that does not answer one query is given up at once: nothing more is asked, every
+// row keeps its slot number, and the rows not read are marked as not current.
+void StatusGridTest::silentChassisIsGivenUpAtOnce_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("answering");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QList<int>>("notCurrent");
+    const QStringList slot1{":SPDT:1:STATE?", ":SPDT:1:SCOUNTER?"};
+    for (const char* link : {"http", "ssh", "usb"}) {
+        QTest::newRow(qPrintable(QString::fromLatin1(link) + QStringLiteral(": silent at a state query")))
+            << QString::fromLatin1(link) << slot1 << slot1 + QStringList{":SPDT:2:STATE?"}
+            << QList<QStringList>{{"01", "SPDT : 1", "SPDT", "1", "Port 1", "1"},
+                                  {"02", "SPDT : 2", "SPDT", "", "", ""},
+                                  {"03", "SPDT : 3", "SPDT", "", "", ""}}
+            << QList<int>{2, 3};
+        QTest::newRow(qPrintable(QString::fromLatin1(link) + QStringLiteral(": silent at a counter query")))
+            << QString::fromLatin1(link) << QStringList{":SPDT:1:STATE?"} << slot1
+            << QList<QStringList>{{"01", "SPDT : 1", "SPDT", "1", "Port 1", ""},
+                                  {"02", "SPDT : 2", "SPDT", "", "", ""},
+                                  {"03", "SPDT : 3", "SPDT", "", "", ""}}
+            << QList<int>{2, 3};
+    }
+}
+
+void StatusGridTest::silentChassisIsGivenUpAtOnce()
+{
+    QFETCH(QString, link);
+    QFETCH(QStringList, answering);
+    QFETCH(QStringList, sent);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QList<int>, notCurrent);
+    RefreshCore f(QStringLiteral("1;1;1"), link == QLatin1String("ssh") ? ProtocolSsh : ProtocolHttp);
+    if (link == QLatin1String("usb")) {
+        f.core.conn.EthernetMode = False;
+        f.chassis.usbSerials = {f.chassis.serial};
+        f.core.conn.CurrentSN = f.chassis.serial;
+    }
+    for (const QString& query : answering)
+        f.chassis.replies.insert(query, QStringLiteral("1"));
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
+    QCOMPARE(f.chassis.sent.filter(QStringLiteral("SPDT")), sent);
+    QCOMPARE(QList<QStringList>(f.core.statusGrid.rows().cbegin(), f.core.statusGrid.rows().cend()), rows);
+    for (int slot = 1; slot <= rows.size(); ++slot)
+        QCOMPARE(f.core.statusGrid.isCurrent(slot - 1), !notCurrent.contains(slot));
+    QCOMPARE(outcome.end, StatusRefreshOutcome::End::GaveUp);
+    QCOMPARE(outcome.bySlot.size(), 3);
+    QCOMPARE(outcome.bySlot.at(2).result, SlotRefresh::Result::NotAsked);
+    QVERIFY(!outcome.bySlot.at(1).reason.isEmpty());
+}
+
+// Cancel, asked while an exchange is under way, takes effect once it has ended: nothing more
+// is sent, and the next refresh runs whole.
+void StatusGridTest::cancelStopsAfterTheExchangeUnderWay_data()
+{
+    QTest::addColumn<QString>("cancelAt");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QList<int>>("notCurrent");
+    QTest::newRow("during a state query")
+        << ":SPDT:2:STATE?" << QStringList{":SPDT:1:STATE?", ":SPDT:1:SCOUNTER?", ":SPDT:2:STATE?"} << QList<int>{2, 3};
+    QTest::newRow("during a counter query")
+        << ":SPDT:2:SCOUNTER?"
+        << QStringList{":SPDT:1:STATE?", ":SPDT:1:SCOUNTER?", ":SPDT:2:STATE?", ":SPDT:2:SCOUNTER?"} << QList<int>{3};
+}
+
+void StatusGridTest::cancelStopsAfterTheExchangeUnderWay()
+{
+    QFETCH(QString, cancelAt);
+    QFETCH(QStringList, sent);
+    QFETCH(QList<int>, notCurrent);
+    RefreshCore f(QStringLiteral("1;1;1"));
+    f.chassis.otherwise = QStringLiteral("1");
+    UpdateStatusGrid(f.core);
+    QVERIFY(!f.core.activity.refreshRunning());
+    f.core.activity.requestRefreshCancel();  // nothing runs: no effect on the next refresh
+    QVERIFY(!f.core.activity.refreshCancelRequested());
+
+    f.chassis.otherwise = QStringLiteral("2");
+    f.chassis.sent.clear();
+    QList<bool> running;
+    QObject::connect(&f.core.activity, &ChassisActivity::refreshRunningChanged, [&](bool on) { running.append(on); });
+    f.chassis.beforeAnswer = [&](const QString& command) {
+        if (command == cancelAt)
+            f.core.activity.requestRefreshCancel();
+    };
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(f.core);
+    QCOMPARE(f.chassis.sent, sent);
+    QCOMPARE(outcome.end, StatusRefreshOutcome::End::Cancelled);
+    QCOMPARE(running, (QList<bool>{true, false}));
+    for (int slot = 1; slot <= 3; ++slot) {
+        QCOMPARE(f.core.statusGrid.isCurrent(slot - 1), !notCurrent.contains(slot));
+        QCOMPARE(f.row(slot).at(3), notCurrent.contains(slot) ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+    QCOMPARE(f.core.activity.refreshProblem(),
+             QStringLiteral("Status refresh cancelled: the greyed rows were not read again."));
+
+    f.chassis.beforeAnswer = nullptr;
+    f.chassis.sent.clear();
+    QCOMPARE(UpdateStatusGrid(f.core).end, StatusRefreshOutcome::End::Complete);
+    QCOMPARE(f.chassis.sent.size(), 6);
+    for (int slot = 1; slot <= 3; ++slot)
+        QVERIFY(f.core.statusGrid.isCurrent(slot - 1));
+    QCOMPARE(f.core.activity.refreshProblem(), QString());
 }
 
 void StatusGridTest::telnetRefreshTravelsOverHttp_data()

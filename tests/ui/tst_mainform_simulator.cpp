@@ -5,8 +5,12 @@
 #include "engine/StatusPoll.h"
 #include "ui/start/StartForm1.h"
 
+#include "model/Palette.h"
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableWidget>
 
 // The main window working a chassis simulated by kvx2-sim in its own process:
 // the first activation over every link, a key and a state click crossing the
@@ -159,6 +163,82 @@ private slots:
         QCOMPARE(s.find<QLabel>("LabelStatusActivity")->text(), QString());
         // Nothing slipped through while the controls were held back.
         QCOMPARE(s.received(QStringLiteral("http")).filter(QStringLiteral(":State:")).size(), 1);
+    }
+
+    // A slow refresh can be stopped with "Cancel" or Escape after the exchange under way; the rows
+    // it did not read again are greyed, and what sends nothing stays usable meanwhile.
+    void slowRefreshCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void slowRefreshCanBeCancelled()
+    {
+        QFETCH(bool, escape);
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(chassisArguments() << "--http" << "0" << "--delay-ms" << "150"));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("http")), ProtocolHttp)));
+        const ChassisActivity& activity = s.fx.core.activity;
+        QTRY_VERIFY_WITH_TIMEOUT(!activity.busy() && s.gridCell(2, 3) == QLatin1String("1"), 20000);
+        auto* cancel = s.find<QPushButton>("CommandCancelRefresh");
+        QVERIFY(cancel->isHidden());
+        s.form()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.form()));
+
+        // While slot 3's state query is on its way, the operator stops the refresh.
+        struct Seen {
+            bool taken = false;
+            bool cancelShown = false;
+            QStringList usable;
+        } seen;
+        QMetaObject::Connection look = connect(&activity, &ChassisActivity::textChanged, [&](const QString& text) {
+            if (seen.taken || text != QLatin1String("Reading switch status 3 of 6..."))
+                return;
+            seen.taken = true;
+            QTimer::singleShot(50, [&] {
+                seen.cancelShown = cancel->isVisible() && cancel->isEnabled();
+                for (const char* name : {"CommandHelp", "TextHistory", "MSFlexGrid1"})
+                    if (s.find(QString::fromLatin1(name))->isEnabled())
+                        seen.usable.append(QString::fromLatin1(name));
+                if (escape)
+                    QTest::keyClick(s.form(), Qt::Key_Escape);
+                else
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+        });
+        const qsizetype receivedBefore = s.received(QStringLiteral("http")).size();
+        QTest::mouseClick(s.key(1), Qt::LeftButton);
+        QTest::mouseClick(s.stateButton(18), Qt::LeftButton);  // SP4T state 3
+        QTRY_VERIFY_WITH_TIMEOUT(seen.taken, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!activity.busy(), 20000);
+        disconnect(look);
+        QTest::qWait(400);  // what a refresh still running would send meanwhile
+        QVERIFY(seen.cancelShown);
+        QCOMPARE(seen.usable, (QStringList{"CommandHelp", "TextHistory", "MSFlexGrid1"}));
+
+        // The exchange under way ended; nothing was asked after it (the poll's queries aside).
+        static const QRegularExpression switchQuery(QStringLiteral(R"(^:(SPDT|SP4T|SP8T|PELLAN|AMP|MTS):)"));
+        QCOMPARE(s.received(QStringLiteral("http")).mid(receivedBefore).filter(switchQuery),
+                 (QStringList{":SP4T:2:State:3", ":SPDT:1:STATE?", ":SPDT:1:SCOUNTER?", ":SP4T:2:STATE?",
+                              ":SP4T:2:SCOUNTER?", ":SP8T:3:STATE?"}));
+        QVERIFY(cancel->isHidden());
+        QCOMPARE(s.find<QLabel>("LabelStatusActivity")->text(),
+                 QStringLiteral("Status refresh cancelled: the greyed rows were not read again."));
+        auto* grid = s.find<QTableWidget>("MSFlexGrid1");
+        for (int row = 0; row < 6; ++row) {
+            const bool read = row < 2;
+            QCOMPARE(s.fx.core.statusGrid.isCurrent(row), read);
+            QCOMPARE(grid->item(row, 3)->foreground().color() == Palette::LastKnownColor, !read);
+            QVERIFY(!grid->item(row, 0)->text().isEmpty());
+        }
+        QCOMPARE(s.gridCell(1, 3), QStringLiteral("3"));
+        // The controls held back come back; the next action reads every slot again.
+        QTRY_VERIFY_WITH_TIMEOUT(s.key(0)->isEnabled(), 5000);
+        QTest::mouseClick(s.key(1), Qt::LeftButton);
+        QTest::mouseClick(s.stateButton(16), Qt::LeftButton);  // SP4T state 1
+        QTRY_VERIFY_WITH_TIMEOUT(!activity.busy() && s.fx.core.statusGrid.isCurrent(5), 20000);
+        QCOMPARE(s.find<QLabel>("LabelStatusActivity")->text(), QString());
     }
 
     // Over Telnet the status is read over HTTP; when nothing answers there the window says so, with the port.

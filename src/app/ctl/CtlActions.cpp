@@ -4,6 +4,7 @@
 #include "CtlReply.h"
 #include "engine/AppCore.h"
 #include "engine/ChassisConfigReader.h"
+#include "engine/CommandGate.h"
 #include "engine/StartChecks.h"
 #include "engine/StatusRefresh.h"
 
@@ -13,15 +14,33 @@ int sendCommands(AppCore& core, const QStringList& commands)
     int status = 0;
     for (const QString& line : commands) {
         for (const QString& part : line.trimmed().split(QLatin1Char(';'))) {
+            const QString historyBefore = core.history.text();
             const QString reply = core.RunCommand(CommandEngine::MainChannel, part, true);
             ConsoleOutput::line(reply);
             if (replyFailed(core, reply)) {
-                ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(part));
+                const QString& history = core.history.text();
+                const QString recorded = history == historyBefore
+                    ? QString()
+                    : history.mid(history.lastIndexOf(QLatin1String("\r\n")) + 1).trimmed();
+                ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(part)
+                                     + QStringLiteral(": ") + replyFailureReason(core, reply, recorded));
                 status = 1;
             }
         }
     }
     return status;
+}
+
+namespace {
+
+// "Slot 02 (SP4T)": how the tool names a slot on standard error.
+QString slotName(const SlotRefresh& slot)
+{
+    return QStringLiteral("Slot %1 (%2)")
+        .arg(slot.slot, 2, 10, QLatin1Char('0'))
+        .arg(slot.type.isEmpty() ? QStringLiteral("no known type") : slot.type);
+}
+
 }
 
 int printStatus(AppCore& core)
@@ -41,17 +60,20 @@ int printStatus(AppCore& core)
     }
     core.statusGrid.redraw({});
     const StatusRefreshOutcome outcome = UpdateStatusGrid(core);
-    const QVector<QStringList>& rows = core.statusGrid.rows();
-    if (outcome.nothingRead() || rows.size() != core.chassis.SwitchCount
-        || (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode))) {
-        ConsoleOutput::error(QStringLiteral("The status refresh failed"));
-        if (!core.activity.refreshProblem().isEmpty())
-            ConsoleOutput::error(core.activity.refreshProblem());
-        return 1;
-    }
-    for (const QStringList& row : rows)
-        ConsoleOutput::line(row.join(QLatin1Char('\t')));
-    return 0;
+    // What the refresh read, not what a window would show: a row whose state was not read is left out.
+    for (const SlotRefresh& slot : outcome.bySlot)
+        if (slot.stateRead())
+            ConsoleOutput::line(slot.row.join(QLatin1Char('\t')));
+    const bool connected = isSet(core.conn.IsConnected) || isSet(core.conn.DemoMode);
+    if (outcome.everySlotRead() && connected)
+        return 0;
+    ConsoleOutput::error(QStringLiteral("The status refresh failed"));
+    if (!core.activity.refreshProblem().isEmpty())
+        ConsoleOutput::error(core.activity.refreshProblem());
+    for (const SlotRefresh& slot : outcome.bySlot)
+        if (slot.result != SlotRefresh::Result::Read)
+            ConsoleOutput::error(slotName(slot) + QStringLiteral(": ") + slot.reason);
+    return 1;
 }
 
 int printUsbList(AppCore& core)

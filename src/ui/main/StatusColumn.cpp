@@ -5,8 +5,11 @@
 #include "ui/main/FanGridView.h"
 #include "ui/main/StatusGridView.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +56,28 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     activity_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(&core.activity, &ChassisActivity::textChanged, this, &StatusColumn::showActivity);
     connect(&core.activity, &ChassisActivity::refreshProblemChanged, this, &StatusColumn::showActivity);
+
+    // A slow chassis takes long over a whole refresh; the operator may stop it after the
+    // exchange under way. The rows it did not read again are greyed.
+    cancelRefresh_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelRefresh_->setObjectName(QStringLiteral("CommandCancelRefresh"));
+    cancelRefresh_->setToolTip(QStringLiteral("Stop reading the switch status (Esc)"));
+    cancelRefresh_->setFocusPolicy(Qt::NoFocus);  // the keyboard stays where the operator left it
+    QSizePolicy keepCancelPlace = cancelRefresh_->sizePolicy();
+    keepCancelPlace.setRetainSizeWhenHidden(true);  // the text beside it must not jump
+    cancelRefresh_->setSizePolicy(keepCancelPlace);
+    cancelRefresh_->hide();
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), cancelRefresh_);
+    escape->setContext(Qt::WindowShortcut);
+    ChassisActivity* activity = &core.activity;
+    const auto cancel = [activity] { activity->requestRefreshCancel(); };
+    connect(cancelRefresh_, &QPushButton::clicked, activity, cancel);
+    connect(escape, &QShortcut::activated, activity, cancel);
+    // An open attenuator panel has an Escape of its own; during a refresh this one wins.
+    connect(escape, &QShortcut::activatedAmbiguously, activity, cancel);
+    connect(activity, &ChassisActivity::refreshRunningChanged, this, &StatusColumn::showActivity);
+    connect(activity, &ChassisActivity::refreshCancelRequestedChanged, this, &StatusColumn::showActivity);
+
     temperatureLabel_ = heading(QStringLiteral("Temperature / Fans Status"), "Label21", this);
     fanRowHeight_ = fanGrid_->verticalHeader()->defaultSectionSize();
     restoreFanGrid();
@@ -90,7 +115,11 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     column->addWidget(heading(QStringLiteral("Switch Status"), "Label20", this));
     column->addWidget(statusLastKnown);
     column->addWidget(statusGrid_, 1);
-    column->addWidget(activity_);
+    auto* activityRow = new QHBoxLayout;
+    activityRow->setSpacing(6);
+    activityRow->addWidget(activity_, 1);
+    activityRow->addWidget(cancelRefresh_, 0, Qt::AlignTop);
+    column->addLayout(activityRow);
     column->addWidget(temperatureLabel_);
     column->addWidget(fansLastKnown);
     column->addWidget(fanGrid_);
@@ -101,7 +130,12 @@ void StatusColumn::showActivity()
 {
     const ChassisActivity& activity = core_.activity;
     const bool problem = !activity.busy() && !activity.refreshProblem().isEmpty();
-    activity_->setText(problem ? activity.refreshProblem() : activity.text());
+    QString text = problem ? activity.refreshProblem() : activity.text();
+    if (activity.refreshCancelRequested())
+        text = QStringLiteral("Cancelling after the exchange under way...");
+    activity_->setText(text);
+    cancelRefresh_->setVisible(activity.refreshRunning());
+    cancelRefresh_->setEnabled(!activity.refreshCancelRequested());
     activity_->setStyleSheet(problem ? QStringLiteral("QLabel { color: #C00000; font-weight: bold; }") : QString());
 }
 

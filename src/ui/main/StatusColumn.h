@@ -5,6 +5,7 @@
 class AppCore;
 class FanGridView;
 class QLabel;
+class QPushButton;
 class StatusGridView;
 
 // The right column of the main window: the status grid, the temperature and
@@ -18,6 +19,8 @@ public:
     explicit StatusColumn(AppCore& core, QWidget* parent = nullptr);
 
     StatusGridView* statusGrid() const { return statusGrid_; }
+    // "Cancel" beside the activity text: shown while a status refresh runs (Escape does the same).
+    QPushButton* cancelRefreshButton() const { return cancelRefresh_; }
     FanGridView* fanGrid() const { return fanGrid_; }
 
     void setAlarmVisible(bool visible);
@@ -31,6 +34,7 @@ public:
 private:
     AppCore& core_;
     QLabel* activity_;
+    QPushButton* cancelRefresh_;
     StatusGridView* statusGrid_;
     FanGridView* fanGrid_;
     QLabel* temperatureLabel_;

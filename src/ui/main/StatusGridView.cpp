@@ -49,10 +49,15 @@ void StatusGridView::renderRow(int index)
         }
         cell->setText(c < rows.at(index).size() ? rows.at(index).at(c) : QString());
         // Without a colour of its own a cell follows the view's palette, enabled or not.
-        if (model_.lastKnown())
+        const bool current = model_.isCurrent(index);
+        if (model_.lastKnown() || !current)
             cell->setForeground(Palette::LastKnownColor);
         else
             cell->setData(Qt::ForegroundRole, QVariant());
+        QFont font = cell->font();
+        font.setItalic(!current);
+        cell->setFont(font);
+        cell->setToolTip(current ? QString() : QStringLiteral("Not read again by the last status refresh"));
     }
 }
 
