@@ -41,6 +41,7 @@ void ChassisActivity::setRefreshProblem(const QString& problem)
 
 void ChassisActivity::setRefreshRunning(bool running)
 {
+    lastCancelled_ = !running && refreshRunning_ && cancelRequested_;
     if (cancelRequested_) {
         cancelRequested_ = false;
         emit refreshCancelRequestedChanged(false);

@@ -46,6 +46,8 @@ public:
     // Does nothing unless a refresh is running; a new refresh starts without a request.
     void requestRefreshCancel();
     bool refreshCancelRequested() const { return cancelRequested_; }
+    // The last refresh that ended was stopped by the operator's request.
+    bool lastRefreshCancelled() const { return lastCancelled_; }
 
 signals:
     void busyChanged(bool busy);
@@ -65,4 +67,5 @@ private:
     QString refreshProblem_;
     bool refreshRunning_ = false;
     bool cancelRequested_ = false;
+    bool lastCancelled_ = false;
 };

@@ -131,7 +131,11 @@ void MainSession::activate()
             core_.chassis.Switches(slot).InitialState = -1;
 
     diagramVisible_ = showsTwoGroupModel();
-    call(hooks_.refreshSwitchKeys);
+    // An operator who stopped the first refresh of this activation stopped its second one too.
+    if (core_.activity.lastRefreshCancelled())
+        call(hooks_.refreshSwitchKeyLooks);
+    else
+        call(hooks_.refreshSwitchKeys);
     emit changed();
 
     if (!isSet(core_.FirstSelectionDone)) {

@@ -17,6 +17,7 @@ struct MainSessionHooks {
     std::function<void()> showLogin;                 // the log-in window, modal
     std::function<void()> applyTabNames;             // custom tab captions after a button-file load
     std::function<void()> refreshSwitchKeys;
+    std::function<void()> refreshSwitchKeyLooks;  // captions and enabling only, no status refresh
     std::function<void()> startPoll;
     std::function<void()> refreshManualEnabling;  // profile right and SEND rule of the manual frame
     std::function<void()> closeDiscovery;         // both sockets of the network search

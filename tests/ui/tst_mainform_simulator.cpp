@@ -241,6 +241,36 @@ private slots:
         QCOMPARE(s.find<QLabel>("LabelStatusActivity")->text(), QString());
     }
 
+    // A window activation refreshes the switch keys twice; the operator's Cancel of the first
+    // stops the second's status refresh too, or the Cancel would look ignored.
+    void cancelHoldsForTheWholeActivation()
+    {
+        SimulatedChassisSession s;
+        QVERIFY(s.sim.start(chassisArguments() << "--http" << "0" << "--delay-ms" << "150"));
+        QVERIFY(s.open(SimulatedChassisSession::ethernet(s.sim.port(QStringLiteral("http")), ProtocolHttp)));
+        const ChassisActivity& activity = s.fx.core.activity;
+        QTRY_VERIFY_WITH_TIMEOUT(!activity.busy() && s.gridCell(2, 3) == QLatin1String("1"), 20000);
+        auto* cancel = s.find<QPushButton>("CommandCancelRefresh");
+        bool cancelled = false;
+        QMetaObject::Connection look = connect(&activity, &ChassisActivity::textChanged, [&](const QString& text) {
+            if (cancelled || text != QLatin1String("Reading switch status 2 of 6..."))
+                return;
+            cancelled = true;
+            QTimer::singleShot(50, [&] { QTest::mouseClick(cancel, Qt::LeftButton); });
+        });
+        const qsizetype receivedBefore = s.received(QStringLiteral("http")).size();
+        s.form()->session().activate();
+        disconnect(look);
+        QVERIFY(cancelled);
+        QTest::qWait(400);  // what a second refresh would send meanwhile
+        static const QRegularExpression stateQuery(QStringLiteral(R"(^:(SPDT|SP4T|SP8T|PELLAN|AMP|MTS):\d+:STATE\?$)"));
+        QCOMPARE(s.received(QStringLiteral("http")).mid(receivedBefore).filter(stateQuery),
+                 (QStringList{":SPDT:1:STATE?", ":SP4T:2:STATE?"}));
+        QCOMPARE(s.find<QLabel>("LabelStatusActivity")->text(),
+                 QStringLiteral("Status refresh cancelled: the greyed rows were not read again."));
+        QVERIFY(s.key(0)->isEnabled());
+    }
+
     // Over Telnet the status is read over HTTP; when nothing answers there the window says so, with the port.
     void unreadableStatusNamesTheHttpPort_data()
     {

@@ -50,6 +50,7 @@ MainForm::MainForm(AppCore& core, MainSessionHooks hooks, QWidget* parent) : QWi
     setReadingTabOrder();
 
     hooks.refreshSwitchKeys = [this] { keys_->RefreshSwitchKeys(); };
+    hooks.refreshSwitchKeyLooks = [this] { keys_->refreshKeyLooks(); };
     hooks.startPoll = [this] { poll_->start(); };
     hooks.applyTabNames = [this] { custom_->applyTabNames(); };
     hooks.refreshManualEnabling = [this] { manual_->refreshEnabling(); };

@@ -29,13 +29,18 @@ SwitchKeysFrame::SwitchKeysFrame(AppCore& core, QWidget* parent) : QFrame(parent
     applyToolTips();
 }
 
-void SwitchKeysFrame::RefreshSwitchKeys()
+void SwitchKeysFrame::refreshKeyLooks()
 {
     for (int k = 0; k < KeyCount; ++k) {
         const SwitchPanelRules::KeyLook look = SwitchPanelRules::keyLook(core_, k + 1);
         keys_[k]->setText(look.caption);
         keys_[k]->setEnabled(look.enabled);
     }
+}
+
+void SwitchKeysFrame::RefreshSwitchKeys()
+{
+    refreshKeyLooks();
     UpdateStatusGrid(core_);
     EventYield::once();
 }

@@ -20,6 +20,8 @@ public:
     // Captions and enabled states of all keys from the chassis, the connection
     // and the profile, then a status refresh.
     void RefreshSwitchKeys();
+    // The captions and enabled states alone.
+    void refreshKeyLooks();
     // Every key reads "No Switch" and is disabled (the poll found no chassis).
     void showNoSwitches();
 
