@@ -2,6 +2,7 @@
 // the processor restart question and a store cut short by the link ending the application.
 #include "FakeEthernetChassis.h"
 #include "RecordingRestart.h"
+#include "base/NumericText.h"
 #include "engine/device/EthernetConfigSession.h"
 #include "engine/device/EthernetFieldChecks.h"
 #include "fixtures/ScriptedPrompt.h"
@@ -96,7 +97,7 @@ void EthernetConfigSessionTest::boxText()
     QFETCH(QString, text);
     QFETCH(int, maxDigits);
     QFETCH(int, expected);
-    const std::optional<int> n = EthernetFieldChecks::boxNumber(text, maxDigits);
+    const std::optional<int> n = NumericText::plainDigits(text, maxDigits);
     QCOMPARE(n.value_or(-1), expected);
 }
 
