@@ -154,14 +154,18 @@ struct StartWindow {
         delete form;
         qunsetenv("KVX2_PUBLIC_DIR");
     }
-    // Types the address, picks `option` and types `port` into `portBox` (each unless empty).
-    void fill(const QString& ip, const QString& option, const QString& portBox, const QString& port) const
+    // Waits for the window to be active, then types the address, picks `option` and types `port`
+    // into `portBox` (each unless empty); false when the window did not become active.
+    bool activeAndFilled(const QString& ip, const QString& option, const QString& portBox, const QString& port) const
     {
+        if (!QTest::qWaitForWindowActive(form))
+            return false;
         control<QLineEdit>(form.data(), QStringLiteral("TextIPAddress"))->setText(ip);
         if (!option.isEmpty())
             control<QRadioButton>(form.data(), option)->setChecked(true);
         if (!portBox.isEmpty())
             control<QLineEdit>(form.data(), portBox)->setText(port);
+        return true;
     }
 
     EmptyPublicFolder publicFolder;
@@ -341,8 +345,7 @@ void TestMessageBoxAnswers::startWindowBoxes()
     MessageBoxCore& c = window.c;
     QPointer<StartForm1>& form = window.form;
     QSignalSpy& accepted = window.accepted;
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    window.fill(ip, option, portBox, port);
+    QVERIFY(window.activeAndFilled(ip, option, portBox, port));
 
     AccessibleAnswerer answerer;
     QVERIFY(pressAccessibly(control<QPushButton>(form.data(), button)));
@@ -394,8 +397,7 @@ void TestMessageBoxAnswers::startWindowChoiceWhileItsBoxIsOpen()
     MessageBoxCore& c = window.c;
     QPointer<StartForm1>& form = window.form;
     QSignalSpy& accepted = window.accepted;
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    window.fill(ip, option, portBox, port);
+    QVERIFY(window.activeAndFilled(ip, option, portBox, port));
 
     auto* other = control<QPushButton>(form.data(), pressed);
     // Released comes before clicked and its handler; clicked of the press under way comes after it.
@@ -462,9 +464,8 @@ void TestMessageBoxAnswers::demoWhileAChangedHostKeyIsShown()
     MessageBoxCore& c = window.c;
     QPointer<StartForm1>& form = window.form;
     QSignalSpy& accepted = window.accepted;
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    window.fill(QStringLiteral("127.0.0.1"), QStringLiteral("OptionSsh"), QStringLiteral("TextSshPort"),
-                QString::number(port));
+    QVERIFY(window.activeAndFilled(QStringLiteral("127.0.0.1"), QStringLiteral("OptionSsh"),
+                                   QStringLiteral("TextSshPort"), QString::number(port)));
     control<QLineEdit>(form.data(), QStringLiteral("TextSshUser"))->setText(QStringLiteral("u"));
     control<QLineEdit>(form.data(), QStringLiteral("TextPassword"))->setText(QStringLiteral("p"));
 
