@@ -49,4 +49,16 @@ std::optional<qint16> roundedWithin(double value, qint16 lowest, qint16 highest)
     return static_cast<qint16>(rounded);
 }
 
+std::optional<int> plainDigits(const QString& text, int maxDigits)
+{
+    if (text.isEmpty() || text.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
 }

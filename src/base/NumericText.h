@@ -14,4 +14,7 @@ std::optional<double> wholeNumber(const QString& text);
 qint16 toInt16(double value);
 // `value` rounded as toInt16 does when the result lies in [lowest, highest]; nullopt otherwise.
 std::optional<qint16> roundedWithin(double value, qint16 lowest, qint16 highest);
+// The value of `text` when it is one to `maxDigits` ASCII decimal digits and nothing else (no
+// sign, no blanks, no letters, no other script's digits); nullopt for anything else, "" included.
+std::optional<int> plainDigits(const QString& text, int maxDigits);
 }

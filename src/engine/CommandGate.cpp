@@ -1,6 +1,7 @@
 #include "engine/CommandGate.h"
 
 #include "base/CodePage.h"
+#include "base/NumericText.h"
 #include "model/ChassisModel.h"
 #include "model/DisplayState.h"
 #include "model/SwitchTypes.h"
@@ -23,17 +24,10 @@ bool isTypeName(const QString& word)
     });
 }
 
-std::optional<int> digitsValue(const QString& text)
+// A slot number has at most four digits.
+std::optional<int> slotDigits(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 4)
-        return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
+    return NumericText::plainDigits(text, 4);
 }
 
 std::optional<int> slotOfAddress(const QString& address, const QString& modelName)
@@ -41,14 +35,14 @@ std::optional<int> slotOfAddress(const QString& address, const QString& modelNam
     const QString id = address.trimmed().toUpper();
     if (modelName == QLatin1String(TwoGroupModel)
         && (id.startsWith(QLatin1Char('A')) || id.startsWith(QLatin1Char('B')))) {
-        const std::optional<int> n = digitsValue(id.mid(1));
+        const std::optional<int> n = slotDigits(id.mid(1));
         if (!n || *n < 1)
             return std::nullopt;
         if (id.startsWith(QLatin1Char('A')))
             return *n <= TwoGroupFirstGroupSize ? n : std::nullopt;
         return *n + TwoGroupFirstGroupSize;
     }
-    return digitsValue(id);
+    return slotDigits(id);
 }
 
 QString withoutLeadingColon(QString text)

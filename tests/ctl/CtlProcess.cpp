@@ -31,6 +31,9 @@ void CtlProcess::start(QProcess& process, const QStringList& arguments, const QS
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KVX2_APP_DIR"), dir_.path());
     env.insert(QStringLiteral("KVX2_PUBLIC_DIR"), dir_.path() + QStringLiteral("/public"));
+    // Known hosts of its own: a simulator of another suite run at the same time may have held the
+    // same loopback port with another host key.
+    env.insert(QStringLiteral("KVX2_KNOWN_HOSTS"), dir_.path() + QStringLiteral("/known_hosts"));
     for (const QString& assignment : extraEnvironment) {
         const qsizetype eq = assignment.indexOf(QLatin1Char('='));
         env.insert(assignment.left(eq), assignment.mid(eq + 1));

@@ -1,10 +1,7 @@
 #include "CtlProcess.h"
+#include "CtlSimulatorSuite.h"
 #include "fixtures/SimulatorProcess.h"
 
-#include "link/LinkSet.h"
-#include "link/UnavailableLinks.h"
-
-#include <QFileInfo>
 #include <QtTest>
 
 // kvx2ctl send against a chassis that sends more than the replies (a late greeting, a greeting in
@@ -15,11 +12,8 @@ class Kvx2ctlRepliesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo::exists(SimulatorProcess::binaryPath()))
-            QSKIP("kvx2-sim is not part of this build");
-        LinkSet links;
-        if (dynamic_cast<UnavailableEthernetLink*>(&links.eth()))
-            QSKIP("this build has no Ethernet link");
+        if (const char* missing = CtlSimulatorSuite::missingFromBuild())
+            QSKIP(missing);
     }
 
     void sendPrintsEachCommandsOwnReply_data()

@@ -1,11 +1,9 @@
 #include "CtlProcess.h"
+#include "CtlSimulatorSuite.h"
 #include "fixtures/SimulatorProcess.h"
 
-#include "link/LinkSet.h"
-#include "link/UnavailableLinks.h"
 #include "model/sequences/SequenceFile.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -64,23 +62,12 @@ class Kvx2ctlSequenceTest : public QObject {
     {
         return {"--http", "0", "--telnet", "0", "--config", "1;4;11", "--exit-on-stdin-eof"};
     }
-    static QStringList hostArguments(const SimulatorProcess& sim, bool telnet)
-    {
-        QStringList args{"--host", "127.0.0.1"};
-        if (telnet)
-            return args << "--telnet" << QString::number(sim.port(QStringLiteral("telnet"))) << "--http-port"
-                        << QString::number(sim.port(QStringLiteral("http")));
-        return args << "--http" << QString::number(sim.port(QStringLiteral("http")));
-    }
 
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo::exists(SimulatorProcess::binaryPath()))
-            QSKIP("kvx2-sim is not part of this build");
-        LinkSet links;
-        if (dynamic_cast<UnavailableEthernetLink*>(&links.eth()))
-            QSKIP("this build has no Ethernet link");
+        if (const char* missing = CtlSimulatorSuite::missingFromBuild())
+            QSKIP(missing);
     }
 
     void forwardRunPrintsEveryStepSent_data()
@@ -99,7 +86,7 @@ private slots:
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments()));
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run(hostArguments(sim, telnet) << "sequence" << file);
+        const CtlProcess::Result r = ctl.run(CtlSimulatorSuite::hostArguments(sim, telnet) << "sequence" << file);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
         const QStringList lines = r.outLines();
@@ -153,7 +140,7 @@ private slots:
         QVERIFY(sim.start(
             {"--http", "0", "--config", "1;4", "--status-reply", "3%0D%0Aextra%09x%0Ay", "--exit-on-stdin-eof"}));
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run(hostArguments(sim, false) << "sequence" << file);
+        const CtlProcess::Result r = ctl.run(CtlSimulatorSuite::hostArguments(sim, false) << "sequence" << file);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList lines = r.outLines();
         QCOMPARE(lines.size(), 2);
@@ -205,7 +192,7 @@ private slots:
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments()));
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run(hostArguments(sim, false) << "sequence" << file);
+        const CtlProcess::Result r = ctl.run(CtlSimulatorSuite::hostArguments(sim, false) << "sequence" << file);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
@@ -228,7 +215,7 @@ private slots:
         QVERIFY(sim.start(simArguments()));
         CtlProcess ctl;
         QProcess process;
-        ctl.start(process, hostArguments(sim, true) << "sequence" << file);
+        ctl.start(process, CtlSimulatorSuite::hostArguments(sim, true) << "sequence" << file);
         QVERIFY(process.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 20000);  // the first step went out
         QVERIFY(::kill(static_cast<pid_t>(process.processId()), signal) == 0);
@@ -259,7 +246,7 @@ private slots:
         QVERIFY(sim.start(simArguments()));
         CtlProcess ctl;
         QProcess process;
-        ctl.start(process, hostArguments(sim, true) << "sequence" << file);
+        ctl.start(process, CtlSimulatorSuite::hostArguments(sim, true) << "sequence" << file);
         QVERIFY(process.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(commandsOf(sim.recordedCommands()).contains(QStringLiteral("SEQ:MASTERMODE:ON")),
                                  20000);

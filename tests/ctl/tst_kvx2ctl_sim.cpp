@@ -1,12 +1,9 @@
 #include "CtlProcess.h"
+#include "CtlSimulatorSuite.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
 #include "fixtures/LoopbackPorts.h"
 #include "fixtures/SimulatorProcess.h"
 
-#include "link/LinkSet.h"
-#include "link/UnavailableLinks.h"
-
-#include <QFileInfo>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -54,13 +51,9 @@ private slots:
         QFETCH(QString, message);
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments()));
-        QStringList args{"--host", "127.0.0.1"};
-        if (telnet)
-            args << "--telnet" << QString::number(sim.port(QStringLiteral("telnet"))) << "--http-port" << httpHost(sim);
-        else
-            args << "--http" << httpHost(sim);
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run(args << "send" << command << ":SN?");
+        const CtlProcess::Result r =
+            ctl.run(CtlSimulatorSuite::hostArguments(sim, telnet) << "send" << command << ":SN?");
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         // The next command still gets its own reply.
@@ -103,11 +96,8 @@ private slots:
 
     void initTestCase()
     {
-        if (!QFileInfo::exists(SimulatorProcess::binaryPath()))
-            QSKIP("kvx2-sim is not part of this build");
-        LinkSet links;
-        if (dynamic_cast<UnavailableEthernetLink*>(&links.eth()))
-            QSKIP("this build has no Ethernet link");
+        if (const char* missing = CtlSimulatorSuite::missingFromBuild())
+            QSKIP(missing);
     }
 
     void sendOverHttpPrintsTheReply()
@@ -132,13 +122,8 @@ private slots:
         QFETCH(bool, telnet);
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments()));
-        QStringList args{"--host", "127.0.0.1"};
-        if (telnet)
-            args << "--telnet" << QString::number(sim.port(QStringLiteral("telnet"))) << "--http-port" << httpHost(sim);
-        else
-            args << "--http" << httpHost(sim);
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run(args << "status");
+        const CtlProcess::Result r = ctl.run(CtlSimulatorSuite::hostArguments(sim, telnet) << "status");
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList lines = r.outLines();
         QCOMPARE(lines.size(), 3);
@@ -328,13 +313,8 @@ private slots:
         QFETCH(QString, unasked);
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments({"--silent-after", QString::number(answered)})));
-        QStringList args{"--host", "127.0.0.1"};
-        if (telnet)
-            args << "--telnet" << QString::number(sim.port(QStringLiteral("telnet"))) << "--http-port" << httpHost(sim);
-        else
-            args << "--http" << httpHost(sim);
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run(args << "status");
+        const CtlProcess::Result r = ctl.run(CtlSimulatorSuite::hostArguments(sim, telnet) << "status");
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
         QVERIFY2(r.err.contains(QStringLiteral("Device is not found!")), qPrintable(r.err));

@@ -1,12 +1,9 @@
 // kvx2ctl status and send against a faulty chassis simulator, over every link: garbage,
 // a chassis that falls silent part-way, and queries it does not recognise.
 #include "CtlProcess.h"
+#include "CtlSimulatorSuite.h"
 #include "fixtures/SimulatorProcess.h"
 
-#include "link/LinkSet.h"
-#include "link/UnavailableLinks.h"
-
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -131,11 +128,8 @@ class Kvx2ctlStatusFaultsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo::exists(SimulatorProcess::binaryPath()))
-            QSKIP("kvx2-sim is not part of this build");
-        LinkSet links;
-        if (dynamic_cast<UnavailableEthernetLink*>(&links.eth()))
-            QSKIP("this build has no Ethernet link");
+        if (const char* missing = CtlSimulatorSuite::missingFromBuild())
+            QSKIP(missing);
     }
 
     // The chassis answers random bytes: no slot is read, and the tool says so.

@@ -1,12 +1,9 @@
 #include "CtlProcess.h"
+#include "CtlSimulatorSuite.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/SimulatorProcess.h"
 
-#include "link/LinkSet.h"
-#include "link/UnavailableLinks.h"
-
 #include <QFile>
-#include <QFileInfo>
 #include <QtTest>
 
 #include <linux/capability.h>
@@ -83,11 +80,8 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo::exists(SimulatorProcess::binaryPath()))
-            QSKIP("kvx2-sim is not part of this build");
-        LinkSet links;
-        if (dynamic_cast<UnavailableEthernetLink*>(&links.eth()))
-            QSKIP("this build has no Ethernet link");
+        if (const char* missing = CtlSimulatorSuite::missingFromBuild())
+            QSKIP(missing);
     }
 
     void runningProgramShowsNoPassword_data()

@@ -1,28 +1,9 @@
 // The Ethernet configuration's password and SSH login name reach the chassis in its code page:
 // a character outside it is refused, naming it, before anything is written.
-#include "FakeEthernetChassis.h"
-#include "RecordingRestart.h"
-#include "engine/device/EthernetConfigSession.h"
+#include "EthernetSessionRig.h"
 #include "engine/device/EthernetFieldChecks.h"
-#include "fixtures/ScriptedPrompt.h"
 
 #include <QTest>
-
-namespace {
-EthernetFormValues goodValues()
-{
-    EthernetFormValues v;
-    const QStringList boxes{"192", "168", "1", "20", "255", "255", "255", "0", "192", "168", "1", "1"};
-    for (int i = 0; i < 12; ++i)
-        v.boxes[static_cast<size_t>(i)] = boxes[i];
-    v.httpPort = QStringLiteral("80");
-    v.telnetPort = QStringLiteral("23");
-    v.sshPort = QStringLiteral("22");
-    v.sshLogin = QStringLiteral("admin");
-    v.password = QStringLiteral("secret");
-    return v;
-}
-}
 
 class EthernetCodePageTest : public QObject {
     Q_OBJECT
@@ -64,16 +45,11 @@ private slots:
         }
         QCOMPARE(found, (EthernetRefusal{refusal, PromptIcon::Critical}));
 
-        FakeEthernetChassis chassis;
-        ScriptedPrompt prompt;
-        RecordingExit exit;
-        RecordingRestart restart;
-        chassis.exit = &exit;
-        chassis.firmware = ssh ? QStringLiteral("A7-ID101") : QStringLiteral("A7");
-        EthernetConfigSession session{chassis, prompt, exit, restart, EthernetStoreTimings{}};
-        QVERIFY(!session.store(v));
-        QCOMPARE(prompt.texts(), QStringList{refusal});
-        QCOMPARE(chassis.calls, QStringList{"firmware"});
+        Rig rig{EthernetStoreTimings{}};
+        rig.chassis.firmware = ssh ? QStringLiteral("A7-ID101") : QStringLiteral("A7");
+        QVERIFY(!rig.session.store(v));
+        QCOMPARE(rig.prompt.texts(), QStringList{refusal});
+        QCOMPARE(rig.chassis.calls, QStringList{"firmware"});
     }
 };
 

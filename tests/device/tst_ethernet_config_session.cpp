@@ -1,50 +1,12 @@
 // The Ethernet configuration rules without a window: field checks, the read-back after a store,
 // the processor restart question and a store cut short by the link ending the application.
-#include "FakeEthernetChassis.h"
-#include "RecordingRestart.h"
-#include "engine/device/EthernetConfigSession.h"
+#include "EthernetSessionRig.h"
+#include "base/NumericText.h"
 #include "engine/device/EthernetFieldChecks.h"
-#include "fixtures/ScriptedPrompt.h"
 
 #include <QTest>
 
 namespace {
-EthernetStoreTimings fastTimings()
-{
-    EthernetStoreTimings t;
-    t.resetCpuWaitMs = 5;
-    t.configReadIntervalMs = 1;
-    return t;
-}
-
-EthernetFormValues goodValues()
-{
-    EthernetFormValues v;
-    const QStringList boxes{"192", "168", "1", "20", "255", "255", "255", "0", "192", "168", "1", "1"};
-    for (int i = 0; i < 12; ++i)
-        v.boxes[static_cast<size_t>(i)] = boxes[i];
-    v.httpPort = QStringLiteral("80");
-    v.telnetPort = QStringLiteral("23");
-    v.sshPort = QStringLiteral("22");
-    v.sshLogin = QStringLiteral("admin");
-    v.password = QStringLiteral("secret");
-    return v;
-}
-
-struct Rig {
-    FakeEthernetChassis chassis;
-    ScriptedPrompt prompt;
-    RecordingExit exit;
-    RecordingRestart restart;
-    EthernetConfigSession session{chassis, prompt, exit, restart, fastTimings()};
-    Rig() { chassis.exit = &exit; }
-    QStringList callsFrom(const QString& name) const
-    {
-        const qsizetype at = chassis.calls.indexOf(name);
-        return at < 0 ? QStringList{} : chassis.calls.mid(at);
-    }
-};
-
 using Config = FakeEthernetChassis::Config;
 Config withFourthOctet(qint16 fourth)
 {
@@ -96,7 +58,7 @@ void EthernetConfigSessionTest::boxText()
     QFETCH(QString, text);
     QFETCH(int, maxDigits);
     QFETCH(int, expected);
-    const std::optional<int> n = EthernetFieldChecks::boxNumber(text, maxDigits);
+    const std::optional<int> n = NumericText::plainDigits(text, maxDigits);
     QCOMPARE(n.value_or(-1), expected);
 }
 

@@ -7,6 +7,33 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// A search whose query reaches a loopback responder and whose replies come back to it; dropped
+// replies are logged.
+struct LoopbackSearch {
+    CoreFixture f;
+    NetworkDiscovery discovery{f.core.conn, f.core.prompt, &f.core.log};
+    LoopbackDiscoveryResponder responder;
+
+    bool bind()
+    {
+        discovery.setPorts(responder.queryPort(), 0);
+        if (!discovery.bindReceiver())
+            return false;
+        responder.setReplyPort(discovery.receiverPort());
+        return true;
+    }
+};
+
+// Whether the last reply accepted so far came from the chassis with `serial`.
+bool lastAcceptedIs(const QSignalSpy& accepted, const char* serial)
+{
+    return !accepted.isEmpty() && accepted.last().at(2).toString() == QLatin1String(serial);
+}
+
+}
+
 // The search on loopback: the broadcast reaches a responder, accepted replies
 // gather in DiscoveryText, the others are dropped.
 class TestNetworkDiscovery : public QObject {
@@ -165,59 +192,35 @@ void TestNetworkDiscovery::hostileReplies_data()
         return "Model Name: " + model + "\r\nSerial Number: 11111111\r\nIP Address=" + ip + "  HTTP: " + http
             + " Telnet: " + telnet + " SSH: " + ssh + "\r\nSubnet Mask= 255.0.0.0\r\nMac Address= 02-00\r\n";
     };
-    QTest::newRow("every port at its edge")
-        << reply("127.0.0.9", "65535", "1", "65535") << "127.0.0.9:65535 Telnet: 1 SSH: 65535"
-        << "KV-X24"
-        << "";
-    QTest::newRow("HTTP port xx: the address alone") << reply("127.0.0.9", "xx", "23") << "127.0.0.9"
-                                                     << "KV-X24"
-                                                     << "";
-    QTest::newRow("HTTP port 99999999") << reply("127.0.0.9", "99999999", "23") << ""
-                                        << ""
-                                        << "its HTTP port \"99999999\" is outside 1..65535";
-    QTest::newRow("HTTP port 0") << reply("127.0.0.9", "0", "23") << ""
-                                 << ""
-                                 << "its HTTP port \"0\" is outside 1..65535";
-    QTest::newRow("Telnet port -4") << reply("127.0.0.9", "80", "-4") << ""
-                                    << ""
-                                    << "its Telnet port \"-4\" is outside 1..65535";
-    QTest::newRow("Telnet port +23") << reply("127.0.0.9", "80", "+23") << ""
-                                     << ""
-                                     << "its Telnet port \"+23\" is outside 1..65535";
-    QTest::newRow("SSH port 65536") << reply("127.0.0.9", "80", "23", "65536") << ""
-                                    << ""
-                                    << "its SSH port \"65536\" is outside 1..65535";
-    QTest::newRow("SSH label without a port") << reply("127.0.0.9", "80", "23", "") << ""
-                                              << ""
-                                              << "its SSH port \"\" is outside 1..65535";
-    QTest::newRow("address of 3,733 nines")
-        << reply(QByteArray(3733, '9'), "80", "23") << ""
-        << ""
-        << "its address \"" + QString(40, QLatin1Char('9')) + "...\" is no IPv4 address";
-    QTest::newRow("five octets") << reply("127.0.0.9.1", "80", "23") << ""
-                                 << ""
-                                 << "its address \"127.0.0.9.1\" is no IPv4 address";
-    QTest::newRow("octet 256") << reply("127.0.0.256", "80", "23") << ""
-                               << ""
-                               << "its address \"127.0.0.256\" is no IPv4 address";
-    QTest::newRow("leading zero") << reply("127.0.0.011", "80", "23") << ""
-                                  << ""
-                                  << "its address \"127.0.0.011\" is no IPv4 address";
-    QTest::newRow("host name") << reply("chassis.lab", "80", "23") << ""
-                               << ""
-                               << "its address \"chassis.lab\" is no IPv4 address";
-    QTest::newRow("no address") << QByteArray("Model Name: KV-X24\r\nSerial Number: 1\r\nHTTP: 80\r\n") << ""
-                                << ""
-                                << "its address \"\" is no IPv4 address";
-    QTest::newRow("model with extra lines")
-        << reply("127.0.0.9", "80", "23", "22", "KV-X24\n1\n0\n1") << "127.0.0.9:80 Telnet: 23 SSH: 22"
-        << "KV-X24"
-        << "";
-    QTest::newRow("model with control characters")
-        << reply("127.0.0.9", "80", "23", "22", QByteArray("KV-\x1b[7mX24\x07\tA\x85") + "B")
-        << "127.0.0.9:80 Telnet: 23 SSH: 22"
-        << "KV-[7mX24 A"
-        << "";
+    const auto listed = [](const char* name, const QByteArray& reply, const QString& entry, const QString& model) {
+        QTest::newRow(name) << reply << entry << model << QString();
+    };
+    const auto dropped = [](const char* name, const QByteArray& reply, const QString& logged) {
+        QTest::newRow(name) << reply << QString() << QString() << logged;
+    };
+    listed("every port at its edge", reply("127.0.0.9", "65535", "1", "65535"), "127.0.0.9:65535 Telnet: 1 SSH: 65535",
+           "KV-X24");
+    listed("HTTP port xx: the address alone", reply("127.0.0.9", "xx", "23"), "127.0.0.9", "KV-X24");
+    dropped("HTTP port 99999999", reply("127.0.0.9", "99999999", "23"),
+            "its HTTP port \"99999999\" is outside 1..65535");
+    dropped("HTTP port 0", reply("127.0.0.9", "0", "23"), "its HTTP port \"0\" is outside 1..65535");
+    dropped("Telnet port -4", reply("127.0.0.9", "80", "-4"), "its Telnet port \"-4\" is outside 1..65535");
+    dropped("Telnet port +23", reply("127.0.0.9", "80", "+23"), "its Telnet port \"+23\" is outside 1..65535");
+    dropped("SSH port 65536", reply("127.0.0.9", "80", "23", "65536"), "its SSH port \"65536\" is outside 1..65535");
+    dropped("SSH label without a port", reply("127.0.0.9", "80", "23", ""), "its SSH port \"\" is outside 1..65535");
+    dropped("address of 3,733 nines", reply(QByteArray(3733, '9'), "80", "23"),
+            "its address \"" + QString(40, QLatin1Char('9')) + "...\" is no IPv4 address");
+    dropped("five octets", reply("127.0.0.9.1", "80", "23"), "its address \"127.0.0.9.1\" is no IPv4 address");
+    dropped("octet 256", reply("127.0.0.256", "80", "23"), "its address \"127.0.0.256\" is no IPv4 address");
+    dropped("leading zero", reply("127.0.0.011", "80", "23"), "its address \"127.0.0.011\" is no IPv4 address");
+    dropped("host name", reply("chassis.lab", "80", "23"), "its address \"chassis.lab\" is no IPv4 address");
+    dropped("no address", QByteArray("Model Name: KV-X24\r\nSerial Number: 1\r\nHTTP: 80\r\n"),
+            "its address \"\" is no IPv4 address");
+    listed("model with extra lines", reply("127.0.0.9", "80", "23", "22", "KV-X24\n1\n0\n1"),
+           "127.0.0.9:80 Telnet: 23 SSH: 22", "KV-X24");
+    listed("model with control characters",
+           reply("127.0.0.9", "80", "23", "22", QByteArray("KV-\x1b[7mX24\x07\tA\x85") + "B"),
+           "127.0.0.9:80 Telnet: 23 SSH: 22", "KV-[7mX24 A");
 }
 
 void TestNetworkDiscovery::hostileReplies()
@@ -227,19 +230,18 @@ void TestNetworkDiscovery::hostileReplies()
     QFETCH(QString, model);
     QFETCH(QString, logged);
 
-    CoreFixture f;
-    NetworkDiscovery discovery(f.core.conn, f.core.prompt, &f.core.log);
-    LoopbackDiscoveryResponder responder;
-    discovery.setPorts(responder.queryPort(), 0);
-    QVERIFY(discovery.bindReceiver());
-    responder.setReplyPort(discovery.receiverPort());
+    LoopbackSearch search;
+    QVERIFY(search.bind());
+    CoreFixture& f = search.f;
+    NetworkDiscovery& discovery = search.discovery;
+    LoopbackDiscoveryResponder& responder = search.responder;
     // A good reply after it: once that has come, the one before has been taken or dropped.
     const QByteArray last = LoopbackDiscoveryResponder::chassisReply("KV-X8", "22222222", "127.0.0.2", 80, 23, 22);
     responder.setReplies({reply, last});
 
     QSignalSpy accepted(&discovery, &NetworkDiscovery::replyAccepted);
     discovery.search();
-    QTRY_VERIFY(!accepted.isEmpty() && accepted.last().at(2).toString() == QLatin1String("22222222"));
+    QTRY_VERIFY(lastAcceptedIs(accepted, "22222222"));
 
     const QString log = f.logText();
     if (entry.isEmpty()) {
@@ -257,12 +259,11 @@ void TestNetworkDiscovery::hostileReplies()
 
 void TestNetworkDiscovery::repeatedReplyIsListedOnce()
 {
-    CoreFixture f;
-    NetworkDiscovery discovery(f.core.conn, f.core.prompt, &f.core.log);
-    LoopbackDiscoveryResponder responder;
-    discovery.setPorts(responder.queryPort(), 0);
-    QVERIFY(discovery.bindReceiver());
-    responder.setReplyPort(discovery.receiverPort());
+    LoopbackSearch search;
+    QVERIFY(search.bind());
+    CoreFixture& f = search.f;
+    NetworkDiscovery& discovery = search.discovery;
+    LoopbackDiscoveryResponder& responder = search.responder;
     const QByteArray chassis = LoopbackDiscoveryResponder::chassisReply("KV-X8", "33333333", "127.0.0.3", 80, 23, 22);
     QByteArrayList replies(10, chassis);
     // The same chassis at another address, and another chassis at the same address, are others.
@@ -273,7 +274,7 @@ void TestNetworkDiscovery::repeatedReplyIsListedOnce()
 
     QSignalSpy accepted(&discovery, &NetworkDiscovery::replyAccepted);
     discovery.search();
-    QTRY_VERIFY(!accepted.isEmpty() && accepted.last().at(2).toString() == QLatin1String("55555555"));
+    QTRY_VERIFY(lastAcceptedIs(accepted, "55555555"));
     QStringList listed;
     for (const QList<QVariant>& signal : std::as_const(accepted))
         listed += signal.at(2).toString() + QLatin1Char(' ') + signal.at(1).toString();
@@ -287,7 +288,7 @@ void TestNetworkDiscovery::repeatedReplyIsListedOnce()
     const QByteArray other = LoopbackDiscoveryResponder::chassisReply("KV-X8", "66666666", "127.0.0.6", 80, 23, 22);
     responder.setReplies({chassis, chassis, other});
     discovery.search();
-    QTRY_VERIFY(!accepted.isEmpty() && accepted.last().at(2).toString() == QLatin1String("66666666"));
+    QTRY_VERIFY(lastAcceptedIs(accepted, "66666666"));
     QCOMPARE(accepted.size(), 2);
     QCOMPARE(accepted.first().at(2).toString(), QStringLiteral("33333333"));
 }

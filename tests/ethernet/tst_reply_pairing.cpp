@@ -24,6 +24,12 @@ const QList<std::pair<QString, QString>> Exchanges{{QStringLiteral("TS1?"), QStr
                                                    {QStringLiteral(":MN?"), QStringLiteral("MN=KV-X2-24")},
                                                    {QStringLiteral("TS2?"), QStringLiteral("22.25")},
                                                    {QStringLiteral(":SN?"), QStringLiteral("SN=11912290001")}};
+const QStringList ExpectedReplies = [] {
+    QStringList replies;
+    for (const auto& exchange : Exchanges)
+        replies << exchange.second;
+    return replies;
+}();
 
 // The link under test, with its real waits: the greeting wait is what these cases are about.
 struct LinkUnderTest {
@@ -63,6 +69,14 @@ struct LinkUnderTest {
         else
             poll->Send_SCPI(command, reply);
         return reply;
+    }
+    // Sends the commands of Exchanges in a row; what came back to each, in order.
+    QStringList sendExchanges()
+    {
+        QStringList replies;
+        for (const auto& exchange : Exchanges)
+            replies << send(exchange.first);
+        return replies;
     }
 };
 
@@ -119,13 +133,7 @@ void ReplyPairingTest::eachReplyIsItsOwnCommands()
     QTemporaryDir home;
     LinkUnderTest under(link, sim, home.filePath(QStringLiteral("known_hosts")));
 
-    QStringList replies;
-    QStringList expected;
-    for (const auto& [command, reply] : Exchanges) {
-        replies << under.send(command);
-        expected << reply;
-    }
-    QCOMPARE(replies, expected);
+    QCOMPARE(under.sendExchanges(), ExpectedReplies);
 
     // Each command went out once: none was repeated because its reply seemed missing.
     const QString transport = link == Link::Ssh ? QStringLiteral("ssh\t") : QStringLiteral("telnet\t");
@@ -157,13 +165,7 @@ void ReplyPairingTest::greetingAfterTheWaitIsNoReply()
     QVERIFY(under.open());
     QThread::msleep(1500);  // the greeting arrives meanwhile
 
-    QStringList replies;
-    QStringList expected;
-    for (const auto& [command, reply] : Exchanges) {
-        replies << under.send(command);
-        expected << reply;
-    }
-    QCOMPARE(replies, expected);
+    QCOMPARE(under.sendExchanges(), ExpectedReplies);
 }
 
 QTEST_GUILESS_MAIN(ReplyPairingTest)

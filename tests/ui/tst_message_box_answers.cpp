@@ -7,6 +7,7 @@
 #include "engine/Startup.h"
 #include "engine/StatusPoll.h"
 #include "fixtures/ControlLookup.h"
+#include "fixtures/CoreFixture.h"
 #include "fixtures/LoopbackPorts.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/SimulatorProcess.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -108,24 +108,11 @@ private:
     QTimer timer_;
 };
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
-}
-
 // A core on a fresh application folder whose messages are real message boxes.
 struct MessageBoxCore {
     MessageBoxCore()
     {
-        copyTree(QStringLiteral(KVX2_SETTINGS_SOURCE_DIR), dir.path() + QStringLiteral("/settings"));
-        core.paths.AppFolder = dir.path();
-        core.paths.chooseKeyFolder(dir.path() + QStringLiteral("/public-absent"));
+        CoreFixture::useFreshFolder(core, dir.path());
         initialize(core);
         // The sequence table is edited here, which needs the right to manual commands.
         core.login.ManualCommandsAllowed = True;
@@ -147,6 +134,46 @@ QList<SequenceTable::Cells> steps(const QStringList& rows)
     return cells;
 }
 
+// Points the public folder at an empty one of its own.
+struct EmptyPublicFolder {
+    EmptyPublicFolder() { qputenv("KVX2_PUBLIC_DIR", dir.path().toLocal8Bit()); }
+    QTemporaryDir dir;
+};
+
+// The start window, shown, on a message-box core with an empty public folder; the folder is let
+// go once the window is gone.
+struct StartWindow {
+    StartWindow()
+    {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        form->activateWindow();
+    }
+    ~StartWindow()
+    {
+        delete form;
+        qunsetenv("KVX2_PUBLIC_DIR");
+    }
+    // Waits for the window to be active, then types the address, picks `option` and types `port`
+    // into `portBox` (each unless empty); false when the window did not become active.
+    bool activeAndFilled(const QString& ip, const QString& option, const QString& portBox, const QString& port) const
+    {
+        if (!QTest::qWaitForWindowActive(form))
+            return false;
+        control<QLineEdit>(form.data(), QStringLiteral("TextIPAddress"))->setText(ip);
+        if (!option.isEmpty())
+            control<QRadioButton>(form.data(), option)->setChecked(true);
+        if (!portBox.isEmpty())
+            control<QLineEdit>(form.data(), portBox)->setText(port);
+        return true;
+    }
+
+    EmptyPublicFolder publicFolder;
+    MessageBoxCore c;
+    NetworkDiscovery discovery{c.core.conn, c.core.prompt};
+    QPointer<StartForm1> form = new StartForm1(c.core, discovery);
+    QSignalSpy accepted{form.data(), &StartForm1::choiceAccepted};
+};
 }
 
 class TestMessageBoxAnswers : public QObject {
@@ -288,42 +315,21 @@ void TestMessageBoxAnswers::startWindowBoxes_data()
     QTest::addColumn<QStringList>("expected");
 
     const QString closed = QString::number(LoopbackPorts::closedTcp());
-    QTest::newRow("USB without a chassis") << "CommandUSB"
-                                           << ""
-                                           << ""
-                                           << ""
-                                           << "" << QStringList{"Please select legal Serial Number"};
-    QTest::newRow("IP of 4 characters") << "CommandEthernet"
-                                        << "OptionTelnet"
-                                        << "1.2."
-                                        << ""
-                                        << "" << QStringList{"Illegal IP Address"};
-    QTest::newRow("Telnet port 0") << "CommandEthernet"
-                                   << "OptionTelnet"
-                                   << "127.0.0.1"
-                                   << "TextTelnetPort"
-                                   << "0" << QStringList{"Illegal Telnet Port"};
-    QTest::newRow("SSH port 65536") << "CommandEthernet"
-                                    << "OptionSsh"
-                                    << "127.0.0.1"
-                                    << "TextSshPort"
-                                    << "65536" << QStringList{"Illegal SSH Port"};
-    QTest::newRow("HTTP port 0") << "CommandEthernet"
-                                 << "OptionHttp"
-                                 << "127.0.0.1"
-                                 << "TextHttpPort"
-                                 << "0" << QStringList{"Illegal Http Port"};
-    QTest::newRow("HTTP, nobody answers") << "CommandEthernet"
-                                          << "OptionHttp"
-                                          << "127.0.0.1"
-                                          << "TextHttpPort" << closed << QStringList{"Device is not found!"};
-    QTest::newRow("SSH, nobody answers")
-        << "CommandEthernet"
-        << "OptionSsh"
-        << "127.0.0.1"
-        << "TextSshPort" << closed
-        << QStringList{"SSH connection is failed !\r\nplease check the correct SSH port and password !\r\nError -2",
-                       "Device is not found!"};
+    const auto row = [](const char* name, const QString& button, const QString& option, const QString& ip,
+                        const QString& portBox, const QString& port, const QStringList& expected) {
+        QTest::newRow(name) << button << option << ip << portBox << port << expected;
+    };
+    row("USB without a chassis", "CommandUSB", "", "", "", "", {"Please select legal Serial Number"});
+    row("IP of 4 characters", "CommandEthernet", "OptionTelnet", "1.2.", "", "", {"Illegal IP Address"});
+    row("Telnet port 0", "CommandEthernet", "OptionTelnet", "127.0.0.1", "TextTelnetPort", "0",
+        {"Illegal Telnet Port"});
+    row("SSH port 65536", "CommandEthernet", "OptionSsh", "127.0.0.1", "TextSshPort", "65536", {"Illegal SSH Port"});
+    row("HTTP port 0", "CommandEthernet", "OptionHttp", "127.0.0.1", "TextHttpPort", "0", {"Illegal Http Port"});
+    row("HTTP, nobody answers", "CommandEthernet", "OptionHttp", "127.0.0.1", "TextHttpPort", closed,
+        {"Device is not found!"});
+    row("SSH, nobody answers", "CommandEthernet", "OptionSsh", "127.0.0.1", "TextSshPort", closed,
+        {"SSH connection is failed !\r\nplease check the correct SSH port and password !\r\nError -2",
+         "Device is not found!"});
 }
 
 void TestMessageBoxAnswers::startWindowBoxes()
@@ -335,21 +341,11 @@ void TestMessageBoxAnswers::startWindowBoxes()
     QFETCH(QString, port);
     QFETCH(QStringList, expected);
 
-    QTemporaryDir publicDir;
-    qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
-    MessageBoxCore c;
-    NetworkDiscovery discovery(c.core.conn, c.core.prompt);
-    QPointer<StartForm1> form = new StartForm1(c.core, discovery);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    QSignalSpy accepted(form.data(), &StartForm1::choiceAccepted);
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    control<QLineEdit>(form.data(), QStringLiteral("TextIPAddress"))->setText(ip);
-    if (!option.isEmpty())
-        control<QRadioButton>(form.data(), option)->setChecked(true);
-    if (!portBox.isEmpty())
-        control<QLineEdit>(form.data(), portBox)->setText(port);
+    StartWindow window;
+    MessageBoxCore& c = window.c;
+    QPointer<StartForm1>& form = window.form;
+    QSignalSpy& accepted = window.accepted;
+    QVERIFY(window.activeAndFilled(ip, option, portBox, port));
 
     AccessibleAnswerer answerer;
     QVERIFY(pressAccessibly(control<QPushButton>(form.data(), button)));
@@ -363,8 +359,6 @@ void TestMessageBoxAnswers::startWindowBoxes()
     QVERIFY(isSet(c.core.conn.StartWindowOpen));
     QCOMPARE(control<QLineEdit>(form.data(), QStringLiteral("TextIPAddress"))->text(), ip);
     QVERIFY(!c.exit.requested());
-    delete form;
-    qunsetenv("KVX2_PUBLIC_DIR");
 }
 
 void TestMessageBoxAnswers::startWindowChoiceWhileItsBoxIsOpen_data()
@@ -377,23 +371,15 @@ void TestMessageBoxAnswers::startWindowChoiceWhileItsBoxIsOpen_data()
     QTest::addColumn<int>("boxes");
 
     const QString closed = QString::number(LoopbackPorts::closedTcp());
+    const auto row = [](const char* name, const QString& option, const QString& ip, const QString& portBox,
+                        const QString& port, const QString& pressed,
+                        int boxes) { QTest::newRow(name) << option << ip << portBox << port << pressed << boxes; };
     // Two boxes follow one another; the second comes after the other choice was tried.
-    QTest::newRow("Demo while the SSH failure is shown") << "OptionSsh"
-                                                         << "127.0.0.1"
-                                                         << "TextSshPort" << closed << "CommandDemo" << 2;
-    QTest::newRow("USB while the SSH failure is shown") << "OptionSsh"
-                                                        << "127.0.0.1"
-                                                        << "TextSshPort" << closed << "CommandUSB" << 2;
-    QTest::newRow("Demo while an illegal IP is shown") << "OptionTelnet"
-                                                       << "1.2."
-                                                       << ""
-                                                       << ""
-                                                       << "CommandDemo" << 1;
-    QTest::newRow("Ethernet while an illegal port is shown") << "OptionHttp"
-                                                             << "127.0.0.1"
-                                                             << "TextHttpPort"
-                                                             << "0"
-                                                             << "CommandEthernet" << 1;
+    row("Demo while the SSH failure is shown", "OptionSsh", "127.0.0.1", "TextSshPort", closed, "CommandDemo", 2);
+    row("USB while the SSH failure is shown", "OptionSsh", "127.0.0.1", "TextSshPort", closed, "CommandUSB", 2);
+    row("Demo while an illegal IP is shown", "OptionTelnet", "1.2.", "", "", "CommandDemo", 1);
+    row("Ethernet while an illegal port is shown", "OptionHttp", "127.0.0.1", "TextHttpPort", "0", "CommandEthernet",
+        1);
 }
 
 // While a box of a choice is open, the window's other choices do nothing: the window is not handed
@@ -407,20 +393,11 @@ void TestMessageBoxAnswers::startWindowChoiceWhileItsBoxIsOpen()
     QFETCH(QString, pressed);
     QFETCH(int, boxes);
 
-    QTemporaryDir publicDir;
-    qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
-    MessageBoxCore c;
-    NetworkDiscovery discovery(c.core.conn, c.core.prompt);
-    QPointer<StartForm1> form = new StartForm1(c.core, discovery);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    QSignalSpy accepted(form.data(), &StartForm1::choiceAccepted);
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    control<QLineEdit>(form.data(), QStringLiteral("TextIPAddress"))->setText(ip);
-    control<QRadioButton>(form.data(), option)->setChecked(true);
-    if (!portBox.isEmpty())
-        control<QLineEdit>(form.data(), portBox)->setText(port);
+    StartWindow window;
+    MessageBoxCore& c = window.c;
+    QPointer<StartForm1>& form = window.form;
+    QSignalSpy& accepted = window.accepted;
+    QVERIFY(window.activeAndFilled(ip, option, portBox, port));
 
     auto* other = control<QPushButton>(form.data(), pressed);
     // Released comes before clicked and its handler; clicked of the press under way comes after it.
@@ -454,7 +431,6 @@ void TestMessageBoxAnswers::startWindowChoiceWhileItsBoxIsOpen()
     QTRY_COMPARE(accepted.count(), 1);
     QVERIFY(isSet(c.core.conn.DemoMode));
     QTRY_VERIFY(!form);
-    qunsetenv("KVX2_PUBLIC_DIR");
 }
 
 // A chassis whose SSH host key changed: its refusal is the one message; "Demo" pressed while it is
@@ -483,20 +459,13 @@ void TestMessageBoxAnswers::demoWhileAChangedHostKeyIsShown()
     SimulatorProcess second;
     QVERIFY(second.start(sshArguments(QString::number(port), second.scratchPath(QStringLiteral("other_key")))));
 
-    QTemporaryDir publicDir;
-    qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
     qputenv("KVX2_KNOWN_HOSTS", knownHosts.toLocal8Bit());
-    MessageBoxCore c;
-    NetworkDiscovery discovery(c.core.conn, c.core.prompt);
-    QPointer<StartForm1> form = new StartForm1(c.core, discovery);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    QSignalSpy accepted(form.data(), &StartForm1::choiceAccepted);
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    control<QLineEdit>(form.data(), QStringLiteral("TextIPAddress"))->setText(QStringLiteral("127.0.0.1"));
-    control<QRadioButton>(form.data(), QStringLiteral("OptionSsh"))->setChecked(true);
-    control<QLineEdit>(form.data(), QStringLiteral("TextSshPort"))->setText(QString::number(port));
+    StartWindow window;
+    MessageBoxCore& c = window.c;
+    QPointer<StartForm1>& form = window.form;
+    QSignalSpy& accepted = window.accepted;
+    QVERIFY(window.activeAndFilled(QStringLiteral("127.0.0.1"), QStringLiteral("OptionSsh"),
+                                   QStringLiteral("TextSshPort"), QString::number(port)));
     control<QLineEdit>(form.data(), QStringLiteral("TextSshUser"))->setText(QStringLiteral("u"));
     control<QLineEdit>(form.data(), QStringLiteral("TextPassword"))->setText(QStringLiteral("p"));
 
@@ -521,7 +490,6 @@ void TestMessageBoxAnswers::demoWhileAChangedHostKeyIsShown()
     QVERIFY(second.recordedCommands().isEmpty());  // nothing reached the chassis with the changed key
     delete form;
     qunsetenv("KVX2_KNOWN_HOSTS");
-    qunsetenv("KVX2_PUBLIC_DIR");
 }
 
 QTEST_MAIN(TestMessageBoxAnswers)

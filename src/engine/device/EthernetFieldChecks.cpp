@@ -1,6 +1,7 @@
 #include "engine/device/EthernetFieldChecks.h"
 
 #include "base/CodePage.h"
+#include "base/NumericText.h"
 
 namespace EthernetFieldChecks {
 
@@ -11,7 +12,7 @@ constexpr int PortDigits = 5;
 bool octetsValid(const EthernetFormValues& values, int first)
 {
     for (int i = first; i < first + 4; ++i) {
-        const std::optional<int> n = boxNumber(values.boxes[static_cast<size_t>(i)], OctetDigits);
+        const std::optional<int> n = NumericText::plainDigits(values.boxes[static_cast<size_t>(i)], OctetDigits);
         if (!n || *n > 255)
             return false;
     }
@@ -20,7 +21,7 @@ bool octetsValid(const EthernetFormValues& values, int first)
 
 std::optional<int> port(const QString& text)
 {
-    const std::optional<int> n = boxNumber(text, PortDigits);
+    const std::optional<int> n = NumericText::plainDigits(text, PortDigits);
     if (!n || *n < 1 || *n > 65535)
         return std::nullopt;
     return n;
@@ -44,19 +45,6 @@ bool endsTextEarly(const QString& text)
 {
     return text.contains(QLatin1Char(';'));
 }
-}
-
-std::optional<int> boxNumber(const QString& text, int maxDigits)
-{
-    if (text.isEmpty() || text.size() > maxDigits)
-        return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
 }
 
 std::optional<EthernetRefusal> firstRefusal(const EthernetFormValues& values, bool sshSupported)

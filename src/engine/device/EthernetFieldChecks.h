@@ -18,10 +18,6 @@ inline constexpr char EmptySshLogin[] = "Illegal SSH Login - enter the name to l
 inline constexpr char SemicolonInSshLogin[] = "Illegal SSH Login - the character \";\" is not allowed";
 inline constexpr char SemicolonInPassword[] = "Illegal Password - the character \";\" is not allowed";
 
-// The number a box holds: one to `maxDigits` decimal digits and nothing else (no sign, no
-// blanks, no letters); nullopt for anything else, an empty box included.
-std::optional<int> boxNumber(const QString& text, int maxDigits);
-
 // Every check of the fields in the order the operator meets them; the first one that fails,
 // or nullopt when all pass. The SSH port and login name are checked only for a chassis that
 // serves SSH, since only such a chassis is sent them.
