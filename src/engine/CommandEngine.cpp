@@ -29,6 +29,7 @@ bool CommandEngine::refused(const QString& command)
     const std::optional<CommandGate::Refusal> refusal = gate_.refusal(command);
     if (!refusal)
         return false;
+    lastRefusal_ = refusal->recorded;
     // Recorded whatever `show` says, as a failed exchange is; the line stays one line.
     history_.HistoryBoxUpdate(LogFile::stampPrefix() + QStringLiteral(" SCPI: ") + CommandGate::shownOnOneLine(command)
                               + QStringLiteral("    Result: Refused - ") + refusal->recorded);
@@ -52,6 +53,7 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
     ConnectionState& conn = conn_;
     QString reply = NoReplyMarker;
     QString status;
+    lastRefusal_.clear();
 
     if (rawCommand.isEmpty()) {
         log_.WriteLog(QStringLiteral("The Run command empty"), true);

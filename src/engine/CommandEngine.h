@@ -34,6 +34,8 @@ public:
     // the gate refused it (nothing was sent; the history says why, and the operator
     // is told when the text itself cannot go out).
     QString RunCommand(qint16 channel, const QString& command, bool show) override;
+    // Why the gate refused the last command; empty when it let the command through.
+    const QString& lastRefusal() const { return lastRefusal_; }
 
     qint16 CommandSource = 0;
     qint16 SelectedSwitch = 0;
@@ -50,4 +52,5 @@ private:
     const std::function<void()>& showDisconnect_;
     const CommandGate& gate_;
     OperatorPrompt& prompt_;
+    QString lastRefusal_;
 };

@@ -56,6 +56,9 @@ private slots:
             ctl.run(CtlSimulatorSuite::hostArguments(sim, telnet) << "send" << command << ":SN?");
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        // The reason given is the refusal, never a chassis that did not answer.
+        QVERIFY2(r.err.contains(QStringLiteral("refused before sending")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("did not answer")), qPrintable(r.err));
         // The next command still gets its own reply.
         QCOMPARE(r.outLines().last(), QStringLiteral("SN=11912290007"));
         QVERIFY2(recordedWith(sim, QStringLiteral("STATE")).isEmpty(), qPrintable(sim.recordedCommands().join('\n')));

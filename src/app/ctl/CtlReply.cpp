@@ -10,6 +10,8 @@ bool replyFailed(const AppCore& core, const QString& reply)
 
 QString replyFailureReason(const AppCore& core, const QString& reply, const QString& recorded)
 {
+    if (!core.engine.lastRefusal().isEmpty())
+        return QStringLiteral("refused before sending: ") + core.engine.lastRefusal();
     if (recorded.startsWith(QLatin1String("Error: The command: ")))
         return QStringLiteral("the chassis answered \"Unrecognized\" (") + recorded + QLatin1Char(')');
     if (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode))
