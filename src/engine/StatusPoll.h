@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include "engine/ChassisReading.h"
+
 class AppCore;
 
 // The main window's once-a-second poll (Timer1): keeps the buttons in line with
@@ -33,6 +35,8 @@ public:
     bool temperatureLabelVisible() const { return temperatureLabelVisible_; }
 
 signals:
+    // Each tick's readings as numbers, whatever the window makes of them.
+    void sampled(const ChassisReading& reading);
     // notConnected: the status shows "Not Connected" (keys read "No Switch",
     // the chassis buttons are off); profileManagement: "Profile Management" may be used.
     void buttonsUpdated(bool notConnected, bool profileManagement);

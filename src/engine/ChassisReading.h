@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QVector>
+
+#include <array>
+#include <optional>
+
+// One sample of a chassis as numbers, for whatever draws, logs or serves it:
+// a sensor or fan that did not answer is empty, never a made-up value.
+struct ChassisReading {
+    struct Slot {
+        int slot = 0;                 // 1-based
+        std::optional<int> state;     // the port or state the chassis reports
+        std::optional<qint64> count;  // switching counter
+    };
+
+    QDateTime time;
+    std::array<std::optional<double>, 6> temperatures;  // TS0? .. TS5?, °C
+    std::optional<bool> heatAlarm;
+    std::optional<bool> fansOn;       // FanState?
+    std::optional<bool> fan1Failed;   // from FanAlarm?; empty when not fitted or unknown
+    std::optional<bool> fan2Failed;
+    bool fan1Fitted = true;
+    bool fan2Fitted = true;
+    bool noFans = false;              // the chassis has no fans at all
+    QVector<Slot> slots;
+
+    // The highest sensor that answered; empty when none did.
+    std::optional<double> highestTemperature() const
+    {
+        std::optional<double> high;
+        for (const auto& t : temperatures)
+            if (t && (!high || *t > *high))
+                high = t;
+        return high;
+    }
+};
