@@ -24,7 +24,7 @@ struct ChassisReading {
     bool fan1Fitted = true;
     bool fan2Fitted = true;
     bool noFans = false;              // the chassis has no fans at all
-    QVector<Slot> slots;
+    QVector<Slot> slotStates;  // from the last status refresh
 
     // The highest sensor that answered; empty when none did.
     std::optional<double> highestTemperature() const
