@@ -49,6 +49,20 @@ appstreamcli validate --no-net --pedantic "$work/usr/share/metainfo/io.github.kv
   || fail "appstreamcli validate"
 rule="$work/usr/lib/udev/rules.d/70-kvx2.rules"
 grep -q 'TAG+="uaccess"' "$rule" || fail "the udev rule gives no uaccess"
+grep -q 'GROUP="kvx2", MODE="0660"' "$rule" || fail "the udev rule gives the group kvx2 no access"
+# The vendor the rule names and the one the programs were built for: the same, and the
+# maker's, unless the package says it is a test package.
+rule_vendor=$(sed -n 's/.*ATTRS{idVendor}=="\([0-9a-f]*\)".*/\1/p' "$rule")
+program_vendor=$(env -u KVX2_USB_VENDOR_ID "$work/usr/bin/kvx2ctl" --version | sed -n 's/^USB vendor ID 0x//p')
+[ -n "$rule_vendor" ] && [ "$rule_vendor" = "$program_vendor" ] \
+  || fail "the udev rule names vendor '$rule_vendor', kvx2ctl was built for '$program_vendor'"
+if [ "$rule_vendor" = 0000 ] || [ "$program_vendor" = 0000 ]; then
+  if grep -q "^ Test package: " <<<"$(field Description)"; then
+    echo "package check: a test package, accepted with USB vendor ID 0000"
+  else
+    fail "USB vendor ID 0000: build with KVX2_USB_VENDOR_ID=0x... scripts/package.sh, or as a test package"
+  fi
+fi
 
 lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 [ -z "$lintian_out" ] || printf 'lintian:\n%s\n' "$lintian_out"

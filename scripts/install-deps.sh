@@ -13,6 +13,7 @@ packages=(
   clang-tidy
   clang libclang-rt-14-dev
   sqlite3
+  dbus-daemon dbus-x11
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -21,11 +21,20 @@ work=$(mktemp -d)
 chmod 755 "$work"
 operators=(kvx2-test-a kvx2-test-b)
 xvfb_pid=
+# Whatever a test operator's programs left running (a session bus, a helper) would keep
+# userdel from removing the account.
+end_processes_of() {
+  pkill -KILL -u "$1" 2>/dev/null || true
+  for _ in $(seq 50); do pgrep -u "$1" >/dev/null || return 0; sleep 0.1; done
+}
+remove_operator() {
+  end_processes_of "$1"
+  userdel "$1"
+}
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   for user in "${operators[@]}"; do
-    pkill -KILL -u "$user" 2>/dev/null || true
-    userdel "$user" 2>/dev/null || true
+    remove_operator "$user" 2>/dev/null || true
   done
   dpkg --purge kvx2 >/dev/null 2>&1 || true
   rm -rf /var/lib/kvx2 "$work"
@@ -35,11 +44,14 @@ cleanup() {
 trap cleanup EXIT
 step() { echo "install test: $*"; }
 fail() { echo "install test: FAILED: $*" >&2; exit 1; }
-as_operator() {  # user, then the command; no environment but HOME and PATH, loopback only
+# User, then the command; no environment but HOME and PATH, loopback only. Each run gets
+# a session bus of its own that ends with it: on a desktop machine a program without one
+# would start one through X11 autolaunch, and that bus would outlive it.
+as_operator() {
   local user=$1
   shift
   unshare -n sh -c 'ip link set lo up && exec "$@"' sh \
-    runuser -u "$user" -- env -i HOME="$work/$user" PATH=/usr/bin:/bin "$@"
+    runuser -u "$user" -- env -i HOME="$work/$user" PATH=/usr/bin:/bin dbus-run-session -- "$@"
 }
 
 step "installing $deb"
@@ -54,7 +66,8 @@ step "the shared folder and the udev rule"
 rule=/usr/lib/udev/rules.d/70-kvx2.rules
 vendor=$(sed -n 's/^KVX2_USB_VENDOR_ID:STRING=0[xX]//p' build-package/CMakeCache.txt | tr 'A-F' 'a-f')
 vendor=$(printf '%04x' "0x$vendor")
-grep -q "ATTRS{idVendor}==\"$vendor\".*TAG+=\"uaccess\"" "$rule" || fail "the rule does not give vendor $vendor uaccess"
+grep -q "ATTRS{idVendor}==\"$vendor\".*GROUP=\"kvx2\", MODE=\"0660\", TAG+=\"uaccess\"" "$rule" \
+  || fail "the rule does not give vendor $vendor to the seat and the group kvx2"
 desktop-file-validate /usr/share/applications/kvx2.desktop || fail "desktop entry"
 
 for user in "${operators[@]}"; do
@@ -108,7 +121,7 @@ getent group kvx2 >/dev/null || fail "purge removed the group that still owns $s
 [ -f "$shared/from-b.txt" ] || fail "purge took the shared files"
 
 step "purge with nothing left: group and folder go"
-for user in "${operators[@]}"; do userdel "$user"; done
+for user in "${operators[@]}"; do remove_operator "$user"; done
 rm -rf /var/lib/kvx2
 groupdel kvx2
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 \

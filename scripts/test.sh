@@ -17,5 +17,6 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   unshare -rn bash -c "$run_suite"
 fi
-deb=$(bash scripts/package.sh | tail -n 1)
+# The suite's package carries no maker's USB vendor ID: a test package, as its check says.
+deb=$(bash scripts/package.sh --test-package | tail -n 1)
 bash scripts/check-package.sh "$deb"

@@ -9,6 +9,7 @@
 #include "engine/AppCore.h"
 #include "engine/ConnectionManager.h"
 #include "engine/Startup.h"
+#include "link/usb/HidBackendFactory.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     }
     if (options.version) {
         std::printf("kvx2ctl %s\n", KVX2_VERSION);
+        // What a problem report needs and what the package check reads: the vendor the build expects.
+        std::printf("USB vendor ID 0x%04x\n", BuiltInUsbVendorId());
         return 0;
     }
     if (!readPasswordFromInput(options)) {

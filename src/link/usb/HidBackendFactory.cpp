@@ -10,6 +10,11 @@
 #define KVX2_DEFAULT_USB_VENDOR_ID 0x0000
 #endif
 
+quint16 BuiltInUsbVendorId()
+{
+    return static_cast<quint16>(KVX2_DEFAULT_USB_VENDOR_ID);
+}
+
 quint16 UsbVendorId()
 {
     const QString text = qEnvironmentVariable("KVX2_USB_VENDOR_ID").trimmed();
@@ -20,7 +25,7 @@ quint16 UsbVendorId()
         if (ok && value <= 0xFFFF)
             return static_cast<quint16>(value);
     }
-    return static_cast<quint16>(KVX2_DEFAULT_USB_VENDOR_ID);
+    return BuiltInUsbVendorId();
 }
 
 std::unique_ptr<HidBackend> makeHidBackend()
