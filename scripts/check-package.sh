@@ -29,6 +29,7 @@ for expected in /usr/bin/kvx2 /usr/bin/kvx2ctl /usr/bin/kvx2-sim \
   /usr/share/icons/hicolor/scalable/apps/kvx2.svg /usr/share/icons/hicolor/48x48/apps/kvx2.png \
   /usr/share/icons/hicolor/256x256/apps/kvx2.png \
   /usr/share/man/man1/kvx2.1.gz /usr/share/man/man1/kvx2ctl.1.gz /usr/share/man/man1/kvx2-sim.1.gz \
+  /usr/share/bash-completion/completions/kvx2ctl \
   /usr/lib/udev/rules.d/70-kvx2.rules /usr/share/doc/kvx2/copyright /usr/share/doc/kvx2/changelog.gz; do
   grep -qxF "$expected" <<<"$files" || fail "missing $expected"
 done
