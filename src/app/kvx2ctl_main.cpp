@@ -25,8 +25,9 @@ int main(int argc, char** argv)
     // QCoreApplication compacts argv as it takes its own options: its arguments() and argv agree.
     ConnectionOptions::hideSecrets(options.secrets, argc, argv);
     if (!problem.isEmpty()) {
+        // One line a script's log can hold; the whole usage is a --help away.
         ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + problem);
-        ConsoleOutput::error(ctlUsage());
+        ConsoleOutput::error(QStringLiteral("Try 'kvx2ctl --help'"));
         return 2;
     }
     if (options.help) {
@@ -39,8 +40,8 @@ int main(int argc, char** argv)
         std::printf("USB vendor ID 0x%04x\n", BuiltInUsbVendorId());
         return 0;
     }
-    if (!readPasswordFromInput(options)) {
-        ConsoleOutput::error(QStringLiteral("kvx2ctl: --password - found no line on standard input"));
+    if (const QString unread = readPassword(options); !unread.isEmpty()) {
+        ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + unread);
         return 2;
     }
 

@@ -31,13 +31,15 @@ constexpr std::array<OptionSpec, OptionCount> Specs{{
     {"--password", "PW", "The chassis password."},
     {"--ssh-user", "NAME", "SSH login name (ssh_user)."},
     {"--help", nullptr, "Print this help and exit (also -h)."},
-    {"--version", nullptr, "Print the version and exit."},
+    {"--version", nullptr, "Print the version and exit (also -V)."},
 }};
 
 std::optional<Option> optionNamed(const QString& name)
 {
     if (name == QLatin1String("-h"))
         return Help;
+    if (name == QLatin1String("-V"))
+        return Version;
     for (int i = 0; i < OptionCount; ++i) {
         if (name == QLatin1String(Specs[i].name))
             return Option(i);
@@ -46,10 +48,11 @@ std::optional<Option> optionNamed(const QString& name)
 }
 }
 
-Result parse(const QStringList& arguments, Words words)
+Result parse(const QStringList& arguments, Words words, const QList<ExtraOption>& extras)
 {
     std::array<std::optional<QString>, OptionCount> given;
     QList<SecretPlace> secrets;
+    QList<QPair<QString, QString>> extrasGiven;
     // A failure still names the secrets read before it: the program hides them before it ends.
     const auto failure = [&secrets](const QString& error) {
         Result result;
@@ -70,6 +73,26 @@ Result parse(const QStringList& arguments, Words words)
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? arg : arg.left(equals);
         const std::optional<Option> option = optionNamed(name);
+        const auto extra =
+            std::find_if(extras.begin(), extras.end(), [&name](const ExtraOption& e) { return e.name == name; });
+        if (!option && extra != extras.end()) {
+            const bool repeated = std::any_of(extrasGiven.begin(), extrasGiven.end(),
+                                              [&name](const auto& given) { return given.first == name; });
+            if (repeated && !extra->repeatable)
+                return failure(QStringLiteral("option ") + name + QStringLiteral(" is repeated"));
+            if (extra->valueName.isEmpty()) {
+                if (equals >= 0)
+                    return failure(QStringLiteral("option ") + name + QStringLiteral(" takes no value"));
+                extrasGiven.append({name, QString()});
+            } else if (equals >= 0) {
+                extrasGiven.append({name, arg.mid(equals + 1)});
+            } else if (i + 1 < arguments.size()) {
+                extrasGiven.append({name, arguments.at(++i)});
+            } else {
+                return failure(QStringLiteral("option ") + name + QStringLiteral(" lacks its value"));
+            }
+            continue;
+        }
         if (!option)
             return failure(QStringLiteral("unknown option ") + name);
         // A request for the help or the version is answered whatever else the line holds.
@@ -124,6 +147,7 @@ Result parse(const QStringList& arguments, Words words)
 
     Result result;
     result.secrets = secrets;
+    result.extras = extrasGiven;
     result.words = arguments.mid(i);
     if (words == Words::Refused && !result.words.isEmpty())
         return failure(QStringLiteral("unexpected argument ") + result.words.first());
@@ -180,39 +204,43 @@ QString synopsis(const QString& program, const QString& trailer)
 {
     const QString head = QStringLiteral("Usage: ") + program + QStringLiteral(" [");
     return head + QStringLiteral("--demo | --usb SN | --host ADDR (--http PORT | --telnet PORT | --ssh PORT)\n")
-        + QString(head.size(), QLatin1Char(' ')) + QStringLiteral("[--http-port PORT] [--password PW] [--ssh-user NAME]]")
-        + trailer + QLatin1Char('\n');
+        + QString(head.size(), QLatin1Char(' '))
+        + QStringLiteral("[--http-port PORT] [--password PW] [--ssh-user NAME]]") + trailer + QLatin1Char('\n');
 }
 
-QString optionLines()
+QString optionLines(const QList<ExtraOption>& extras)
 {
-    const auto shown = [](const OptionSpec& spec) {
-        QString text = QLatin1String(spec.name);
+    QList<QPair<QString, QString>> rows;  // the option as shown, what it does
+    for (const OptionSpec& spec : Specs) {
+        if (&spec == &Specs[Help]) {
+            for (const ExtraOption& extra : extras)
+                rows.append({extra.valueName.isEmpty() ? extra.name : extra.name + QLatin1Char(' ') + extra.valueName,
+                             extra.help});
+        }
+        QString shown = QLatin1String(spec.name);
         if (spec.value)
-            text += QLatin1Char(' ') + QLatin1String(spec.value);
-        return text;
-    };
+            shown += QLatin1Char(' ') + QLatin1String(spec.value);
+        rows.append({shown, QLatin1String(spec.help)});
+    }
     qsizetype width = 0;
-    for (const OptionSpec& spec : Specs)
-        width = std::max(width, shown(spec).size());
+    for (const auto& row : rows)
+        width = std::max(width, row.first.size());
     QString lines;
-    for (const OptionSpec& spec : Specs)
-        lines += QStringLiteral("  ") + shown(spec).leftJustified(width + 2) + QLatin1String(spec.help) + QLatin1Char('\n');
+    for (const auto& row : rows)
+        lines += QStringLiteral("  ") + row.first.leftJustified(width + 2) + row.second + QLatin1Char('\n');
     return lines;
 }
 
 QString checkChoice(const StartChoice& choice)
 {
     switch (choice.kind) {
-    case StartChoice::Kind::Usb:
-        return StartChecks::usbProblem(choice.usbSerial.trimmed());
+    case StartChoice::Kind::Usb: return StartChecks::usbProblem(choice.usbSerial.trimmed());
     case StartChoice::Kind::Ethernet: {
         EthernetChoiceInput input = ethernetInput(choice);
         return StartChecks::ethernetInputProblem(input);
     }
     case StartChoice::Kind::None:
-    case StartChoice::Kind::Demo:
-        break;
+    case StartChoice::Kind::Demo: break;
     }
     return {};
 }

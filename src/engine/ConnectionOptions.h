@@ -39,18 +39,29 @@ struct SecretPlace {
     qsizetype offset = 0;
 };
 
+// An option of one program alone (kvx2ctl's own), read in the same pass as the
+// shared ones so that both kinds may stand in any order before the words.
+struct ExtraOption {
+    QString name;       // "--chassis"
+    QString valueName;  // its value's name in the usage ("NAME"); empty for an option without one
+    QString help;
+    bool repeatable = false;
+};
+
 struct Result {
-    QString error;      // what is wrong with the command line; empty when it was read
+    QString error;  // what is wrong with the command line; empty when it was read
     StartChoice choice;
-    QStringList words;  // the first word that is no option and everything after it, or after "--"
+    QStringList words;     // the first word that is no option and everything after it, or after "--"
     bool help = false;     // --help or -h: print the usage and exit; nothing else was read
     bool version = false;  // --version: print the version and exit; nothing else was read
     // The values of the options that carry a secret (--password), as far as the line was read.
     QList<SecretPlace> secrets;
+    // Each extra option given, in the order given, with its value (empty for one without).
+    QList<QPair<QString, QString>> extras;
 };
 
 // Reads `arguments` (without the program name). No options: Kind::None.
-Result parse(const QStringList& arguments, Words words = Words::Refused);
+Result parse(const QStringList& arguments, Words words = Words::Refused, const QList<ExtraOption>& extras = {});
 
 // Overwrites with "x" each secret that parse() found, in the process' own argument
 // memory, the one that process listings (ps, /proc/PID/cmdline) show, and keeps the
@@ -63,8 +74,8 @@ void hideSecrets(const QList<SecretPlace>& secrets, int argc, char** argv, const
 // The "Usage:" lines of `program`, with `trailer` after the options (" ACTION").
 QString synopsis(const QString& program, const QString& trailer = {});
 
-// One line per option, saying what it does.
-QString optionLines();
+// One line per option, saying what it does; the extra options before --help.
+QString optionLines(const QList<ExtraOption>& extras = {});
 
 // The start window's checks of a choice that need no chassis, for a program that
 // shows no window: its message, empty when there is nothing to refuse.

@@ -35,12 +35,12 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << "no action given" << false;
         QTest::newRow("unknown action") << QStringList{"--demo", "frob"} << "unknown action frob" << false;
         QTest::newRow("unknown option") << QStringList{"--fast", "status"} << "unknown option --fast" << true;
-        QTest::newRow("send without a chassis") << QStringList{"send", ":SN?"} << "send needs --demo, --usb or --host" << false;
+        QTest::newRow("send without a chassis") << QStringList{"send", ":SN?"} << "send needs --demo, --usb, --host or --chassis" << false;
         QTest::newRow("send without commands") << QStringList{"--demo", "send"} << "send needs at least one command" << false;
         QTest::newRow("sequence without a file") << QStringList{"--demo", "sequence"} << "sequence needs exactly one file" << false;
         QTest::newRow("sequence of two files") << QStringList{"--demo", "sequence", "a", "b"} << "sequence needs exactly one file"
                                                << false;
-        QTest::newRow("sequence without a chassis") << QStringList{"sequence", "a"} << "sequence needs --demo, --usb or --host"
+        QTest::newRow("sequence without a chassis") << QStringList{"sequence", "a"} << "sequence needs --demo, --usb, --host or --chassis"
                                                     << false;
         QTest::newRow("status with arguments") << QStringList{"--demo", "status", "x"} << "status takes no arguments" << false;
         QTest::newRow("two chassis") << QStringList{"--demo", "--usb", "S1", "status"} << "choose one of" << true;
@@ -66,7 +66,8 @@ private slots:
         const CtlProcess::Result r = ctl.run(arguments);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(problem), qPrintable(r.err));
-        QVERIFY(r.err.contains(QStringLiteral("Usage: kvx2ctl")));
+        QVERIFY2(r.err.contains(QStringLiteral("\nTry 'kvx2ctl --help'\n")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("Usage:")), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
         if (!both)
             return;

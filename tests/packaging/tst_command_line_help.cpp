@@ -105,7 +105,8 @@ void TestCommandLineHelp::answers_data()
     QTest::newRow("kvx2ctl --help") << "kvx2ctl" << QStringList{"--help"} << 0 << "Usage: kvx2ctl [--demo" << QString();
     QTest::newRow("kvx2ctl --version") << "kvx2ctl" << QStringList{"--version"} << 0 << "kvx2ctl " + version << QString();
     QTest::newRow("kvx2ctl bad option") << "kvx2ctl" << QStringList{"--bogus", "status"} << 2 << QString()
-                                        << "kvx2ctl: unknown option --bogus\nUsage: kvx2ctl";
+                                        << "kvx2ctl: unknown option --bogus\nTry 'kvx2ctl --help'\n";
+    QTest::newRow("kvx2ctl -V") << "kvx2ctl" << QStringList{"-V"} << 0 << "kvx2ctl " + version << QString();
     QTest::newRow("kvx2-sim --help") << "kvx2-sim" << QStringList{"--help"} << 0 << "Usage: " << QString();
     QTest::newRow("kvx2-sim --version") << "kvx2-sim" << QStringList{"--version"} << 0 << "kvx2-sim " + version << QString();
 }

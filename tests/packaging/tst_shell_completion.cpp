@@ -8,14 +8,13 @@ namespace {
 // The words bash would offer for the command line `line` completed at its end.
 QStringList completions(const QString& line)
 {
-    const QString script = QStringLiteral(
-        "source \"$1\"\n"
-        "read -ra COMP_WORDS <<<\"$2\"\n"
-        "[[ $2 == *' ' ]] && COMP_WORDS+=('')\n"
-        "COMP_WORDS[0]=$3\n"
-        "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
-        "_kvx2ctl\n"
-        "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+    const QString script = QStringLiteral("source \"$1\"\n"
+                                          "read -ra COMP_WORDS <<<\"$2\"\n"
+                                          "[[ $2 == *' ' ]] && COMP_WORDS+=('')\n"
+                                          "COMP_WORDS[0]=$3\n"
+                                          "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                                          "_kvx2ctl\n"
+                                          "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
     QProcess bash;
     bash.setWorkingDirectory(QStringLiteral(KVX2_PACKAGING_DIR));
     bash.start(QStringLiteral("bash"),
@@ -24,7 +23,8 @@ QStringList completions(const QString& line)
                 QStringLiteral(KVX2_BIN_DIR "/kvx2ctl")});
     if (!bash.waitForFinished(30000) || bash.exitCode() != 0)
         return {QStringLiteral("bash failed: ") + QString::fromLocal8Bit(bash.readAllStandardError())};
-    QStringList words = QString::fromLocal8Bit(bash.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList words =
+        QString::fromLocal8Bit(bash.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     words.sort();
     return words;
 }

@@ -1,34 +1,57 @@
 #include "CtlOptions.h"
 
+#include "ChassisFile.h"
+#include "base/SecretFile.h"
 #include "base/SecretHolding.h"
 
 #include <QTextStream>
 
+namespace {
+
+const QString ChassisOption = QStringLiteral("--chassis");
+const QString PasswordFileOption = QStringLiteral("--password-file");
+
+QList<ConnectionOptions::ExtraOption> ownOptions()
+{
+    return {
+        {ChassisOption, QStringLiteral("NAME"), QStringLiteral("Reach the chassis NAME of the chassis file.")},
+        {PasswordFileOption, QStringLiteral("FILE"),
+         QStringLiteral("Read the password from the first line of FILE, readable by its owner alone.")},
+    };
+}
+
+}
+
 QString ctlUsage()
 {
     return ConnectionOptions::synopsis(QStringLiteral("kvx2ctl"), QStringLiteral(" ACTION"))
-        + QStringLiteral("Options:\n") + ConnectionOptions::optionLines()
+        + QStringLiteral("        kvx2ctl --chassis NAME ACTION\n") + QStringLiteral("Options:\n")
+        + ConnectionOptions::optionLines(ownOptions())
         + QStringLiteral(
-              "Actions:\n"
-              "  send CMD...   send each command as the windows would; print each reply on its own line\n"
-              "  status        print the status table: one line per slot, tab-separated:\n"
-              "                slot, switch label, type, state, port label, count\n"
-              "  sequence FILE run a sequence file as the sequence window's Run does; one line per\n"
-              "                step sent, tab-separated: cycle, step, ms since the start, command,\n"
-              "                reply; SIGINT or SIGTERM stops it as Stop does\n"
-              "  firmware FILE (with --usb) replace the chassis' firmware from an Intel HEX file whose\n"
-              "                path holds the model name and ends in .hex; the file is checked whole\n"
-              "                first; progress on standard error, one line per whole percent\n"
-              "  discover      run network discovery and print one search-list entry per line\n"
-              "  usb-list      print the serial numbers of the attached chassis, one per line\n"
-              "--http-port sets the HTTP port that Telnet and SSH connections use for status queries (80).\n"
-              "--password - reads the password from the first line of standard input, out of sight of other users.\n"
-              "Exit status: 0 success, 1 chassis not reachable or a command failed, 2 bad usage.\n");
+               "Actions:\n"
+               "  send CMD...   send each command as the windows would; print each reply on its own line\n"
+               "  status        print the status table: one line per slot, tab-separated:\n"
+               "                slot, switch label, type, state, port label, count\n"
+               "  sequence FILE run a sequence file as the sequence window's Run does; one line per\n"
+               "                step sent, tab-separated: cycle, step, ms since the start, command,\n"
+               "                reply; SIGINT or SIGTERM stops it as Stop does\n"
+               "  firmware FILE (with --usb) replace the chassis' firmware from an Intel HEX file whose\n"
+               "                path holds the model name and ends in .hex; the file is checked whole\n"
+               "                first; progress on standard error, one line per whole percent\n"
+               "  discover      run network discovery and print one search-list entry per line\n"
+               "  usb-list      print the serial numbers of the attached chassis, one per line\n"
+               "--http-port sets the HTTP port that Telnet and SSH connections use for status queries (80).\n"
+               "--password - reads the password from the first line of standard input, out of sight of other users.\n"
+               "The chassis file is $XDG_CONFIG_HOME/kvx2/chassis.conf (~/.config/kvx2/chassis.conf): one\n"
+               "[NAME] section per chassis with host and one of http, telnet and ssh (ports), http-port,\n"
+               "ssh-user and password-file, or usb (a serial number).\n"
+               "Exit status: 0 success, 1 chassis not reachable or a command failed, 2 bad usage.\n");
 }
 
 QString parseCtlOptions(const QStringList& args, CtlOptions& o)
 {
-    const ConnectionOptions::Result read = ConnectionOptions::parse(args, ConnectionOptions::Words::Allowed);
+    const ConnectionOptions::Result read =
+        ConnectionOptions::parse(args, ConnectionOptions::Words::Allowed, ownOptions());
     o.secrets = read.secrets;
     if (!read.error.isEmpty())
         return read.error;
@@ -37,6 +60,29 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     if (o.help || o.version)
         return {};
     o.chassis = read.choice;
+    for (const auto& [option, value] : read.extras) {
+        if (option == ChassisOption)
+            o.chassisName = value;
+        else if (option == PasswordFileOption)
+            o.passwordFile = value;
+    }
+    if (!o.chassisName.isEmpty()) {
+        if (o.chassis.kind != StartChoice::Kind::None)
+            return QStringLiteral("choose one of --chassis, --demo, --usb and --host");
+        const QString path = ChassisFile::defaultPath();
+        const ChassisFile::Entry entry = ChassisFile::read(path, o.chassisName);
+        if (!entry.problem.isEmpty())
+            return entry.problem;
+        o.chassis = entry.choice;
+        if (o.passwordFile.isEmpty())
+            o.passwordFile = entry.passwordFile;
+    }
+    if (!o.passwordFile.isEmpty()) {
+        if (o.chassis.kind != StartChoice::Kind::Ethernet)
+            return QStringLiteral("--password-file needs --host or a chassis on the network");
+        if (!o.chassis.password.isEmpty())
+            return QStringLiteral("give the password once: --password or --password-file");
+    }
 
     QStringList words = read.words;
     if (words.isEmpty())
@@ -67,22 +113,29 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     if (o.chassis.kind == StartChoice::Kind::None
         && (o.action == QLatin1String("send") || o.action == QLatin1String("status")
             || o.action == QLatin1String("sequence")))
-        return o.action + QStringLiteral(" needs --demo, --usb or --host");
+        return o.action + QStringLiteral(" needs --demo, --usb, --host or --chassis");
     // Without a window to show them in, the start window's checks refuse the command line.
     return ConnectionOptions::checkChoice(o.chassis);
 }
 
-bool readPasswordFromInput(CtlOptions& options)
+QString readPassword(CtlOptions& options)
 {
     QString& password = options.chassis.password;
+    if (!options.passwordFile.isEmpty()) {
+        const SecretFile::Read read = SecretFile::firstLine(options.passwordFile);
+        if (!read.problem.isEmpty())
+            return read.problem;
+        password = read.secret;
+        return {};
+    }
     if (password != QLatin1String("-"))
-        return true;
+        return {};
     // Held from the moment standard input's buffer holds it.
     SecretHolding::holdSecret();
     QTextStream input(stdin);
     QString line;
     if (!input.readLineInto(&line))
-        return false;
+        return QStringLiteral("--password - found no line on standard input");
     password = line;
-    return true;
+    return {};
 }

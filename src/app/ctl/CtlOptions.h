@@ -13,7 +13,9 @@ struct CtlOptions {
     QString sequenceFile;  // the file of "sequence"
     QString firmwareFile;  // the file of "firmware"
     bool help = false;     // --help or -h: print the usage, do nothing else
-    bool version = false;  // --version: print the version, do nothing else
+    bool version = false;  // --version or -V: print the version, do nothing else
+    QString chassisName;   // --chassis: the section of the chassis file that `chassis` came from
+    QString passwordFile;  // --password-file, or the chassis file's password-file
     // Where the password stands on the command line, also when the line was refused.
     QList<ConnectionOptions::SecretPlace> secrets;
 };
@@ -25,5 +27,6 @@ QString parseCtlOptions(const QStringList& arguments, CtlOptions& options);
 // The usage text printed for --help and bad usage.
 QString ctlUsage();
 
-// Reads the password when it was given as "-"; false when standard input has none.
-bool readPasswordFromInput(CtlOptions& options);
+// Reads the password when it was given as "-" or in a password file. Returns an
+// empty text on success, else why it could not be read.
+QString readPassword(CtlOptions& options);
