@@ -50,7 +50,8 @@ int main(int argc, char** argv)
     AppCore core(prompt, exit);
     core.paths.AppFolder = resolveAppFolder();
     core.paths.chooseKeyFolder(resolvePublicFolder());
-    initialize(core, QStringLiteral("kvx2ctl"));
+    initialize(core, QStringLiteral("kvx2ctl"), LogStart::Kept);
+    core.log.WriteLog(runDescription(app.arguments().mid(1), options), true);
     ConnectionManager manager(core);
 
     if (options.action == QLatin1String("usb-list"))

@@ -3,7 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
-// The run's log file: one line per entry, appended, begun anew at each start.
+// The run's log file: one line per entry, appended; begun anew at each start of the
+// windows, kept (and rotated) across the runs of a tool that scripts call many times.
 class LogFile {
 public:
     void setPath(const QString& path) { path_ = path; }
@@ -20,6 +21,11 @@ public:
     static QString stampPrefix(const QDateTime& when = QDateTime::currentDateTime());
     // The one date-and-time format of every stamp.
     static QString generalDate(const QDateTime& when);
+
+    // A log kept across runs, once it holds more than `maxBytes`, moves to "PATH.1",
+    // the older ones to ".2" ... and the one beyond `keep` goes. A run that cannot
+    // rotate (another run rotates at the same moment) goes on with the log as it is.
+    static void rotate(const QString& path, qint64 maxBytes, int keep);
 
 private:
     QString path_;

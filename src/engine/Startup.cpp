@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-void initialize(AppCore& core, const QString& executableBaseName)
+void initialize(AppCore& core, const QString& executableBaseName, LogStart logStart)
 {
     const QString keyFolder = core.paths.KeyFolder;
     core.paths = AppPaths::beneath(core.paths.AppFolder, executableBaseName);
@@ -36,6 +36,11 @@ void initialize(AppCore& core, const QString& executableBaseName)
         core.log.writeError(QStringLiteral("initialize"), QStringLiteral("Path not found: ") + logFolder);
         return;
     }
+    if (logStart == LogStart::Kept) {
+        LogFile::rotate(core.paths.LogFilePath, RotateAtBytes, OldLogsKept);
+        return;
+    }
     if (QFileInfo::exists(core.paths.LogFilePath) && !QFile::remove(core.paths.LogFilePath))
-        core.log.writeError(QStringLiteral("initialize"), QStringLiteral("Permission denied: ") + core.paths.LogFilePath);
+        core.log.writeError(QStringLiteral("initialize"),
+                            QStringLiteral("Permission denied: ") + core.paths.LogFilePath);
 }

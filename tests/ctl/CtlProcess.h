@@ -23,6 +23,9 @@ public:
     // Starts kvx2ctl in `process` without waiting for it.
     void start(QProcess& process, const QStringList& arguments, const QStringList& extraEnvironment = {}) const;
 
+    // The application folder every run of this object uses (its log is log/kvx2ctl.log).
+    QString appFolder() const { return dir_.path(); }
+
 private:
     QTemporaryDir dir_;
 };

@@ -4,6 +4,7 @@
 #include "base/SecretFile.h"
 #include "base/SecretHolding.h"
 
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -116,6 +117,35 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         return o.action + QStringLiteral(" needs --demo, --usb, --host or --chassis");
     // Without a window to show them in, the start window's checks refuse the command line.
     return ConnectionOptions::checkChoice(o.chassis);
+}
+
+QString runDescription(const QStringList& arguments, const CtlOptions& options)
+{
+    QStringList shown = arguments;
+    for (const ConnectionOptions::SecretPlace& place : options.secrets) {
+        if (place.argument < shown.size() && shown.at(place.argument).mid(place.offset) != QLatin1String("-"))
+            shown[place.argument] = shown.at(place.argument).left(place.offset) + QStringLiteral("***");
+    }
+    for (QString& word : shown) {
+        if (word.isEmpty() || word.contains(QRegularExpression(QStringLiteral("[\\s'\"]"))))
+            word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    }
+    const StartChoice& c = options.chassis;
+    QString chassis;
+    switch (c.kind) {
+    case StartChoice::Kind::Demo: chassis = QStringLiteral("demo"); break;
+    case StartChoice::Kind::Usb: chassis = QStringLiteral("USB ") + c.usbSerial; break;
+    case StartChoice::Kind::Ethernet:
+        chassis = c.host
+            + (c.protocol == ProtocolHttp      ? QStringLiteral(" HTTP ") + c.httpPort
+                   : c.protocol == ProtocolSsh ? QStringLiteral(" SSH ") + c.sshPort
+                                               : QStringLiteral(" Telnet ") + c.telnetPort);
+        break;
+    case StartChoice::Kind::None: chassis = QStringLiteral("no chassis"); break;
+    }
+    if (!options.chassisName.isEmpty())
+        chassis = options.chassisName + QStringLiteral(" (") + chassis + QLatin1Char(')');
+    return QStringLiteral("kvx2ctl run on ") + chassis + QStringLiteral(": kvx2ctl ") + shown.join(QLatin1Char(' '));
 }
 
 QString readPassword(CtlOptions& options)

@@ -24,7 +24,11 @@ struct CtlOptions {
 // success, else what is wrong with it.
 QString parseCtlOptions(const QStringList& arguments, CtlOptions& options);
 
-// The usage text printed for --help and bad usage.
+// The line that begins this run in the log: the chassis and the command line
+// (`arguments`, as parseCtlOptions read them) with every password written "***".
+QString runDescription(const QStringList& arguments, const CtlOptions& options);
+
+// The usage text printed for --help.
 QString ctlUsage();
 
 // Reads the password when it was given as "-" or in a password file. Returns an
