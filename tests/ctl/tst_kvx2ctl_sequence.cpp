@@ -264,6 +264,53 @@ private slots:
                          "SEQ:STEP:0", "SEQ:DWELL:500", "SEQ:COMMAND::SP4T:2:State:1", "SEQ:STEP:1", "SEQ:DWELL:70",
                          "SEQ:COMMAND::SP4T:2:State:2", "SEQ:MASTERMODE:ON", "SEQ:MASTERMODE:OFF"}));
     }
+
+    // High Speed of so many cycles: the chassis runs them by itself. kvx2ctl returns once master
+    // mode is on, or with --wait once the cycles are done, and leaves master mode alone; a signal
+    // during the wait stops the chassis as Stop does.
+    void highSpeedOfSoManyCycles_data()
+    {
+        QTest::addColumn<QStringList>("wait");
+        QTest::addColumn<QString>("cycles");
+        QTest::addColumn<bool>("signal");
+        QTest::addColumn<bool>("switchedOff");
+        QTest::newRow("returns once started") << QStringList{} << "30000" << false << false;
+        QTest::newRow("--wait returns after the cycles") << QStringList{"--wait"} << "3" << false << false;
+        QTest::newRow("--wait stopped by a signal") << QStringList{"--wait"} << "30000" << true << true;
+    }
+    void highSpeedOfSoManyCycles()
+    {
+        QFETCH(QStringList, wait);
+        QFETCH(QString, cycles);
+        QFETCH(bool, signal);
+        QFETCH(bool, switchedOff);
+        SequenceRunOptions options;
+        options.mode = ControlMode::HighSpeed;
+        options.runContinuously = false;
+        options.cycles = cycles;
+        // One cycle: 0.1 s.
+        const QString file = writeSequence(
+            files_, {{":SP4T:2:State:1", "60000", MicrosecondsUnit}, {":SP4T:2:State:2", "40000", MicrosecondsUnit}},
+            options, QStringLiteral("cycles.seq"));
+        SimulatorProcess sim;
+        QVERIFY(sim.start(simArguments()));
+        CtlProcess ctl;
+        QProcess process;
+        ctl.start(process, CtlSimulatorSuite::hostArguments(sim, true) + wait << "sequence" << file);
+        QVERIFY(process.waitForStarted());
+        if (signal) {
+            QTRY_VERIFY_WITH_TIMEOUT(commandsOf(sim.recordedCommands()).contains(QStringLiteral("SEQ:MASTERMODE:ON")),
+                                     20000);
+            QVERIFY(process.state() == QProcess::Running);  // 50 minutes of cycles to wait for
+            process.terminate();
+        }
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        const QStringList received = commandsOf(sim.recordedCommands());
+        QVERIFY(received.contains(QStringLiteral("SEQ:MASTERMODE:ON")));
+        QCOMPARE(received.contains(QStringLiteral("SEQ:MASTERMODE:OFF")), switchedOff);
+    }
 };
 
 QTEST_GUILESS_MAIN(Kvx2ctlSequenceTest)

@@ -62,6 +62,37 @@ private slots:
         QCOMPARE(table.stepCount(), 2);
     }
 
+    // What a script waits for: the chassis' cycles times the steps' dwells in microseconds.
+    void runTimeIsTheCyclesOfTheDwells_data()
+    {
+        QTest::addColumn<QString>("cycles");
+        QTest::addColumn<QStringList>("dwells");
+        QTest::addColumn<qint64>("expectedUs");
+        QTest::newRow("three cycles") << "3" << QStringList{"500", "70"} << qint64(1710);
+        QTest::newRow("cycles rounded half to even") << "2.5" << QStringList{"1000"} << qint64(2000);
+        QTest::newRow("a negative dwell counts nothing") << "2" << QStringList{"-5", "65535"} << qint64(131070);
+        QTest::newRow("no cycles") << "" << QStringList{"500"} << qint64(0);
+        QTest::newRow("a billion cycles do not overflow")
+            << "1000000000" << QStringList{"65535", "65535"} << qint64(131070) * 1000000000;
+    }
+    void runTimeIsTheCyclesOfTheDwells()
+    {
+        QFETCH(QString, cycles);
+        QFETCH(QStringList, dwells);
+        QFETCH(qint64, expectedUs);
+        QList<SequenceTable::Cells> rows;
+        for (const QString& dwell : dwells)
+            rows.append({QString::number(rows.size() + 1), QStringLiteral(":SP4T:1:State:2"), dwell, MicrosecondsUnit});
+        SequenceTable table;
+        table.setSteps(rows);
+        table.appendEmptyRow();  // the row left for the next step adds nothing
+        SequenceRunOptions options;
+        options.mode = ControlMode::HighSpeed;
+        options.runContinuously = false;
+        options.cycles = cycles;
+        QCOMPARE(DeviceSequenceRun::runTime(table, options).count(), expectedUs);
+    }
+
     void stopSwitchesMasterModeOff()
     {
         RecordingCommandRunner runner;

@@ -11,6 +11,7 @@ namespace {
 
 const QString ChassisOption = QStringLiteral("--chassis");
 const QString PasswordFileOption = QStringLiteral("--password-file");
+const QString WaitOption = QStringLiteral("--wait");
 
 QList<ConnectionOptions::ExtraOption> ownOptions()
 {
@@ -18,6 +19,7 @@ QList<ConnectionOptions::ExtraOption> ownOptions()
         {ChassisOption, QStringLiteral("NAME"), QStringLiteral("Reach the chassis NAME of the chassis file.")},
         {PasswordFileOption, QStringLiteral("FILE"),
          QStringLiteral("Read the password from the first line of FILE, readable by its owner alone.")},
+        {WaitOption, {}, QStringLiteral("sequence: wait until the chassis has run the cycles of its sequence.")},
     };
 }
 
@@ -35,7 +37,9 @@ QString ctlUsage()
                "                slot, switch label, type, state, port label, count\n"
                "  sequence FILE run a sequence file as the sequence window's Run does; one line per\n"
                "                step sent, tab-separated: cycle, step, ms since the start, command,\n"
-               "                reply; SIGINT or SIGTERM stops it as Stop does\n"
+               "                reply; SIGINT or SIGTERM stops it as Stop does. A High Speed sequence runs\n"
+               "                in the chassis: kvx2ctl returns once it is started (with --wait, once its\n"
+               "                cycles are done); one that runs continuously runs until SIGINT or SIGTERM\n"
                "  firmware FILE (with --usb) replace the chassis' firmware from an Intel HEX file whose\n"
                "                path holds the model name and ends in .hex; the file is checked whole\n"
                "                first; progress on standard error, one line per whole percent\n"
@@ -66,6 +70,8 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
             o.chassisName = value;
         else if (option == PasswordFileOption)
             o.passwordFile = value;
+        else if (option == WaitOption)
+            o.waitForCycles = true;
     }
     if (!o.chassisName.isEmpty()) {
         if (o.chassis.kind != StartChoice::Kind::None)
@@ -97,6 +103,8 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         if (o.commands.size() != 1)
             return QStringLiteral("sequence needs exactly one file");
         o.sequenceFile = o.commands.takeFirst();
+    } else if (o.waitForCycles) {
+        return QStringLiteral("--wait is for sequence");
     } else if (o.action == QLatin1String("firmware")) {
         if (o.commands.size() != 1)
             return QStringLiteral("firmware needs exactly one file");

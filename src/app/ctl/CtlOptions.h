@@ -12,6 +12,7 @@ struct CtlOptions {
     QStringList commands;  // the commands of "send"
     QString sequenceFile;  // the file of "sequence"
     QString firmwareFile;  // the file of "firmware"
+    bool waitForCycles = false;  // --wait: "sequence" in the chassis returns when its cycles are done
     bool help = false;     // --help or -h: print the usage, do nothing else
     bool version = false;  // --version or -V: print the version, do nothing else
     QString chassisName;   // --chassis: the section of the chassis file that `chassis` came from

@@ -14,6 +14,7 @@
 #include "model/sequences/SequenceFile.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -66,17 +67,32 @@ void runFromPc(CommandRunner& runner, SequenceTable& table, const SequenceRunOpt
 }
 
 void runInChassis(CommandRunner& runner, SequenceTable& table, const SequenceRunOptions& options,
-                  StopSignals& stopSignals)
+                  StopSignals& stopSignals, bool waitForCycles)
 {
     DeviceSequenceRun device(runner);
     device.start(table, options);
-    // The chassis runs the steps by itself; the run lasts until the operator stops it.
-    if (!stopSignals.received()) {
-        QEventLoop loop;
-        QObject::connect(&stopSignals, &StopSignals::requested, &loop, &QEventLoop::quit);
-        loop.exec();
+    // The chassis runs the steps by itself. A run of so many cycles is the chassis' own
+    // business once started, as the window is free at once; a script that must know it
+    // has ended waits out the cycles. A continuous run lasts until the operator stops it.
+    if (!options.runContinuously && !waitForCycles)
+        return;
+    if (stopSignals.received()) {
+        device.stop();
+        return;
     }
-    device.stop();
+    QEventLoop loop;
+    QObject::connect(&stopSignals, &StopSignals::requested, &loop, &QEventLoop::quit);
+    QTimer cyclesDone;
+    if (!options.runContinuously) {
+        const auto runTime = std::chrono::ceil<std::chrono::milliseconds>(DeviceSequenceRun::runTime(table, options));
+        cyclesDone.setSingleShot(true);
+        cyclesDone.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&cyclesDone, &QTimer::timeout, &loop, &QEventLoop::quit);
+        cyclesDone.start(runTime);
+    }
+    loop.exec();
+    if (options.runContinuously || stopSignals.received())
+        device.stop();
 }
 
 }
@@ -96,7 +112,7 @@ int runSequenceFile(AppCore& core, ConnectionManager& manager, const CtlOptions&
 
     ReportingRunner runner(core);
     if (runOptions.mode == ControlMode::HighSpeed)
-        runInChassis(runner, table, runOptions, stopSignals);
+        runInChassis(runner, table, runOptions, stopSignals, options.waitForCycles);
     else
         runFromPc(runner, table, runOptions, stopSignals);
     return runner.failed ? 1 : 0;

@@ -2,6 +2,8 @@
 
 #include "model/sequences/SequenceTable.h"
 
+#include <chrono>
+
 class CommandRunner;
 
 // High Speed mode: the whole table goes into the chassis, which runs it by itself while
@@ -16,6 +18,10 @@ public:
     void start(SequenceTable& table, const SequenceRunOptions& options);
     // Sends "SEQ:MASTERMODE:OFF".
     void stop();
+
+    // How long the chassis runs a sequence that does not run continuously: its cycles
+    // times the sum of the step dwells (microseconds; a negative dwell counts nothing).
+    static std::chrono::microseconds runTime(const SequenceTable& table, const SequenceRunOptions& options);
 
 private:
     CommandRunner& runner_;
