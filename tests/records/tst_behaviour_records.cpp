@@ -142,10 +142,10 @@ QStringList difference(const QStringList& expected, const QStringList& actual)
         if (i < n && j < m && expected[i] == actual[j]) {
             all.append(QStringLiteral(" ") + expected[i++]);
             ++j;
-        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-            all.append(QStringLiteral("+") + actual[j++]);
-        } else {
+        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
             all.append(QStringLiteral("-") + expected[i++]);
+        } else {
+            all.append(QStringLiteral("+") + actual[j++]);
         }
     }
     constexpr qsizetype Context = 3;
