@@ -76,16 +76,41 @@ private:
     int held_ = 0;
 };
 
+// The application's established TCP connections to `port` on this machine.
+int connectionsTo(quint16 port)
+{
+    int count = 0;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray& line : lines.mid(1)) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 4 && fields.at(3) == "01"
+                && fields.at(2).split(':').value(1).toUInt(nullptr, 16) == port)
+                ++count;
+        }
+    }
+    return count;
+}
+
 // The lines one step of the script made the chassis receive, and the messages it showed,
 // under the step's name. Lines are "<chassis>\t<transport>\t<command>", chassis A (chosen
-// first) or B (after "Connection Options"); a shown message is "message\t<text>".
+// first) or B (after "Connection Options"); a shown message is "message\t<text>". Over Telnet
+// and SSH the record does not say which session a command came on, so each step also ends
+// with the number of sessions open to the chassis: "<chassis>\tsessions\t<count>".
 class ScriptRecord {
 public:
-    ScriptRecord(const SimulatorProcess& first, const ScriptedPrompt& prompt) : prompt_(prompt)
+    // `sessionPort`: the chassis' Telnet or SSH port, 0 for a link without sessions.
+    ScriptRecord(const SimulatorProcess& first, quint16 sessionPort, const ScriptedPrompt& prompt) : prompt_(prompt)
     {
-        chassis_.append({QStringLiteral("A"), &first, 0});
+        chassis_.append({QStringLiteral("A"), &first, sessionPort, 0});
     }
-    void addChassis(const SimulatorProcess& second) { chassis_.append({QStringLiteral("B"), &second, 0}); }
+    void addChassis(const SimulatorProcess& second, quint16 sessionPort)
+    {
+        chassis_.append({QStringLiteral("B"), &second, sessionPort, 0});
+    }
 
     qsizetype received() const
     {
@@ -105,6 +130,9 @@ public:
                 lines_.append(c.name + QLatin1Char('\t') + all.at(i));
             c.seen = all.size();
         }
+        for (const Chassis& c : chassis_)
+            if (c.sessionPort != 0)
+                lines_.append(c.name + QStringLiteral("\tsessions\t") + QString::number(connectionsTo(c.sessionPort)));
         for (qsizetype i = promptsSeen_; i < prompt_.shown.size(); ++i)
             lines_.append(QStringLiteral("message\t") + prompt_.shown.at(i).text);
         promptsSeen_ = prompt_.shown.size();
@@ -116,6 +144,7 @@ private:
     struct Chassis {
         QString name;
         const SimulatorProcess* sim;
+        quint16 sessionPort;
         qsizetype seen;
     };
     QList<Chassis> chassis_;
@@ -307,7 +336,8 @@ private slots:
         if (usb)
             qputenv("KVX2_HID_SIM", s.sim.endpoint(QStringLiteral("hid")).toLocal8Bit());
         const QString buttonName = writeButtonFile(s);
-        ScriptRecord record(s.sim, s.fx.prompt);
+        const bool sessions = link == QLatin1String("telnet") || link == QLatin1String("ssh");
+        ScriptRecord record(s.sim, sessions ? s.sim.port(link) : quint16(0), s.fx.prompt);
 
         // Connect and log in: the first activation selects the chassis chosen in the start window.
         const bool opened = s.open(choiceFor(link, s.sim));
@@ -404,7 +434,7 @@ private slots:
         SimulatorProcess second;
         QVERIFY(second.start(secondChassis() << simulatorArguments(usb ? QStringLiteral("http") : link, second,
                                                                    QStringLiteral("second"))));
-        record.addChassis(second);
+        record.addChassis(second, sessions ? second.port(link) : quint16(0));
         QTest::mouseClick(s.find<QPushButton>("Command9"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(s.windows->startWindow() && s.windows->startWindow()->isVisible(), 5000);
         QVERIFY(s.windows->startWindow()->applyChoice(choiceFor(usb ? QStringLiteral("http") : link, second)));
