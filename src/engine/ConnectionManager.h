@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ChassisConnections.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,10 +12,10 @@ class DiscoveryService;
 // Decides which chassis the application talks to: connects over USB or
 // Ethernet, marks a lost link, and builds the device list (ComboListSN).
 // While it lives, core.showDisconnect runs its ShowDisconnect.
-class ConnectionManager {
+class ConnectionManager final : public ChassisConnections {
 public:
     explicit ConnectionManager(AppCore& core);
-    ~ConnectionManager();
+    ~ConnectionManager() override;
     ConnectionManager(const ConnectionManager&) = delete;
     ConnectionManager& operator=(const ConnectionManager&) = delete;
 
@@ -23,10 +25,10 @@ public:
     // Closes the sequence window when the link is lost; set by the window layer.
     void setSequenceWindowUnloader(std::function<void()> unload) { unloadSequenceWindow_ = std::move(unload); }
 
-    void Connect_USB(const QString& serialNumber);
-    void Connect_Ethernet(QString& serialNumber);
+    void Connect_USB(const QString& serialNumber) override;
+    void Connect_Ethernet(QString& serialNumber) override;
     void ShowDisconnect();
-    void FindSNList();
+    void FindSNList() override;
     void FindIPSNList();
 
 private:

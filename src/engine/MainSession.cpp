@@ -4,19 +4,23 @@
 #include "engine/AppCore.h"
 #include "engine/ButtonFileLoading.h"
 #include "engine/ChassisConfigReader.h"
+#include "engine/ChassisConnections.h"
 #include "engine/ChassisLoss.h"
 #include "engine/CommandLists.h"
 #include "engine/Startup.h"
 #include "engine/StatusRefresh.h"
 #include "link/DeviceListEntry.h"
+#include "link/DiscoveryService.h"
 #include "model/ButtonConfigFile.h"
 #include "model/Palette.h"
 #include "model/SwitchTypes.h"
 
+#include <QMetaMethod>
+
 #include <exception>
 
-MainSession::MainSession(AppCore& core, MainSessionHooks hooks, QObject* parent)
-    : QObject(parent), core_(core), hooks_(std::move(hooks))
+MainSession::MainSession(AppCore& core, ChassisConnections* connections, DiscoveryService* discovery, QObject* parent)
+    : QObject(parent), core_(core), connections_(connections), discovery_(discovery)
 {
     connect(&core_.display, &DisplayState::connectionChanged, this, &MainSession::followConnection);
     // The model is known only once the chosen chassis answered, after the activation that shows
@@ -27,6 +31,11 @@ MainSession::MainSession(AppCore& core, MainSessionHooks hooks, QObject* parent)
             emit changed();
         }
     });
+}
+
+bool MainSession::hasLoginWindow() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&MainSession::loginRequested));
 }
 
 bool MainSession::showsTwoGroupModel() const
@@ -68,7 +77,7 @@ bool MainSession::load(const QString& publicFolder)
         return false;
     }
     LoadButtonsConfig(core_);  // a refused file has been reported; the pages show what was read
-    call(hooks_.applyTabNames);
+    emit tabNamesLoaded();
     UpdateManualCommands(core_);
     // Sizes the status table to the slots; the demo chassis, the only one the
     // core can read before the first activation connects, fills it as well,
@@ -87,7 +96,8 @@ bool MainSession::load(const QString& publicFolder)
 // built first thing in the first activation, the window paints meanwhile.
 void MainSession::buildDeviceList()
 {
-    call(hooks_.findSNList);
+    if (connections_)
+        connections_->FindSNList();
     // A single entry is only marked here: the first activation connects the start window's choice.
     if (core_.display.deviceList().size() == 1)
         core_.display.setDeviceListIndex(0);
@@ -116,16 +126,17 @@ void MainSession::activate()
 
     if (firstActivation_ && core_.display.deviceList().size() < 3) {
         EventYield::waitMs(100);
-        call(hooks_.findSNList);
+        if (connections_)
+            connections_->FindSNList();
         addFixedEntries();
     }
     firstActivation_ = false;
 
     core_.engine.CommandSource = 0;
     secondBoxChecked_ = isSet(core_.login.AdditionalBoxAllowed);
-    call(hooks_.refreshSwitchKeys);
+    emit switchKeysStale();
 
-    call(hooks_.refreshManualEnabling);
+    emit manualEnablingStale();
     if (core_.login.PermissionFilePath.isEmpty())
         for (int slot = 1; slot <= ChassisModel::MaxSlot; ++slot)
             core_.chassis.Switches(slot).InitialState = -1;
@@ -133,9 +144,9 @@ void MainSession::activate()
     diagramVisible_ = showsTwoGroupModel();
     // An operator who stopped the first refresh of this activation stopped its second one too.
     if (core_.activity.lastRefreshCancelled())
-        call(hooks_.refreshSwitchKeyLooks);
+        emit switchKeyLooksStale();
     else
-        call(hooks_.refreshSwitchKeys);
+        emit switchKeysStale();
     emit changed();
 
     if (!isSet(core_.FirstSelectionDone)) {
@@ -151,12 +162,19 @@ void MainSession::applyProfile()
 {
     userLabel_ = QStringLiteral("  User: ") + core_.login.CurrentProfileName + QStringLiteral("  ");
     secondBoxChecked_ = isSet(core_.login.AdditionalBoxAllowed);
-    call(hooks_.refreshManualEnabling);
+    emit manualEnablingStale();
     if (core_.login.PermissionFilePath.isEmpty())
         for (int slot = 1; slot <= ChassisModel::MaxSlot; ++slot)
             core_.chassis.Switches(slot).InitialState = -1;
-    call(hooks_.refreshSwitchKeys);
+    emit switchKeysStale();
     emit changed();
+}
+
+void MainSession::changeUser()
+{
+    emit loginRequested();
+    // Applied now: no activation follows the log-in window where no window manager runs.
+    applyProfile();
 }
 
 void MainSession::selectStartChoice()
@@ -168,8 +186,8 @@ void MainSession::selectStartChoice()
         snLabel_ = QStringLiteral("DEMO");
     } else if (isSet(conn.EthernetMode)) {
         QString serial = conn.StartEthernetSN;
-        if (hooks_.connectEthernet)
-            hooks_.connectEthernet(serial);
+        if (connections_)
+            connections_->Connect_Ethernet(serial);
         snLabel_ = serial;
         emit changed();
         // The chassis answered at its address; whether the network search found it in time does not matter.
@@ -242,21 +260,21 @@ void MainSession::selectDeviceEntry(int index)
     }
     ethConfigEnabled_ = isSet(conn.IsConnected) && !isSet(conn.DemoMode);
     firmwareEnabled_ = isSet(conn.IsConnected) && !isSet(conn.EthernetMode) && !isSet(conn.DemoMode);
-    call(hooks_.refreshManualEnabling);
+    emit manualEnablingStale();
     emit changed();
 
-    call(hooks_.showLogin);
+    emit loginRequested();
     // The activation that follows the log-in window runs inside this handler;
     // apply the new profile's name and manual right now.
     userLabel_ = QStringLiteral("  User: ") + core_.login.CurrentProfileName + QStringLiteral("  ");
-    call(hooks_.refreshManualEnabling);
+    emit manualEnablingStale();
     emit changed();  // a slow chassis takes seconds for the steps below; show the user meanwhile
     if (entry == QLatin1String(DeviceListEntry::Demo) || isSet(core_.conn.IsConnected))
         sendInitialStates();
 
-    call(hooks_.refreshSwitchKeys);
+    emit switchKeysStale();
     UpdateManualCommands(core_);
-    call(hooks_.startPoll);
+    emit pollDue();
     emit changed();
 }
 
@@ -281,8 +299,8 @@ void MainSession::selectionSteps(const QString& entry)
     } else if (parsed.kind == DeviceListEntry::Kind::Usb) {
         const QString serial = parsed.serialText;
         conn.CurrentSN = serial;
-        if (hooks_.connectUsb)
-            hooks_.connectUsb(serial.trimmed());
+        if (connections_)
+            connections_->Connect_USB(serial.trimmed());
         snLabel_ = conn.CurrentSN;
         conn.LastGoodListIndex = conn.SelectedListIndex;
     } else if (parsed.kind == DeviceListEntry::Kind::PromptEthernet) {
@@ -327,7 +345,7 @@ void MainSession::EnterDemoMode()
     ethConfigEnabled_ = false;
     firmwareEnabled_ = false;
     core_.display.setLinkTexts({}, {}, {});
-    call(hooks_.refreshManualEnabling);
+    emit manualEnablingStale();
     conn.LastGoodListIndex = conn.SelectedListIndex;
     emit changed();
 }
@@ -338,7 +356,8 @@ void MainSession::unload()
         core_.RunCommand(CommandEngine::MainChannel, QStringLiteral(":OPERATIONDATA:SAVE"), false);
     if (isSet(core_.FirmwareUpdating))
         return;
-    call(hooks_.closeDiscovery);
+    if (discovery_)
+        discovery_->closeReceiver();
     core_.exit.endApplication(0);
 }
 

@@ -3,35 +3,26 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class AppCore;
-
-// What the main window's life needs from other parts of the system; each is
-// optional (an unset hook does nothing), so the window works before every
-// part exists and tests replace them.
-struct MainSessionHooks {
-    std::function<void()> findSNList;                // rebuild the device list
-    std::function<void(const QString&)> connectUsb;  // Connect_USB
-    std::function<void(QString&)> connectEthernet;   // Connect_Ethernet
-    std::function<void()> showLogin;                 // the log-in window, modal
-    std::function<void()> applyTabNames;             // custom tab captions after a button-file load
-    std::function<void()> refreshSwitchKeys;
-    std::function<void()> refreshSwitchKeyLooks;  // captions and enabling only, no status refresh
-    std::function<void()> startPoll;
-    std::function<void()> refreshManualEnabling;  // profile right and SEND rule of the manual frame
-    std::function<void()> closeDiscovery;         // both sockets of the network search
-};
+class ChassisConnections;
+class DiscoveryService;
 
 // The main window's lifecycle without the painting: load, activation, the
 // device-list selection, demo mode and unload. The window renders the values
-// below and calls these steps from its events.
+// below, calls these steps from its events and repaints its parts when told to.
+// Those signals come in the middle of a step and are meant for direct
+// connections: the step goes on once the window has done its part.
 class MainSession : public QObject {
     Q_OBJECT
 public:
-    explicit MainSession(AppCore& core, MainSessionHooks hooks = {}, QObject* parent = nullptr);
+    // `connections` and `discovery` are optional: without them no chassis is
+    // looked for or connected, and no network search is closed.
+    explicit MainSession(AppCore& core, ChassisConnections* connections = nullptr,
+                         DiscoveryService* discovery = nullptr, QObject* parent = nullptr);
 
-    MainSessionHooks& hooks() { return hooks_; }
+    // Whether anything shows the log-in window when loginRequested is emitted.
+    bool hasLoginWindow() const;
 
     // Load: false when the application cannot go on (it has been ended).
     // Its device-list rebuild runs at the start of the first activation.
@@ -40,6 +31,8 @@ public:
     void unload();
     // The logged-in profile's steps of an activation: user label, manual right, switch keys.
     void applyProfile();
+    // "Change User Profile": the log-in window, then its profile applied.
+    void changeUser();
 
     // Before a new choice of the start window is handed over: the next activation
     // selects it, and nothing of the previous chassis stays enabled or shown.
@@ -65,14 +58,19 @@ public:
 
 signals:
     void changed();
+    // The log-in window, modal: it has been closed when the emission returns.
+    void loginRequested();
+    // A button file was loaded: the custom tabs take its captions.
+    void tabNamesLoaded();
+    void switchKeysStale();
+    // Captions and enabling of the switch keys only, no status refresh.
+    void switchKeyLooksStale();
+    void pollDue();
+    // The profile's right and the SEND rule of the manual command frame.
+    void manualEnablingStale();
 
 private:
     bool showsTwoGroupModel() const;
-    void call(const std::function<void()>& hook) const
-    {
-        if (hook)
-            hook();
-    }
     void addFixedEntries();
     void buildDeviceList();
     void selectionSteps(const QString& entry);
@@ -87,7 +85,8 @@ private:
     QString chosenChassisText() const;
 
     AppCore& core_;
-    MainSessionHooks hooks_;
+    ChassisConnections* connections_;
+    DiscoveryService* discovery_;
     bool firstActivation_ = false;
     bool deviceListPending_ = false;  // loaded, the device list not built yet
     bool activating_ = false;

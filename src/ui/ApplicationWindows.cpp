@@ -43,7 +43,10 @@ void ApplicationWindows::showStartWindow(const StartChoice& choice)
 void ApplicationWindows::showMainWindow()
 {
     if (!main_) {
-        main_ = std::make_unique<MainForm>(core_, hooks());
+        main_ = std::make_unique<MainForm>(core_, &connections_, &discovery_);
+        // Modal: the selection that asks for it goes on once it has been closed.
+        connect(&main_->session(), &MainSession::loginRequested, this, &ApplicationWindows::showLogin,
+                Qt::DirectConnection);
         if (!main_->load(publicFolder_))
             return;  // the application has been ended
         QuitWhenDrawn::armFromEnvironment(*main_);
@@ -63,16 +66,8 @@ void ApplicationWindows::showMainWindow()
     });
 }
 
-MainSessionHooks ApplicationWindows::hooks()
+void ApplicationWindows::showLogin()
 {
-    MainSessionHooks h;
-    h.findSNList = [this] { connections_.FindSNList(); };
-    h.connectUsb = [this](const QString& serial) { connections_.Connect_USB(serial); };
-    h.connectEthernet = [this](QString& serial) { connections_.Connect_Ethernet(serial); };
-    h.showLogin = [this] {
-        StartForm login(core_, profiles_, main_.get());
-        login.exec();
-    };
-    h.closeDiscovery = [this] { discovery_.closeReceiver(); };
-    return h;
+    StartForm login(core_, profiles_, main_.get());
+    login.exec();
 }

@@ -34,7 +34,7 @@ signals:
 
 private:
     void showMainWindow();
-    MainSessionHooks hooks();
+    void showLogin();
 
     AppCore& core_;
     QString publicFolder_;

@@ -62,7 +62,7 @@ private slots:
         auto& conn = bench.fx.core.conn;
         conn.EthernetMode = False;
         conn.CurrentSN = QStringLiteral("SN1");
-        bench.form->session().hooks().connectUsb = [&](const QString& serial) {
+        bench.connections.onConnectUsb = [&](const QString& serial) {
             usbConnects.append(serial);
             conn.IsConnected = True;
         };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowControls.h"
+#include "engine/ChassisConnections.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
 #include "model/Palette.h"
@@ -26,34 +27,50 @@ struct MainFormBench : MainWindowControls {
         chassis.attachTo(fx.core.links);
     }
 
-    MainSessionHooks hooks()
+    // The bench's chassis as the connection manager would find and connect it.
+    struct Connections final : ChassisConnections {
+        MainFormBench& bench;
+        // A USB connection; none is made unless the test sets it.
+        std::function<void(const QString&)> onConnectUsb;
+        explicit Connections(MainFormBench& owner) : bench(owner) {}
+        void FindSNList() override
+        {
+            if (isSet(bench.fx.core.conn.EthernetMode))
+                bench.fx.core.display.addDeviceListEntry(bench.chassis.serial + QStringLiteral("   ")
+                                                         + bench.chassis.model + QStringLiteral("    - IP"));
+        }
+        void Connect_USB(const QString& serial) override
+        {
+            if (onConnectUsb)
+                onConnectUsb(serial);
+        }
+        void Connect_Ethernet(QString& serial) override
+        {
+            AppCore& core = bench.fx.core;
+            serial = bench.chassis.serial;
+            core.display.setModelName(bench.chassis.model);
+            core.conn.EthernetMode = True;
+            core.conn.IsConnected = True;
+            core.display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
+            core.display.setLinkTexts(QStringLiteral("HTTP"), QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
+        }
+    };
+    Connections connections{*this};
+
+    void login()
     {
-        MainSessionHooks h;
-        h.showLogin = [this] {
-            ++logins;
-            fx.core.login.CurrentProfileName = QStringLiteral("Admin");
-            fx.core.login.ManualCommandsAllowed = True;
-            if (onLogin)
-                onLogin();
-        };
-        h.connectEthernet = [this](QString& serial) {
-            serial = chassis.serial;
-            fx.core.display.setModelName(chassis.model);
-            fx.core.conn.EthernetMode = True;
-            fx.core.conn.IsConnected = True;
-            fx.core.display.setConnectionStatus(QStringLiteral("Connected"), Palette::ConnectedColor);
-            fx.core.display.setLinkTexts(QStringLiteral("HTTP"), QStringLiteral("127.0.0.1"), QStringLiteral("secret"));
-        };
-        h.findSNList = [this] {
-            if (isSet(fx.core.conn.EthernetMode))
-                fx.core.display.addDeviceListEntry(chassis.serial + QStringLiteral("   ") + chassis.model + QStringLiteral("    - IP"));
-        };
-        return h;
+        ++logins;
+        fx.core.login.CurrentProfileName = QStringLiteral("Admin");
+        fx.core.login.ManualCommandsAllowed = True;
+        if (onLogin)
+            onLogin();
     }
 
     void open()
     {
-        form = std::make_unique<MainForm>(fx.core, hooks());
+        form = std::make_unique<MainForm>(fx.core, &connections);
+        QObject::connect(
+            &form->session(), &MainSession::loginRequested, form.get(), [this] { login(); }, Qt::DirectConnection);
         QVERIFY(form->load(fx.appFolder() + QStringLiteral("/public-absent")));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

@@ -37,7 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-MainForm::MainForm(AppCore& core, MainSessionHooks hooks, QWidget* parent) : QWidget(parent), core_(core)
+MainForm::MainForm(AppCore& core, ChassisConnections* connections, DiscoveryService* discovery, QWidget* parent)
+    : QWidget(parent), core_(core)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -49,12 +50,15 @@ MainForm::MainForm(AppCore& core, MainSessionHooks hooks, QWidget* parent) : QWi
     panels_ = new SwitchPanelSet(core_, *keys_, *this, this);
     setReadingTabOrder();
 
-    hooks.refreshSwitchKeys = [this] { keys_->RefreshSwitchKeys(); };
-    hooks.refreshSwitchKeyLooks = [this] { keys_->refreshKeyLooks(); };
-    hooks.startPoll = [this] { poll_->start(); };
-    hooks.applyTabNames = [this] { custom_->applyTabNames(); };
-    hooks.refreshManualEnabling = [this] { manual_->refreshEnabling(); };
-    session_ = new MainSession(core_, std::move(hooks), this);
+    session_ = new MainSession(core_, connections, discovery, this);
+    // Direct: each runs at its point in the session's step, before the step goes on.
+    connect(session_, &MainSession::switchKeysStale, keys_, &SwitchKeysFrame::RefreshSwitchKeys, Qt::DirectConnection);
+    connect(session_, &MainSession::switchKeyLooksStale, keys_, &SwitchKeysFrame::refreshKeyLooks,
+            Qt::DirectConnection);
+    connect(session_, &MainSession::pollDue, poll_, &StatusPoll::start, Qt::DirectConnection);
+    connect(session_, &MainSession::tabNamesLoaded, custom_, &CustomButtonsPanel::applyTabNames, Qt::DirectConnection);
+    connect(session_, &MainSession::manualEnablingStale, manual_, &ManualCommandFrame::refreshEnabling,
+            Qt::DirectConnection);
     connectSignals();
     setWindowTitle(core_.display.caption());
     render();
@@ -173,13 +177,11 @@ void MainForm::connectSignals()
     connect(profile_, &ProfileBox::profileManagementClicked, this, &MainForm::openProfileManagement);
     connect(profile_, &ProfileBox::buttonsConfigClicked, this, &MainForm::openButtonsEditor);
     connect(profile_, &ProfileBox::changeUserClicked, this, [this] {
-        if (!session_->hooks().showLogin) {
+        if (!session_->hasLoginWindow()) {
             notAvailable(QStringLiteral("Change User Profile"));
             return;
         }
-        session_->hooks().showLogin();
-        // Applied now: no activation follows the log-in window where no window manager runs.
-        session_->applyProfile();
+        session_->changeUser();
         poll_->applyButtonRules();
     });
 }

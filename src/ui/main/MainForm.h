@@ -8,10 +8,12 @@
 #include <QWidget>
 
 class AppCore;
+class ChassisConnections;
 class ConnectionFrame;
 class CustomButtonsPanel;
 class ManualCommandFrame;
 class DeviceListBox;
+class DiscoveryService;
 class HelpForm;
 class HistoryView;
 class MainTitleBar;
@@ -38,7 +40,10 @@ public:
     // aside when a chassis shows its fifth connection button.
     static constexpr int StatusColumnWidthPx = 400;
 
-    MainForm(AppCore& core, MainSessionHooks hooks = {}, QWidget* parent = nullptr);
+    // `connections` finds and connects the chassis, `discovery` is the network search the
+    // device list used; without them the window shows only what the core holds.
+    MainForm(AppCore& core, ChassisConnections* connections = nullptr, DiscoveryService* discovery = nullptr,
+             QWidget* parent = nullptr);
     ~MainForm() override;
 
     // The load steps; false when the application cannot go on.
