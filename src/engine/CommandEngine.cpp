@@ -12,7 +12,7 @@
 #include <exception>
 
 namespace {
-const QString NoReplyMarker = QStringLiteral("999");
+const QString NoReplyMarker = QString::fromLatin1(NoReplyText);
 const QString Failed = QStringLiteral("Failed");
 }
 
@@ -22,6 +22,7 @@ CommandEngine::CommandEngine(ConnectionState& conn, LinkRouter& router, ChassisM
     : conn_(conn), router_(router), chassis_(chassis), log_(log), history_(history), showDisconnect_(showDisconnect),
       gate_(gate), prompt_(prompt)
 {
+    router_.setDemoLink(demoLink_);
 }
 
 bool CommandEngine::refused(const QString& command)
@@ -51,8 +52,6 @@ QString CommandEngine::RunCommand(qint16 channel, const QString& command, bool s
 QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
 {
     ConnectionState& conn = conn_;
-    QString reply = NoReplyMarker;
-    QString status;
     lastRefusal_.clear();
 
     if (rawCommand.isEmpty()) {
@@ -64,22 +63,20 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
     if (refused(command))
         return Failed;
 
-    if (isSet(conn.DemoMode)) {
-        SelectedSwitch = static_cast<qint16>(demo.apply(command, chassis_));
-        reply = QString::fromLatin1(DemoSimulation::Reply);
-    } else if (isSet(conn.EthernetMode)) {
-        EthernetLink& link = router_.ethernetLinkFor(channel);
-        status = QString::number(link.Send_SCPI(command, reply));
-    } else {
+    ChassisLink& link = router_.linkFor(channel);
+    const LinkCapabilities caps = link.capabilities();
+    if (caps.opensBySerial) {
         if (conn.CurrentSN.isEmpty())
             return {};
-        UsbLink& usb = router_.usb();
-        if (usb.GetConnectionStatus() == 0)
-            usb.Connect(conn.CurrentSN);
-        // A capital the code page lacks (µ, ÿ) would go out as "?": such a letter keeps its case.
-        command = CodePage::toUpperWithin(command);
-        status = QString::number(usb.Send_SCPI(command, reply));
+        link.openIfClosed(conn.CurrentSN);
     }
+    // A capital the code page lacks (µ, ÿ) would go out as "?": such a letter keeps its case.
+    if (caps.upperCasesCommands)
+        command = CodePage::toUpperWithin(command);
+    const LinkExchange exchange = link.send(command);
+    QString reply = exchange.reply;
+    // A link without a status code leaves it empty, and the rules below then never see "0".
+    QString status = caps.reportsStatus ? QString::number(exchange.status) : QString();
 
     if (status == QLatin1String("0") && isSet(conn.UniversalFirmware)) {
         reply = QStringLiteral("0");
@@ -109,7 +106,7 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
             const QString tag = CommandSource == ManualCommandSource ? QStringLiteral(" [Manual Comm] ")
                                                                      : QStringLiteral(" [Other Settings] ");
             QString line = stamp + tag + QStringLiteral(" SCPI: ") + recorded + QStringLiteral("          Result: ") + reply;
-            if (!isSet(conn.DemoMode))
+            if (caps.reportsStatus)
                 line += QStringLiteral(" Return: ") + status;
             history_.HistoryBoxUpdate(line);
             EventYield::once();

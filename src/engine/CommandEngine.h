@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "engine/CommandRunner.h"
-#include "engine/DemoSimulation.h"
 #include "link/LinkRouter.h"
+#include "link/demo/DemoLink.h"
 
 #include <functional>
 
@@ -38,6 +38,7 @@ public:
     const QString& lastRefusal() const { return lastRefusal_; }
 
     qint16 CommandSource = 0;
+    // The slot whose switching panel is open; the demo chassis sets it to the slot it last switched.
     qint16 SelectedSwitch = 0;
     DemoSimulation demo;
 
@@ -53,4 +54,5 @@ private:
     const CommandGate& gate_;
     OperatorPrompt& prompt_;
     QString lastRefusal_;
+    DemoLink demoLink_{demo, chassis_, SelectedSwitch};
 };

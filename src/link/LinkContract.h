@@ -8,17 +8,21 @@
 // The reply text of an Ethernet link whose chassis did not answer.
 inline constexpr char EthernetNoAnswer[] = "-1";
 
-// The contract every chassis link fulfils. Status codes: 1 success, 0 failure,
-// other values as each operation documents; a reply text "-1" from an Ethernet
-// link means the chassis did not answer. Replies come without trailing line ends.
+// The transports' own contracts. Status codes: 1 success, 0 failure, other values
+// as each operation documents; a reply text "-1" from an Ethernet link means the
+// chassis did not answer. Replies come without trailing line ends.
 //
-// Adding a link: implement UsbLink (a HID-style link addressed by serial number)
-// or EthernetLink (an addressed link with HTTP/Telnet/SSH transports), then
-// register a factory in LinkSet (link/LinkSet.h) so RunCommand can reach it.
-// A link that can also read and write the chassis' network settings implements
-// EthernetSettingsAccess (link/EthernetSettingsAccess.h) and returns it from
-// ethernetSettings(); the default, nullptr, means it cannot, so a link that
-// only exchanges commands (a test's fake) implements nothing more.
+// Adding a link: the command path knows only ChassisLink (link/ChassisLink.h). A new
+// kind of link implements it: send() returns the status code and the reply ("999"
+// when none came), capabilities() says how it differs (whether its status code is
+// recorded, whether commands go out in capitals, whether it opens by serial number,
+// whether it keeps sessions), and it returns its network settings
+// (EthernetSettingsAccess) or firmware access (UsbFirmwareAccess) when it has them;
+// then LinkRouter::linkFor hands it out for the connection state that selects it.
+// The demo chassis (link/demo/DemoLink.h) is such a link. A transport that fits
+// one of the two shapes below instead implements UsbLink or EthernetLink, is
+// created by a factory in LinkSet (link/LinkSet.h; tests register their fakes
+// there) and reaches the command path through the adapters of link/LinkAdapters.h.
 // While an exchange is under way isBusy() is true: the command path never
 // starts a second exchange on a busy link (the poll skips its tick instead).
 

@@ -1,4 +1,4 @@
-#include "engine/DemoSimulation.h"
+#include "link/demo/DemoSimulation.h"
 
 #include "base/NumericText.h"
 #include "model/ChassisModel.h"
