@@ -1,7 +1,7 @@
+#include "engine/ChassisSearch.h"
 #include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
-#include "engine/ChassisSearch.h"
 #include "ui/start/EthernetFindDevicesForm.h"
 #include "ui/start/StartForm1.h"
 

@@ -1,9 +1,9 @@
+#include "engine/ChassisSearch.h"
 #include "engine/ConnectionOptions.h"
 #include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
 #include "link/discovery/DiscoveryReply.h"
-#include "engine/ChassisSearch.h"
 #include "ui/start/StartForm1.h"
 
 #include <QApplication>
