@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/ChassisSearch.h"
 #include "engine/ConnectionManager.h"
 #include "engine/ConnectionOptions.h"
-#include "link/discovery/NetworkDiscovery.h"
 #include "ui/main/MainForm.h"
 #include "users/DatabaseProfiles.h"
 
@@ -38,7 +38,7 @@ private:
 
     AppCore& core_;
     QString publicFolder_;
-    NetworkDiscovery discovery_;
+    ChassisSearch discovery_;
     ConnectionManager connections_;
     DatabaseProfiles profiles_;
     std::unique_ptr<MainForm> main_;

@@ -1,7 +1,7 @@
+#include "engine/ChassisSearch.h"
 #include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/LoopbackDiscoveryResponder.h"
-#include "link/discovery/NetworkDiscovery.h"
 #include "ui/start/EthernetFindDevicesForm.h"
 #include "ui/start/StartForm1.h"
 
@@ -35,7 +35,7 @@ struct SearchFixture {
 
     QTemporaryDir publicDir;
     CoreFixture f;
-    NetworkDiscovery discovery{f.core.conn, f.core.prompt};
+    ChassisSearch discovery{f.core.conn, f.core.prompt};
     LoopbackDiscoveryResponder responder;
     const QByteArray first = LoopbackDiscoveryResponder::chassisReply("KV-X24", "11111111", "127.0.0.1", 8080, 2323, 2222);
     const QByteArray second = "Model Name: KV-X8\r\nSerial Number: 22222222\r\nIP Address=127.0.0.2  HTTP: 80\r\n";

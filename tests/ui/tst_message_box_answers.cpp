@@ -4,6 +4,7 @@
 // window, so what the windows do while a box runs, and after it, is what an operator gets.
 
 #include "engine/AppCore.h"
+#include "engine/ChassisSearch.h"
 #include "engine/Startup.h"
 #include "engine/StatusPoll.h"
 #include "fixtures/ControlLookup.h"
@@ -11,7 +12,6 @@
 #include "fixtures/LoopbackPorts.h"
 #include "fixtures/ScriptedPrompt.h"
 #include "fixtures/SimulatorProcess.h"
-#include "link/discovery/NetworkDiscovery.h"
 #include "link/ethernet/Etr_Ctrl.h"
 #include "link/ethernet/SshKnownHosts.h"
 #include "model/sequences/SequenceTable.h"
@@ -170,7 +170,7 @@ struct StartWindow {
 
     EmptyPublicFolder publicFolder;
     MessageBoxCore c;
-    NetworkDiscovery discovery{c.core.conn, c.core.prompt};
+    ChassisSearch discovery{c.core.conn, c.core.prompt};
     QPointer<StartForm1> form = new StartForm1(c.core, discovery);
     QSignalSpy accepted{form.data(), &StartForm1::choiceAccepted};
 };

@@ -1,9 +1,9 @@
+#include "engine/ChassisSearch.h"
 #include "engine/ConnectionOptions.h"
 #include "fixtures/ControlLookup.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
 #include "link/discovery/DiscoveryReply.h"
-#include "link/discovery/NetworkDiscovery.h"
 #include "ui/start/StartForm1.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ struct StartWindowFixture {
     QTemporaryDir publicDir;
     CoreFixture f;
     FakeChassis chassis;
-    NetworkDiscovery discovery{f.core.conn, f.core.prompt};
+    ChassisSearch discovery{f.core.conn, f.core.prompt};
     std::unique_ptr<StartForm1> form;
 };
 

@@ -1,7 +1,7 @@
 #include "MainFormBench.h"
 
 #include "fixtures/ScriptedPrompt.h"
-#include "link/discovery/NetworkDiscovery.h"
+#include "engine/ChassisSearch.h"
 #include "ui/buttons/CustomButtonsForm.h"
 #include "ui/files/BrowseForm.h"
 #include "engine/StatusPoll.h"
@@ -183,7 +183,7 @@ private slots:
         QTemporaryDir publicDir;
         qputenv("KVX2_PUBLIC_DIR", publicDir.path().toLocal8Bit());
         CoreFixture fx;
-        NetworkDiscovery discovery(fx.core.conn, fx.core.prompt);
+        ChassisSearch discovery(fx.core.conn, fx.core.prompt);
         StartForm1 start(fx.core, discovery);
         start.show();
         checkWindow(&start);
@@ -202,7 +202,7 @@ private slots:
     void searchWindow()
     {
         CoreFixture fx;
-        NetworkDiscovery discovery(fx.core.conn, fx.core.prompt);
+        ChassisSearch discovery(fx.core.conn, fx.core.prompt);
         discovery.setPorts(9, 0);  // nobody answers; no fixed port is taken
         EthernetFindDevicesForm search(fx.core, discovery);
         search.show();

@@ -2,6 +2,7 @@
 
 #include "base/EventYield.h"
 #include "engine/AppCore.h"
+#include "engine/firmware/ChassisFirmware.h"
 #include "ui/common/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -79,7 +80,7 @@ InApplicationUpdate::Outcome FWForm::run(const QString& firmwareFile, const Inte
     raise();
     EventYield::once();
 
-    InApplicationUpdate update(core_.links.usb(), timings_);
+    InApplicationUpdate update = ChassisFirmware::inApplicationUpdate(core_, timings_);
     update.onProgress = [this](double fraction) { showProgress(fraction); };
     update.onBootLoaderEntered = [this] {
         if (heldWindow_)

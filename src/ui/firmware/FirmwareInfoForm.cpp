@@ -2,6 +2,7 @@
 
 #include "base/EventYield.h"
 #include "engine/AppCore.h"
+#include "engine/firmware/ChassisFirmware.h"
 #include "engine/firmware/ExternalFirmwareUpdate.h"
 #include "engine/firmware/FirmwareFileRules.h"
 #include "engine/firmware/FirmwareIdentity.h"
@@ -113,7 +114,7 @@ void FirmwareInfoForm::showEvent(QShowEvent* event)
 
 void FirmwareInfoForm::readIdentity()
 {
-    const FirmwareIdentity identity = ReadFirmwareIdentity(core_.links.usb(), core_.conn.CurrentSN.trimmed());
+    const FirmwareIdentity identity = ChassisFirmware::readIdentity(core_);
     model_->setText(identity.modelLabel);
     serial_->setText(identity.serialLabel);
     firmware_->setText(identity.firmwareLabel);
@@ -211,7 +212,7 @@ void FirmwareInfoForm::finishUpdate()
     if (core_.showDisconnect)
         core_.showDisconnect();
     hide();
-    core_.links.usb().Disconnect();
+    ChassisFirmware::releaseChassis(core_);
     progress_->close();
     // The chassis starts its new firmware meanwhile.
     EventYield::waitMs(services_.restartWaitMs);

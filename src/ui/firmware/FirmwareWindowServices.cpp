@@ -1,6 +1,6 @@
 #include "ui/firmware/FirmwareWindowServices.h"
 
-#include "engine/AppCore.h"
+#include "engine/firmware/ChassisFirmware.h"
 #include "engine/firmware/ExternalProgramStart.h"
 
 #include <QCoreApplication>
@@ -14,10 +14,7 @@ FirmwareWindowServices FirmwareWindowServices::standard()
                                             QStringLiteral("*.hex"));
     };
     services.programStart = std::make_shared<ElevatedProgramStart>();
-    services.enterBootLoader = [](AppCore& core) -> qint16 {
-        UsbFirmwareAccess* access = core.links.usb().firmwareAccess();
-        return access ? access->ResetCPU_BL() : 0;
-    };
+    services.enterBootLoader = [](AppCore& core) { return ChassisFirmware::enterBootLoader(core); };
     services.applicationPath = QCoreApplication::applicationFilePath();
     return services;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "engine/ChassisRights.h"
+#include "engine/ConnectionSteps.h"
 #include "engine/LogInDecision.h"
 #include "engine/StartChecks.h"
 #include "engine/StatusPoll.h"
@@ -245,10 +246,7 @@ void MainForm::openSequenceWindow()
         return;
     }
     // No chassis chosen in the device list: the sequence runs on the demo chassis.
-    const QStringList& entries = core_.display.deviceList();
-    const int index = core_.display.deviceListIndex();
-    if (index < 0 || index >= entries.size() || entries[index].isEmpty())
-        core_.conn.DemoMode = True;
+    ConnectionSteps::useDemoWithoutChoice(core_);
     auto* window = new SequenceForm1(core_, *poll_, sequenceServices_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &SequenceForm1::closed, this, &MainForm::takeBack);
@@ -307,8 +305,7 @@ void MainForm::openEthernetConfig()
         return;
     poll_->stop();
     // Over USB the dialog works on the chassis chosen last; over Ethernet it uses Etr_Ctrl alone.
-    if (!isSet(core_.conn.EthernetMode) && !isSet(core_.conn.DemoMode))
-        core_.links.usb().Connect(core_.conn.CurrentSN);
+    ConnectionSteps::reopenUsbChassis(core_);
     auto* window = new EthernetForm(core_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &EthernetForm::closed, this, &MainForm::takeBack);

@@ -2,6 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "engine/ChassisRights.h"
+#include "engine/ConnectionSteps.h"
 #include "engine/StatusPoll.h"
 #include "model/sequences/CycleCheck.h"
 #include "model/sequences/DeviceSequenceSeries.h"
@@ -345,7 +346,7 @@ void SequenceForm1::runSingleStep(int stepRow)
 
 bool SequenceForm1::usbChassisConnected()
 {
-    return core_.links.hasUsb() && core_.links.usb().Check_Connection();
+    return ConnectionSteps::usbChassisAttached(core_);
 }
 
 void SequenceForm1::unload()

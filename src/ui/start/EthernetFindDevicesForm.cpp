@@ -2,7 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "engine/SearchListChoice.h"
-#include "link/discovery/NetworkDiscovery.h"
+#include "engine/ChassisSearch.h"
 #include "ui/common/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -26,7 +26,7 @@ enum Column { EntryColumn, SerialColumn, ModelColumn };
 
 }
 
-EthernetFindDevicesForm::EthernetFindDevicesForm(AppCore& core, NetworkDiscovery& discovery, QWidget* parent)
+EthernetFindDevicesForm::EthernetFindDevicesForm(AppCore& core, ChassisSearch& discovery, QWidget* parent)
     : QDialog(parent), core_(core), discovery_(discovery)
 {
     setObjectName(QStringLiteral("EthernetFindDevicesForm"));
@@ -34,8 +34,8 @@ EthernetFindDevicesForm::EthernetFindDevicesForm(AppCore& core, NetworkDiscovery
     setModal(true);
     buildLayout();
 
-    connect(&discovery_, &NetworkDiscovery::searchStarted, this, &EthernetFindDevicesForm::clearListings);
-    connect(&discovery_, &NetworkDiscovery::replyAccepted, this, &EthernetFindDevicesForm::addReply);
+    connect(&discovery_, &ChassisSearch::searchStarted, this, &EthernetFindDevicesForm::clearListings);
+    connect(&discovery_, &ChassisSearch::replyAccepted, this, &EthernetFindDevicesForm::addReply);
     discovery_.bindReceiver();
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class AppCore;
-class NetworkDiscovery;
+class ChassisSearch;
 class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -14,7 +14,7 @@ class QTreeWidgetItem;
 class EthernetFindDevicesForm : public QDialog {
     Q_OBJECT
 public:
-    EthernetFindDevicesForm(AppCore& core, NetworkDiscovery& discovery, QWidget* parent = nullptr);
+    EthernetFindDevicesForm(AppCore& core, ChassisSearch& discovery, QWidget* parent = nullptr);
 
     // True once Select has handed an entry over (the start window then takes its values).
     bool entrySelected() const { return entrySelected_; }
@@ -32,7 +32,7 @@ private:
     void showReplyOf(const QTreeWidgetItem* item);
 
     AppCore& core_;
-    NetworkDiscovery& discovery_;
+    ChassisSearch& discovery_;
     QTreeWidget* ipList_ = nullptr;
     QPlainTextEdit* results_ = nullptr;
     bool entrySelected_ = false;

@@ -4,9 +4,10 @@
 #include "base/PublicFolders.h"
 #include "base/SecretHolding.h"
 #include "engine/AppCore.h"
+#include "engine/ChassisSearch.h"
 #include "engine/ConnectionOptions.h"
+#include "engine/ConnectionSteps.h"
 #include "engine/StartChecks.h"
-#include "link/discovery/NetworkDiscovery.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/start/EthernetFindDevicesForm.h"
 
@@ -54,13 +55,13 @@ QLineEdit* portBox(QWidget* parent, const char* name, const QString& accessibleN
 
 }
 
-StartForm1::StartForm1(AppCore& core, NetworkDiscovery& discovery, QWidget* parent)
+StartForm1::StartForm1(AppCore& core, ChassisSearch& discovery, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       core_(core), discovery_(discovery)
 {
     setObjectName(QStringLiteral("StartForm1"));
-    core_.conn.StartWindowOpen = True;
+    ConnectionSteps::setStartWindowOpen(core_, true);
     setWindowTitle(QString::fromLatin1(StartCaption));
     setFixedSize(WindowPlacement::pixelsFromTwips(WidthTwips), WindowPlacement::pixelsFromTwips(HeightTwips));
     buildLayout();
@@ -232,7 +233,7 @@ void StartForm1::commonReset()
 
 void StartForm1::handOver()
 {
-    core_.conn.StartWindowOpen = False;
+    ConnectionSteps::setStartWindowOpen(core_, false);
     hide();
     emit choiceAccepted();
     close();

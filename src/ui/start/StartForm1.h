@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class AppCore;
-class NetworkDiscovery;
+class ChassisSearch;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -20,7 +20,7 @@ public:
     static constexpr int WidthTwips = 11535;
     static constexpr int HeightTwips = 5265;
 
-    StartForm1(AppCore& core, NetworkDiscovery& discovery, QWidget* parent = nullptr);
+    StartForm1(AppCore& core, ChassisSearch& discovery, QWidget* parent = nullptr);
 
     // Runs the checks of a choice given on the command line without showing
     // the window. True when it was accepted (choiceAccepted() has been sent);
@@ -74,7 +74,7 @@ private:
     bool checkEthernet();
 
     AppCore& core_;
-    NetworkDiscovery& discovery_;
+    ChassisSearch& discovery_;
     QString publicDataFolder_;
     bool picturesShown_ = false;
     bool choiceUnderWay_ = false;
