@@ -17,13 +17,18 @@ struct ChassisReading {
 
     QDateTime time;
     std::array<std::optional<double>, 6> temperatures;  // TS0? .. TS5?, °C
+    // The sensor's reply held no number at all; an empty temperature without this is a number no
+    // sensor can give.
+    std::array<bool, 6> sensorSilent{};
     std::optional<bool> heatAlarm;
-    std::optional<bool> fansOn;       // FanState?
-    std::optional<bool> fan1Failed;   // from FanAlarm?; empty when not fitted or unknown
+    // FanState? and FanAlarm? both answered with a number; a chassis without fans is not asked.
+    bool fansAnswered = false;
+    std::optional<bool> fansOn;      // FanState?; empty for a code other than 0 and 1
+    std::optional<bool> fan1Failed;  // from FanAlarm?; empty when not fitted or unknown
     std::optional<bool> fan2Failed;
-    bool fan1Fitted = true;
+    bool fan1Fitted = true;  // :FANS:FAN1EXIST?, asked only when the alarm code is known
     bool fan2Fitted = true;
-    bool noFans = false;              // the chassis has no fans at all
+    bool noFans = false;       // the chassis has no fans at all
     QVector<Slot> slotStates;  // from the last status refresh
 
     // The highest sensor that answered; empty when none did.

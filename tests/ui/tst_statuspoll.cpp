@@ -4,6 +4,7 @@
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
 #include "model/Palette.h"
+#include "ui/main/FanGridFormatting.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,14 +14,17 @@ namespace {
 const QColor Red{255, 0, 0};
 const QColor Black{0, 0, 0};
 
-// A core connected over HTTP to a chassis that answers every poll query.
+// A core connected over HTTP to a chassis that answers every poll query; the grid shows the
+// poll's readings as the main window's does.
 struct PollBench {
     CoreFixture fx;
     FakeChassis chassis;
     StatusPoll poll{fx.core};
+    FanGridFormatting formatting{fx.core.fanGrid};
 
     PollBench()
     {
+        formatting.follow(poll);
         chassis.otherwise = QStringLiteral("Unrecognized");
         chassis.attachTo(fx.core.links);
         // Connected over HTTP, as the connection manager leaves it.
@@ -96,13 +100,34 @@ private slots:
         QTest::addColumn<QColor>("fan1Color");
         QTest::addColumn<QString>("fan2");
         QTest::addColumn<QColor>("fan2Color");
-        QTest::newRow("0 all well") << "0" << "1" << "1" << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
-        QTest::newRow("252 all well") << "252" << "1" << "1" << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
-        QTest::newRow("1 fan 1 failed") << "1" << "1" << "1" << "Failed" << Red << "OK" << Palette::OkColor;
-        QTest::newRow("2 fan 2 failed") << "2" << "1" << "1" << "OK" << Palette::OkColor << "Failed/Not available" << Black;
-        QTest::newRow("15 both failed") << "15" << "1" << "1" << "Failed" << Red << "Failed/Not available" << Black;
-        QTest::newRow("255 fan 1 not fitted") << "255" << "0" << "1" << "Not available" << Black << "Failed/Not available" << Black;
-        QTest::newRow("253 fan 2 not fitted") << "253" << "1" << "0" << "Failed" << Red << "Not available" << Black;
+        QTest::newRow("0 all well") << "0"
+                                    << "1"
+                                    << "1"
+                                    << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
+        QTest::newRow("252 all well") << "252"
+                                      << "1"
+                                      << "1"
+                                      << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
+        QTest::newRow("1 fan 1 failed") << "1"
+                                        << "1"
+                                        << "1"
+                                        << "Failed" << Red << "OK" << Palette::OkColor;
+        QTest::newRow("2 fan 2 failed") << "2"
+                                        << "1"
+                                        << "1"
+                                        << "OK" << Palette::OkColor << "Failed/Not available" << Black;
+        QTest::newRow("15 both failed") << "15"
+                                        << "1"
+                                        << "1"
+                                        << "Failed" << Red << "Failed/Not available" << Black;
+        QTest::newRow("255 fan 1 not fitted") << "255"
+                                              << "0"
+                                              << "1"
+                                              << "Not available" << Black << "Failed/Not available" << Black;
+        QTest::newRow("253 fan 2 not fitted") << "253"
+                                              << "1"
+                                              << "0"
+                                              << "Failed" << Red << "Not available" << Black;
     }
     void fans()
     {
@@ -149,19 +174,19 @@ private slots:
     void heatAlarmBlinksTheWarning()
     {
         PollBench bench;
-        QSignalSpy spy(&bench.poll, &StatusPoll::alarmVisibilityChanged);
+        QSignalSpy spy(&bench.formatting, &FanGridFormatting::alarmVisibilityChanged);
         bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("1"));
         QList<bool> seen;
         for (int i = 0; i < 4; ++i) {
             bench.poll.tick();
-            seen.append(bench.poll.alarmVisible());
+            seen.append(bench.formatting.alarmVisible());
         }
         QCOMPARE(seen, (QList<bool>{true, false, true, false}));
         bench.poll.tick();
-        QVERIFY(bench.poll.alarmVisible());
+        QVERIFY(bench.formatting.alarmVisible());
         bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("0"));
         bench.poll.tick();
-        QVERIFY(!bench.poll.alarmVisible());
+        QVERIFY(!bench.formatting.alarmVisible());
         QCOMPARE(spy.count(), 6);
     }
 
@@ -169,23 +194,23 @@ private slots:
     {
         PollBench bench;
         bench.fx.core.chassis.NoFans = True;
-        QSignalSpy height(&bench.poll, &StatusPoll::gridHeightRequested);
+        QSignalSpy height(&bench.formatting, &FanGridFormatting::gridHeightRequested);
         bench.poll.tick();
         QCOMPARE(bench.chassis.count(QStringLiteral("FanState?")), 0);
         QCOMPARE(bench.chassis.count(QStringLiteral("FanAlarm?")), 0);
         QCOMPARE(bench.fx.core.fanGrid.layout().rows, 1);
         QCOMPARE(bench.cell(0, 1).text, QString::fromUtf8(" 30.00\u00B0C "));
-        QVERIFY(!bench.poll.temperatureLabelVisible());
+        QVERIFY(!bench.formatting.temperatureLabelVisible());
         QCOMPARE(height.count(), 1);
         QCOMPARE(height.first().at(0).toInt(), 400);
         QCOMPARE(height.first().at(1).toInt(), 300);
 
         // Another chassis, with fans: the heading and the fan rows come back.
-        QSignalSpy restored(&bench.poll, &StatusPoll::fanGridRestored);
-        bench.poll.forgetChassis();
+        QSignalSpy restored(&bench.formatting, &FanGridFormatting::fanGridRestored);
+        bench.formatting.forgetChassis();
         bench.fx.core.chassis.NoFans = False;
         bench.poll.tick();
-        QVERIFY(bench.poll.temperatureLabelVisible());
+        QVERIFY(bench.formatting.temperatureLabelVisible());
         QCOMPARE(restored.count(), 1);
         QCOMPARE(bench.fx.core.fanGrid.layout().rows, 4);
     }
@@ -195,9 +220,12 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("logLine");
         QTest::addColumn<bool>("notSupportedGrid");
-        QTest::newRow("heat alarm") << "HeatAlarm?" << "Error: HeatAlarm function is not supported" << true;
-        QTest::newRow("fan state") << "FanState?" << "Error: StateAlarm function is not supported" << false;
-        QTest::newRow("fan alarm") << "FanAlarm?" << "Error: FanAlarm function is not supported" << false;
+        QTest::newRow("heat alarm") << "HeatAlarm?"
+                                    << "Error: HeatAlarm function is not supported" << true;
+        QTest::newRow("fan state") << "FanState?"
+                                   << "Error: StateAlarm function is not supported" << false;
+        QTest::newRow("fan alarm") << "FanAlarm?"
+                                   << "Error: FanAlarm function is not supported" << false;
     }
     void unsupportedFunctions()
     {
@@ -354,8 +382,8 @@ private slots:
         QTest::newRow("heat alarm") << "HeatAlarm?" << QStringList{"HeatAlarm?", ":SN?"};
         QTest::newRow("third sensor") << "TS2?" << QStringList{"HeatAlarm?", "TS0?", "TS1?", "TS2?", ":SN?"};
         QTest::newRow("fan alarm") << "FanAlarm?"
-                                   << QStringList{"HeatAlarm?", "TS0?", "TS1?", "TS2?", "TS3?", "TS4?", "TS5?",
-                                                  "FanState?", "FanAlarm?", ":SN?"};
+                                   << QStringList{"HeatAlarm?", "TS0?", "TS1?",      "TS2?",      "TS3?",
+                                                  "TS4?",       "TS5?", "FanState?", "FanAlarm?", ":SN?"};
     }
     void chassisSilentMidTickIsLostAtOnce()
     {
