@@ -22,13 +22,15 @@ struct ChassisReading {
     std::array<bool, 6> sensorSilent{};
     std::optional<bool> heatAlarm;
     // FanState? and FanAlarm? both answered with a number; a chassis without fans is not asked.
+    // Then fansOn is empty for a state other than 0 and 1, and the fans' fitting is asked (and
+    // so known) only for an alarm code that says something of them.
     bool fansAnswered = false;
-    std::optional<bool> fansOn;      // FanState?; empty for a code other than 0 and 1
-    std::optional<bool> fan1Failed;  // from FanAlarm?; empty when not fitted or unknown
+    std::optional<bool> fansOn;       // FanState?
+    std::optional<bool> fan1Failed;   // from FanAlarm?; empty when not fitted or unknown
     std::optional<bool> fan2Failed;
-    bool fan1Fitted = true;  // :FANS:FAN1EXIST?, asked only when the alarm code is known
+    bool fan1Fitted = true;
     bool fan2Fitted = true;
-    bool noFans = false;       // the chassis has no fans at all
+    bool noFans = false;              // the chassis has no fans at all
     QVector<Slot> slotStates;  // from the last status refresh
 
     // The highest sensor that answered; empty when none did.

@@ -100,34 +100,13 @@ private slots:
         QTest::addColumn<QColor>("fan1Color");
         QTest::addColumn<QString>("fan2");
         QTest::addColumn<QColor>("fan2Color");
-        QTest::newRow("0 all well") << "0"
-                                    << "1"
-                                    << "1"
-                                    << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
-        QTest::newRow("252 all well") << "252"
-                                      << "1"
-                                      << "1"
-                                      << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
-        QTest::newRow("1 fan 1 failed") << "1"
-                                        << "1"
-                                        << "1"
-                                        << "Failed" << Red << "OK" << Palette::OkColor;
-        QTest::newRow("2 fan 2 failed") << "2"
-                                        << "1"
-                                        << "1"
-                                        << "OK" << Palette::OkColor << "Failed/Not available" << Black;
-        QTest::newRow("15 both failed") << "15"
-                                        << "1"
-                                        << "1"
-                                        << "Failed" << Red << "Failed/Not available" << Black;
-        QTest::newRow("255 fan 1 not fitted") << "255"
-                                              << "0"
-                                              << "1"
-                                              << "Not available" << Black << "Failed/Not available" << Black;
-        QTest::newRow("253 fan 2 not fitted") << "253"
-                                              << "1"
-                                              << "0"
-                                              << "Failed" << Red << "Not available" << Black;
+        QTest::newRow("0 all well") << "0" << "1" << "1" << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
+        QTest::newRow("252 all well") << "252" << "1" << "1" << "OK" << Palette::OkColor << "OK" << Palette::OkColor;
+        QTest::newRow("1 fan 1 failed") << "1" << "1" << "1" << "Failed" << Red << "OK" << Palette::OkColor;
+        QTest::newRow("2 fan 2 failed") << "2" << "1" << "1" << "OK" << Palette::OkColor << "Failed/Not available" << Black;
+        QTest::newRow("15 both failed") << "15" << "1" << "1" << "Failed" << Red << "Failed/Not available" << Black;
+        QTest::newRow("255 fan 1 not fitted") << "255" << "0" << "1" << "Not available" << Black << "Failed/Not available" << Black;
+        QTest::newRow("253 fan 2 not fitted") << "253" << "1" << "0" << "Failed" << Red << "Not available" << Black;
     }
     void fans()
     {
@@ -220,12 +199,9 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("logLine");
         QTest::addColumn<bool>("notSupportedGrid");
-        QTest::newRow("heat alarm") << "HeatAlarm?"
-                                    << "Error: HeatAlarm function is not supported" << true;
-        QTest::newRow("fan state") << "FanState?"
-                                   << "Error: StateAlarm function is not supported" << false;
-        QTest::newRow("fan alarm") << "FanAlarm?"
-                                   << "Error: FanAlarm function is not supported" << false;
+        QTest::newRow("heat alarm") << "HeatAlarm?" << "Error: HeatAlarm function is not supported" << true;
+        QTest::newRow("fan state") << "FanState?" << "Error: StateAlarm function is not supported" << false;
+        QTest::newRow("fan alarm") << "FanAlarm?" << "Error: FanAlarm function is not supported" << false;
     }
     void unsupportedFunctions()
     {
@@ -382,8 +358,8 @@ private slots:
         QTest::newRow("heat alarm") << "HeatAlarm?" << QStringList{"HeatAlarm?", ":SN?"};
         QTest::newRow("third sensor") << "TS2?" << QStringList{"HeatAlarm?", "TS0?", "TS1?", "TS2?", ":SN?"};
         QTest::newRow("fan alarm") << "FanAlarm?"
-                                   << QStringList{"HeatAlarm?", "TS0?", "TS1?",      "TS2?",      "TS3?",
-                                                  "TS4?",       "TS5?", "FanState?", "FanAlarm?", ":SN?"};
+                                   << QStringList{"HeatAlarm?", "TS0?", "TS1?", "TS2?", "TS3?", "TS4?", "TS5?",
+                                                  "FanState?", "FanAlarm?", ":SN?"};
     }
     void chassisSilentMidTickIsLostAtOnce()
     {

@@ -25,7 +25,6 @@ public:
     // "Cancel" beside the activity text: shown while a status refresh runs (Escape does the same).
     QPushButton* cancelRefreshButton() const { return cancelRefresh_; }
     FanGridView* fanGrid() const { return fanGrid_; }
-    FanGridFormatting& fanGridFormatting() const { return *formatting_; }
 
     // The temperature and fans grid and the warning show this poll's readings.
     void follow(const StatusPoll& poll);
