@@ -13,9 +13,16 @@ const QString NumberPattern = QStringLiteral(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?
 
 double leadingNumber(const QString& text)
 {
+    return leadingNumberIfAny(text).value_or(0.0);
+}
+
+std::optional<double> leadingNumberIfAny(const QString& text)
+{
     static const QRegularExpression number(QStringLiteral(R"(^\s*()") + NumberPattern + QStringLiteral(")"));
     const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
 }
 
 std::optional<double> wholeNumber(const QString& text)

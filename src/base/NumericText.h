@@ -7,6 +7,8 @@
 namespace NumericText {
 // The value of the number that `text` starts with (blanks skipped); 0 when it starts with none.
 double leadingNumber(const QString& text);
+// The same number, or nullopt when `text` starts with none (where leadingNumber gives 0).
+std::optional<double> leadingNumberIfAny(const QString& text);
 // The value of `text` when it is one decimal number and nothing else (blanks around it allowed)
 // and that number is finite; nullopt for anything else ("nan", "inf", "12abc", "", "1e999").
 std::optional<double> wholeNumber(const QString& text);

@@ -17,7 +17,14 @@ struct ChassisReading {
 
     QDateTime time;
     std::array<std::optional<double>, 6> temperatures;  // TS0? .. TS5?, °C
+    // The sensor's reply held no number at all; an empty temperature without this is a number no
+    // sensor can give.
+    std::array<bool, 6> sensorSilent{};
     std::optional<bool> heatAlarm;
+    // FanState? and FanAlarm? both answered with a number; a chassis without fans is not asked.
+    // Then fansOn is empty for a state other than 0 and 1, and the fans' fitting is asked (and
+    // so known) only for an alarm code that says something of them.
+    bool fansAnswered = false;
     std::optional<bool> fansOn;       // FanState?
     std::optional<bool> fan1Failed;   // from FanAlarm?; empty when not fitted or unknown
     std::optional<bool> fan2Failed;

@@ -9,21 +9,15 @@ bool isNumeric(const QString& reply)
     return NumericText::wholeNumber(reply).has_value();
 }
 
-float highestTemperature(const QString (&replies)[6])
+SensorReply readSensor(const QString& reply)
 {
-    float highest = -99.0f;
-    for (const QString& reply : replies) {
-        const double reading = NumericText::leadingNumber(reply);
-        // A reading no sensor can give is no reading; it is also beyond what a float may be given.
-        if (!(reading >= LowestTemperature && reading <= HighestTemperature))
-            continue;
-        const float value = static_cast<float>(reading);
-        if (value == 25.0f)
-            continue;
-        if (value > highest)
-            highest = value;
-    }
-    return highest == -99.0f ? 25.0f : highest;
+    const std::optional<double> reading = NumericText::leadingNumberIfAny(reply);
+    if (!reading)
+        return {std::nullopt, true};
+    // A reading no sensor can give is no reading.
+    if (!(*reading >= LowestTemperature && *reading <= HighestTemperature))
+        return {};
+    return {*reading, false};
 }
 
 FanAlarm decodeFanAlarm(const QString& code)
@@ -43,14 +37,6 @@ FanAlarm decodeFanAlarm(const QString& code)
     if (is({"3", "15", "255"}))
         return {FanReport::Failed, FanReport::Failed};
     return {};
-}
-
-QString temperatureText(float temperature, bool overheat)
-{
-    const QString value = QString::number(static_cast<double>(temperature), 'f', 2);
-    if (overheat)
-        return QStringLiteral("Overheat ( ") + value + QStringLiteral("\u00B0C )");
-    return QLatin1Char(' ') + value + QStringLiteral("\u00B0C ");
 }
 
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// Reading the poll's replies: what counts as a number, the highest temperature,
+#include <optional>
+
+// Reading the poll's replies: what counts as a number, what a sensor's reply says,
 // and what a fan alarm code says about each fan.
 namespace FanStatusRules {
 
@@ -14,9 +16,13 @@ bool isNumeric(const QString& reply);
 inline constexpr double LowestTemperature = -100.0;
 inline constexpr double HighestTemperature = 200.0;
 
-// The highest of the six sensor readings, leaving out readings of exactly 25
-// (an unfitted sensor) and readings outside the bounds above; 25 when every reading was left out.
-float highestTemperature(const QString (&replies)[6]);
+// One sensor's reply: the number it starts with when that lies within the bounds above; `silent`
+// when it starts with no number at all (an empty reply included).
+struct SensorReply {
+    std::optional<double> celsius;
+    bool silent = false;
+};
+SensorReply readSensor(const QString& reply);
 
 // What one fan shows for an alarm code: OK, Failed, or the code says nothing.
 enum class FanReport { Ok, Failed, Unchanged };
@@ -26,7 +32,5 @@ struct FanAlarm {
     bool known() const { return fan1 != FanReport::Unchanged; }
 };
 FanAlarm decodeFanAlarm(const QString& code);
-
-QString temperatureText(float temperature, bool overheat);
 
 }

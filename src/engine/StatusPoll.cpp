@@ -6,17 +6,13 @@
 #include "engine/FanStatusRules.h"
 #include "engine/LogInDecision.h"
 #include "link/LinkContract.h"
-#include "model/Palette.h"
 
 using namespace FanStatusRules;
 
 namespace {
 
 const QString NotConnected = QStringLiteral("Not Connected");
-const QColor Red{255, 0, 0};
-const QColor Black{0, 0, 0};
 const char* const SensorQueries[6] = {"TS0?", "TS1?", "TS2?", "TS3?", "TS4?", "TS5?"};
-const char* const RowTitles[4] = {"Temperature", "Fan1 operation", "Fan2 operation", "Fans state"};
 
 // Runs `fn` unless a tick is already running: a message box shown inside a
 // tick lets the timer fire again, and ticks must not nest.
@@ -66,25 +62,29 @@ void StatusPoll::tick()
     if (!linkStillThere())
         return;
 
+    ChassisReading reading;
+    reading.time = QDateTime::currentDateTimeUtc();
     const QString heat = query("HeatAlarm?");
-    QString sensors[6];
-    for (int i = 0; i < 6; ++i)
-        sensors[i] = query(SensorQueries[i]);
-    const float temperature = highestTemperature(sensors);
+    for (int i = 0; i < 6; ++i) {
+        const SensorReply sensor = readSensor(query(SensorQueries[i]));
+        reading.temperatures[i] = sensor.celsius;
+        reading.sensorSilent[i] = sensor.silent;
+    }
 
+    reading.noFans = isSet(core_.chassis.NoFans);
     QString fanState;
     QString fanAlarm;
-    if (isSet(core_.chassis.NoFans)) {
-        fanState = QStringLiteral("1");
-        fanAlarm = QStringLiteral("0");
-        setTemperatureLabelVisible(false);
-        emit gridHeightRequested(400, 300);
+    if (reading.noFans) {
+        reading.fan1Fitted = false;
+        reading.fan2Fitted = false;
+        emit chassisWithoutFans();
     } else {
         fanState = query("FanState?");
         fanAlarm = query("FanAlarm?");
     }
 
-    // Lost during this tick: the empty replies say nothing of the chassis, whose grid keeps its last values.
+    // Lost during this tick: the empty replies say nothing of the chassis, so no reading (the window
+    // keeps its last values).
     if (!isSet(conn.IsConnected))
         return;
     // An Ethernet chassis that answers its link check but not the heat alarm: no reading either
@@ -95,21 +95,41 @@ void StatusPoll::tick()
         if (!answersWithoutSupporting())
             return;
         core_.log.WriteLog(QStringLiteral("Error: HeatAlarm function is not supported"), true);
-        showNotSupported();
+        emit heatAlarmUnsupported();
         return;
     }
-    setAlarmVisible(valueOf(heat) == 1 ? !alarmVisible_ : false);
-    if (!isNumeric(fanState)) {
-        if (answersWithoutSupporting())
-            core_.log.WriteLog(QStringLiteral("Error: StateAlarm function is not supported"), true);
-        return;
+    reading.heatAlarm = valueOf(heat) == 1;
+    if (!reading.noFans) {
+        if (!isNumeric(fanState)) {
+            if (answersWithoutSupporting())
+                core_.log.WriteLog(QStringLiteral("Error: StateAlarm function is not supported"), true);
+        } else if (!isNumeric(fanAlarm)) {
+            if (answersWithoutSupporting())
+                core_.log.WriteLog(QStringLiteral("Error: FanAlarm function is not supported"), true);
+        } else {
+            readFans(reading, fanState, fanAlarm);
+        }
     }
-    if (!isNumeric(fanAlarm)) {
-        if (answersWithoutSupporting())
-            core_.log.WriteLog(QStringLiteral("Error: FanAlarm function is not supported"), true);
-        return;
-    }
-    drawGrid(heat, temperature, fanState, fanAlarm);
+    emit sampled(reading);
+}
+
+void StatusPoll::readFans(ChassisReading& reading, const QString& fanState, const QString& fanAlarm)
+{
+    reading.fansAnswered = true;
+    const double state = valueOf(fanState);
+    if (state == 1)
+        reading.fansOn = true;
+    else if (state == 0)
+        reading.fansOn = false;
+    const FanAlarm alarm = decodeFanAlarm(fanAlarm);
+    if (!alarm.known())
+        return;  // which fans are fitted is not asked either
+    reading.fan1Fitted = !query(":FANS:FAN1EXIST?").startsWith(QLatin1Char('0'));
+    reading.fan2Fitted = !query(":FANS:FAN2EXIST?").startsWith(QLatin1Char('0'));
+    if (reading.fan1Fitted)
+        reading.fan1Failed = alarm.fan1 == FanReport::Failed;
+    if (reading.fan2Fitted)
+        reading.fan2Failed = alarm.fan2 == FanReport::Failed;
 }
 
 bool StatusPoll::answersWithoutSupporting()
@@ -166,87 +186,4 @@ QString StatusPoll::query(const char* command)
         linkStillThere();
     }
     return reply;
-}
-
-void StatusPoll::showNotSupported()
-{
-    FanGridModel::Layout layout;
-    layout.rows = 1;
-    layout.columns = 1;
-    layout.columnAlignment = {CellAlignment::CenterCenter};
-    layout.columnShares = {1.0};
-    layout.columnExtraTwips = {-100};
-    core_.fanGrid.show(layout, {{FanGridCell{QStringLiteral("Not Supported"), {}}}});
-}
-
-void StatusPoll::drawGrid(const QString& heat, float temperature, const QString& fanState, const QString& fanAlarm)
-{
-    const bool noFans = isSet(core_.chassis.NoFans);
-    FanGridModel::Layout layout;
-    layout.rows = noFans ? 1 : 4;
-    layout.columns = 2;
-    layout.columnAlignment = {CellAlignment::LeftBottom, CellAlignment::CenterCenter};
-    layout.columnShares = {0.5, 0.5};
-    layout.columnExtraTwips = {130, -230};
-
-    // Cells the replies do not speak about keep what they showed last second.
-    QVector<QVector<FanGridCell>> cells = core_.fanGrid.cells();
-    cells.resize(layout.rows);
-    for (int r = 0; r < layout.rows; ++r) {
-        cells[r].resize(2);
-        cells[r][0] = FanGridCell{QString::fromLatin1(RowTitles[r]), {}};
-    }
-
-    const bool overheat = valueOf(heat) == 1;
-    cells[0][1] = FanGridCell{temperatureText(temperature, overheat), overheat ? Red : Palette::OkColor};
-
-    if (!noFans) {
-        const FanAlarm alarm = decodeFanAlarm(fanAlarm);
-        if (alarm.known()) {
-            const bool fan1Fitted = !query(":FANS:FAN1EXIST?").startsWith(QLatin1Char('0'));
-            const bool fan2Fitted = !query(":FANS:FAN2EXIST?").startsWith(QLatin1Char('0'));
-            if (!fan1Fitted)
-                cells[1][1] = {QStringLiteral("Not available"), Black};
-            else if (alarm.fan1 == FanReport::Ok)
-                cells[1][1] = {QStringLiteral("OK"), Palette::OkColor};
-            else
-                cells[1][1] = {QStringLiteral("Failed"), Red};
-            if (!fan2Fitted)
-                cells[2][1] = {QStringLiteral("Not available"), Black};
-            else if (alarm.fan2 == FanReport::Ok)
-                cells[2][1] = {QStringLiteral("OK"), Palette::OkColor};
-            else
-                cells[2][1] = {QStringLiteral("Failed/Not available"), Black};
-        }
-        const double state = valueOf(fanState);
-        if (state == 1)
-            cells[3][1].text = QStringLiteral("ON");
-        else if (state == 0)
-            cells[3][1].text = QStringLiteral("OFF");
-        cells[3][1].color = Palette::ConnectedColor;
-    }
-    core_.fanGrid.show(layout, cells);
-}
-
-void StatusPoll::forgetChassis()
-{
-    setAlarmVisible(false);
-    setTemperatureLabelVisible(true);
-    emit fanGridRestored();
-}
-
-void StatusPoll::setAlarmVisible(bool visible)
-{
-    if (alarmVisible_ == visible)
-        return;
-    alarmVisible_ = visible;
-    emit alarmVisibilityChanged(visible);
-}
-
-void StatusPoll::setTemperatureLabelVisible(bool visible)
-{
-    if (temperatureLabelVisible_ == visible)
-        return;
-    temperatureLabelVisible_ = visible;
-    emit temperatureLabelVisibilityChanged(visible);
 }

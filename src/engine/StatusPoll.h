@@ -7,9 +7,9 @@
 
 class AppCore;
 
-// The main window's once-a-second poll (Timer1): keeps the buttons in line with
-// the connection, checks the link, and reads the heat alarm, temperatures and
-// fans into the temperature and fans grid. Windows follow its signals.
+// The once-a-second poll (Timer1): keeps the buttons in line with the connection, checks the
+// link, and reads the heat alarm, temperatures and fans as numbers. It needs no window: what a
+// window shows of a reading, and how it blinks, is the window's own.
 class StatusPoll : public QObject {
     Q_OBJECT
 public:
@@ -21,45 +21,34 @@ public:
     void start() { timer_.start(); }
     void stop() { timer_.stop(); }
     bool isRunning() const { return timer_.isActive(); }
-    // Before another chassis is chosen: the overheat warning of this one goes.
-    // A new chassis: nothing of the old one's alarm, and the fan rows back with their
-    // heading until the new one reports that it has no fans.
-    void forgetChassis();
 
     // One tick; the timer calls it, tests call it directly.
     void tick();
     // The buttons' part of a tick alone: after a log-in they follow the new profile at once.
     void applyButtonRules();
 
-    bool alarmVisible() const { return alarmVisible_; }
-    bool temperatureLabelVisible() const { return temperatureLabelVisible_; }
-
 signals:
-    // Each tick's readings as numbers, whatever the window makes of them.
+    // Each tick's readings as numbers, whatever the window makes of them: sent for every tick
+    // whose heat alarm reads as a number, never for one that lost the chassis before that.
     void sampled(const ChassisReading& reading);
+    // The chassis answers its link check but does not know the heat alarm query.
+    void heatAlarmUnsupported();
+    // A tick of a chassis that has no fans (it is not asked about them), before its replies.
+    void chassisWithoutFans();
     // notConnected: the status shows "Not Connected" (keys read "No Switch",
     // the chassis buttons are off); profileManagement: "Profile Management" may be used.
     void buttonsUpdated(bool notConnected, bool profileManagement);
-    void alarmVisibilityChanged(bool visible);
-    void fanGridRestored();
-    void temperatureLabelVisibilityChanged(bool visible);
-    // The grid's height and first row's height in twips (a chassis without fans).
-    void gridHeightRequested(int gridTwips, int firstRowTwips);
 
 private:
     bool linkStillThere();
     // After a reply that is no number: whether the chassis still answers (else it is lost now).
     bool answersWithoutSupporting();
     QString query(const char* command);
-    void showNotSupported();
-    void setAlarmVisible(bool visible);
-    void setTemperatureLabelVisible(bool visible);
-    void drawGrid(const QString& heat, float temperature, const QString& fanState, const QString& fanAlarm);
+    // FanState?, FanAlarm? and, for a known alarm code, which fans are fitted.
+    void readFans(ChassisReading& reading, const QString& fanState, const QString& fanAlarm);
 
     AppCore& core_;
     QTimer timer_;
     bool running_ = false;
     bool recheckedLink_ = false;  // a query of this tick went unanswered and the link was checked again
-    bool alarmVisible_ = false;
-    bool temperatureLabelVisible_ = true;
 };

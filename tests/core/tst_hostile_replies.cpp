@@ -6,6 +6,7 @@
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
 #include "model/Palette.h"
+#include "ui/main/FanGridFormatting.h"
 
 #include <QtTest>
 
@@ -165,6 +166,8 @@ void HostileRepliesTest::sensorReplyIsNoReading()
     QFETCH(QString, reply);
     HostileBench f(QStringLiteral("1"));
     StatusPoll poll(f.core);
+    FanGridFormatting formatting(f.core.fanGrid);
+    formatting.follow(poll);
     f.chassis.otherwise = QStringLiteral("Unrecognized");
     f.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("0"));
     f.chassis.replies.insert(QStringLiteral("FanState?"), QStringLiteral("1"));

@@ -4,6 +4,7 @@
 #include "fixtures/CoreFixture.h"
 #include "fixtures/FakeChassis.h"
 #include "model/Palette.h"
+#include "ui/main/FanGridFormatting.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -13,14 +14,17 @@ namespace {
 const QColor Red{255, 0, 0};
 const QColor Black{0, 0, 0};
 
-// A core connected over HTTP to a chassis that answers every poll query.
+// A core connected over HTTP to a chassis that answers every poll query; the grid shows the
+// poll's readings as the main window's does.
 struct PollBench {
     CoreFixture fx;
     FakeChassis chassis;
     StatusPoll poll{fx.core};
+    FanGridFormatting formatting{fx.core.fanGrid};
 
     PollBench()
     {
+        formatting.follow(poll);
         chassis.otherwise = QStringLiteral("Unrecognized");
         chassis.attachTo(fx.core.links);
         // Connected over HTTP, as the connection manager leaves it.
@@ -149,19 +153,19 @@ private slots:
     void heatAlarmBlinksTheWarning()
     {
         PollBench bench;
-        QSignalSpy spy(&bench.poll, &StatusPoll::alarmVisibilityChanged);
+        QSignalSpy spy(&bench.formatting, &FanGridFormatting::alarmVisibilityChanged);
         bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("1"));
         QList<bool> seen;
         for (int i = 0; i < 4; ++i) {
             bench.poll.tick();
-            seen.append(bench.poll.alarmVisible());
+            seen.append(bench.formatting.alarmVisible());
         }
         QCOMPARE(seen, (QList<bool>{true, false, true, false}));
         bench.poll.tick();
-        QVERIFY(bench.poll.alarmVisible());
+        QVERIFY(bench.formatting.alarmVisible());
         bench.chassis.replies.insert(QStringLiteral("HeatAlarm?"), QStringLiteral("0"));
         bench.poll.tick();
-        QVERIFY(!bench.poll.alarmVisible());
+        QVERIFY(!bench.formatting.alarmVisible());
         QCOMPARE(spy.count(), 6);
     }
 
@@ -169,23 +173,23 @@ private slots:
     {
         PollBench bench;
         bench.fx.core.chassis.NoFans = True;
-        QSignalSpy height(&bench.poll, &StatusPoll::gridHeightRequested);
+        QSignalSpy height(&bench.formatting, &FanGridFormatting::gridHeightRequested);
         bench.poll.tick();
         QCOMPARE(bench.chassis.count(QStringLiteral("FanState?")), 0);
         QCOMPARE(bench.chassis.count(QStringLiteral("FanAlarm?")), 0);
         QCOMPARE(bench.fx.core.fanGrid.layout().rows, 1);
         QCOMPARE(bench.cell(0, 1).text, QString::fromUtf8(" 30.00\u00B0C "));
-        QVERIFY(!bench.poll.temperatureLabelVisible());
+        QVERIFY(!bench.formatting.temperatureLabelVisible());
         QCOMPARE(height.count(), 1);
         QCOMPARE(height.first().at(0).toInt(), 400);
         QCOMPARE(height.first().at(1).toInt(), 300);
 
         // Another chassis, with fans: the heading and the fan rows come back.
-        QSignalSpy restored(&bench.poll, &StatusPoll::fanGridRestored);
-        bench.poll.forgetChassis();
+        QSignalSpy restored(&bench.formatting, &FanGridFormatting::fanGridRestored);
+        bench.formatting.forgetChassis();
         bench.fx.core.chassis.NoFans = False;
         bench.poll.tick();
-        QVERIFY(bench.poll.temperatureLabelVisible());
+        QVERIFY(bench.formatting.temperatureLabelVisible());
         QCOMPARE(restored.count(), 1);
         QCOMPARE(bench.fx.core.fanGrid.layout().rows, 4);
     }

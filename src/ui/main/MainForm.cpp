@@ -163,10 +163,7 @@ void MainForm::connectSignals()
 
     connect(&core_.activity, &ChassisActivity::busyChanged, this, &MainForm::showBusy);
     connect(poll_, &StatusPoll::buttonsUpdated, this, &MainForm::onPollButtons);
-    connect(poll_, &StatusPoll::alarmVisibilityChanged, status_, &StatusColumn::setAlarmVisible);
-    connect(poll_, &StatusPoll::temperatureLabelVisibilityChanged, status_, &StatusColumn::setTemperatureLabelVisible);
-    connect(poll_, &StatusPoll::gridHeightRequested, status_, &StatusColumn::setFanGridHeight);
-    connect(poll_, &StatusPoll::fanGridRestored, status_, &StatusColumn::restoreFanGrid);
+    status_->follow(*poll_);
 
     connect(connection_, &ConnectionFrame::connectionOptionsClicked, this, &MainForm::connectionOptionsRequested);
     connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, &MainForm::openEthernetConfig);
@@ -214,7 +211,7 @@ void MainForm::activate()
 void MainForm::prepareForNewChoice()
 {
     poll_->stop();
-    poll_->forgetChassis();
+    status_->forgetChassis();
     session_->prepareForNewChoice();
 }
 

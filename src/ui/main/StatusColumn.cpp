@@ -2,6 +2,7 @@
 
 #include "engine/AppCore.h"
 #include "model/Palette.h"
+#include "ui/main/FanGridFormatting.h"
 #include "ui/main/FanGridView.h"
 #include "ui/main/StatusGridView.h"
 
@@ -43,8 +44,8 @@ QLabel* lastKnownCaption(const char* name, QWidget* parent)
 }
 
 StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
-    : QWidget(parent), core_(core), statusGrid_(new StatusGridView(core.statusGrid, this)),
-      fanGrid_(new FanGridView(core.fanGrid, this))
+    : QWidget(parent), core_(core), formatting_(new FanGridFormatting(core.fanGrid, this)),
+      statusGrid_(new StatusGridView(core.statusGrid, this)), fanGrid_(new FanGridView(core.fanGrid, this))
 {
     setObjectName(QStringLiteral("StatusColumn"));
     activity_ = new QLabel(this);
@@ -124,6 +125,22 @@ StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
     column->addWidget(fansLastKnown);
     column->addWidget(fanGrid_);
     column->addWidget(alarm_);
+
+    connect(formatting_, &FanGridFormatting::alarmVisibilityChanged, this, &StatusColumn::setAlarmVisible);
+    connect(formatting_, &FanGridFormatting::temperatureLabelVisibilityChanged, this,
+            &StatusColumn::setTemperatureLabelVisible);
+    connect(formatting_, &FanGridFormatting::gridHeightRequested, this, &StatusColumn::setFanGridHeight);
+    connect(formatting_, &FanGridFormatting::fanGridRestored, this, &StatusColumn::restoreFanGrid);
+}
+
+void StatusColumn::follow(const StatusPoll& poll)
+{
+    formatting_->follow(poll);
+}
+
+void StatusColumn::forgetChassis()
+{
+    formatting_->forgetChassis();
 }
 
 void StatusColumn::showActivity()

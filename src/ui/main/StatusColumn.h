@@ -3,13 +3,16 @@
 #include <QWidget>
 
 class AppCore;
+class FanGridFormatting;
 class FanGridView;
 class QLabel;
 class QPushButton;
 class StatusGridView;
+class StatusPoll;
 
 // The right column of the main window: the status grid, the temperature and
-// fans grid, and the overheat warning (LabelAlarm).
+// fans grid, and the overheat warning (LabelAlarm). The grid and the warning
+// show what the status poll reads.
 class StatusColumn : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +26,11 @@ public:
     QPushButton* cancelRefreshButton() const { return cancelRefresh_; }
     FanGridView* fanGrid() const { return fanGrid_; }
 
+    // The temperature and fans grid and the warning show this poll's readings.
+    void follow(const StatusPoll& poll);
+    // Before another chassis is chosen: nothing of this one's alarm or fan layout stays.
+    void forgetChassis();
+
     void setAlarmVisible(bool visible);
     // What the chassis is busy with, else why the last refresh could not read the switches.
     void showActivity();
@@ -33,6 +41,7 @@ public:
 
 private:
     AppCore& core_;
+    FanGridFormatting* formatting_;
     QLabel* activity_;
     QPushButton* cancelRefresh_;
     StatusGridView* statusGrid_;
