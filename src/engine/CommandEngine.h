@@ -36,10 +36,16 @@ public:
     QString RunCommand(qint16 channel, const QString& command, bool show) override;
     // Why the gate refused the last command; empty when it let the command through.
     const QString& lastRefusal() const { return lastRefusal_; }
+    // True while an exchange waits for its reply (events run meanwhile): a queue must not start another.
+    bool exchangeUnderWay() const { return exchangeDepth_ > 0; }
 
     qint16 CommandSource = 0;
     qint16 SelectedSwitch = 0;
     DemoSimulation demo;
+
+signals:
+    // The last exchange under way has ended.
+    void exchangesEnded();
 
 private:
     QString run(qint16 channel, const QString& command, bool show);
@@ -53,4 +59,5 @@ private:
     const CommandGate& gate_;
     OperatorPrompt& prompt_;
     QString lastRefusal_;
+    int exchangeDepth_ = 0;
 };
