@@ -1,14 +1,13 @@
 // kvx2ctl: reaches a chassis through the same core as the windows, for scripts.
 #include "ctl/ConsoleOutput.h"
 #include "ctl/CtlActions.h"
-#include "ctl/CtlConnection.h"
 #include "ctl/CtlDiscovery.h"
 #include "ctl/CtlFirmware.h"
 #include "ctl/CtlOptions.h"
 #include "ctl/CtlSequence.h"
 #include "engine/AppCore.h"
-#include "engine/ConnectionManager.h"
 #include "engine/Startup.h"
+#include "engine/service/ChassisService.h"
 #include "link/usb/HidBackendFactory.h"
 
 #include <QCoreApplication>
@@ -47,12 +46,13 @@ int main(int argc, char** argv)
 
     CountingConsolePrompt prompt;
     ConsoleExit exit;
-    AppCore core(prompt, exit);
+    ChassisService service(prompt, exit);
+    // Discovery, USB listing and the firmware update still take the whole session.
+    AppCore& core = service.sessionCore();
     core.paths.AppFolder = resolveAppFolder();
     core.paths.chooseKeyFolder(resolvePublicFolder());
     initialize(core, QStringLiteral("kvx2ctl"), LogStart::Kept);
     core.log.WriteLog(runDescription(app.arguments().mid(1), options), true);
-    ConnectionManager manager(core);
 
     if (options.action == QLatin1String("usb-list"))
         return printUsbList(core);
@@ -63,11 +63,11 @@ int main(int argc, char** argv)
         return updateFirmware(core, options);
 
     if (options.action == QLatin1String("sequence"))
-        return runSequenceFile(core, manager, options, prompt);
+        return runSequenceFile(service, options, prompt);
 
-    if (!connectChassis(core, manager, options.chassis))
+    if (!service.connectChassis(options.chassis))
         return 1;
     if (options.action == QLatin1String("send"))
-        return sendCommands(core, options.commands);
-    return printStatus(core);
+        return sendCommands(service, options.commands);
+    return printStatus(service);
 }

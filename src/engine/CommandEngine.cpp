@@ -41,6 +41,15 @@ bool CommandEngine::refused(const QString& command)
 
 QString CommandEngine::RunCommand(qint16 channel, const QString& command, bool show)
 {
+    ++exchangeDepth_;
+    struct Ended {
+        CommandEngine& engine;
+        ~Ended()
+        {
+            if (--engine.exchangeDepth_ == 0)
+                emit engine.exchangesEnded();
+        }
+    } ended{*this};
     try {
         return run(channel, command, show);
     } catch (const std::exception&) {

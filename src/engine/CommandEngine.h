@@ -36,11 +36,17 @@ public:
     QString RunCommand(qint16 channel, const QString& command, bool show) override;
     // Why the gate refused the last command; empty when it let the command through.
     const QString& lastRefusal() const { return lastRefusal_; }
+    // True while an exchange waits for its reply (events run meanwhile): a queue must not start another.
+    bool exchangeUnderWay() const { return exchangeDepth_ > 0; }
 
     qint16 CommandSource = 0;
     // The slot whose switching panel is open; the demo chassis sets it to the slot it last switched.
     qint16 SelectedSwitch = 0;
     DemoSimulation demo;
+
+signals:
+    // The last exchange under way has ended.
+    void exchangesEnded();
 
 private:
     QString run(qint16 channel, const QString& command, bool show);
@@ -55,4 +61,5 @@ private:
     OperatorPrompt& prompt_;
     QString lastRefusal_;
     DemoLink demoLink_{demo, chassis_, SelectedSwitch};
+    int exchangeDepth_ = 0;
 };

@@ -37,6 +37,7 @@ public:
     bool hasSwitch(int slot) const;
     // Whether slot `slot`'s record lets it be operated (no record: not).
     bool switchActive(int slot) const { return isSet(recordOrFresh(slot).SwitchActive); }
+    qint16 currentState(int slot) const { return recordOrFresh(slot).CurrentState; }
 
     // Another chassis is chosen: its configuration is read anew and its switch records start
     // fresh, so no label, port name, right or state of the previous chassis or profile remains.

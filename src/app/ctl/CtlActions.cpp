@@ -1,33 +1,38 @@
 #include "CtlActions.h"
 
 #include "ConsoleOutput.h"
-#include "CtlReply.h"
 #include "engine/AppCore.h"
-#include "engine/ChassisConfigReader.h"
 #include "engine/CommandGate.h"
 #include "engine/StartChecks.h"
 #include "engine/StatusRefresh.h"
+#include "engine/service/ChassisService.h"
 
-int sendCommands(AppCore& core, const QStringList& commands)
+#include <QEventLoop>
+
+int sendCommands(ChassisService& service, const QStringList& commands)
 {
-    core.engine.CommandSource = CommandEngine::ManualCommandSource;
+    QList<quint64> waiting;
+    for (const QString& line : commands)
+        for (const QString& part : line.trimmed().split(QLatin1Char(';')))
+            waiting.append(service.send(part));
+    if (waiting.isEmpty())
+        return 0;
+
     int status = 0;
-    for (const QString& line : commands) {
-        for (const QString& part : line.trimmed().split(QLatin1Char(';'))) {
-            const QString historyBefore = core.history.text();
-            const QString reply = core.RunCommand(CommandEngine::MainChannel, part, true);
-            ConsoleOutput::line(reply);
-            if (replyFailed(core, reply)) {
-                const QString& history = core.history.text();
-                const QString recorded = history == historyBefore
-                    ? QString()
-                    : history.mid(history.lastIndexOf(QLatin1String("\r\n")) + 1).trimmed();
-                ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(part)
-                                     + QStringLiteral(": ") + replyFailureReason(core, reply, recorded));
-                status = 1;
-            }
+    QEventLoop loop;
+    QObject::connect(&service, &ChassisService::answered, &loop, [&](quint64 id, const CommandResult& result) {
+        if (!waiting.removeOne(id))
+            return;
+        ConsoleOutput::line(result.reply);
+        if (!result.succeeded()) {
+            ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(result.command)
+                                 + QStringLiteral(": ") + result.reason);
+            status = 1;
         }
-    }
+        if (waiting.isEmpty())
+            loop.quit();
+    });
+    loop.exec();
     return status;
 }
 
@@ -43,10 +48,10 @@ QString slotName(const SlotRefresh& slot)
 
 }
 
-int printStatus(AppCore& core)
+int printStatus(ChassisService& service)
 {
     bool answered = true;
-    if (!ReadChassisConfig(core, answered))
+    if (!service.readConfiguration(answered))
         return 1;
     if (!answered) {
         // The windows' words for a chassis that stopped answering, and what went unanswered.
@@ -54,22 +59,20 @@ int printStatus(AppCore& core)
         ConsoleOutput::error(QStringLiteral("The chassis does not answer :Config:App?"));
         return 1;
     }
-    if (core.chassis.SwitchCount == 0 && !isSet(core.conn.DemoMode)) {
+    if (service.snapshot().slotCount == 0 && service.snapshot().link != LinkKind::Demo) {
         ConsoleOutput::error(QStringLiteral("The chassis reported no slot configuration"));
         return 1;
     }
-    core.statusGrid.redraw({});
-    const StatusRefreshOutcome outcome = UpdateStatusGrid(core);
+    const StatusRefreshOutcome outcome = service.readStatus();
     // What the refresh read, not what a window would show: a row whose state was not read is left out.
     for (const SlotRefresh& slot : outcome.bySlot)
         if (slot.stateRead())
             ConsoleOutput::line(slot.row.join(QLatin1Char('\t')));
-    const bool connected = isSet(core.conn.IsConnected) || isSet(core.conn.DemoMode);
-    if (outcome.everySlotRead() && connected)
+    if (outcome.everySlotRead() && service.snapshot().connected)
         return 0;
     ConsoleOutput::error(QStringLiteral("The status refresh failed"));
-    if (!core.activity.refreshProblem().isEmpty())
-        ConsoleOutput::error(core.activity.refreshProblem());
+    if (!service.refreshProblem().isEmpty())
+        ConsoleOutput::error(service.refreshProblem());
     for (const SlotRefresh& slot : outcome.bySlot)
         if (slot.result != SlotRefresh::Result::Read)
             ConsoleOutput::error(slotName(slot) + QStringLiteral(": ") + slot.reason);

@@ -1,7 +1,6 @@
 #include "CtlSequence.h"
 
 #include "ConsoleOutput.h"
-#include "CtlConnection.h"
 #include "CtlOptions.h"
 #include "CtlReply.h"
 #include "StopSignals.h"
@@ -10,6 +9,7 @@
 #include "engine/CommandRunner.h"
 #include "engine/sequences/DeviceSequenceRun.h"
 #include "engine/sequences/PcSequenceRun.h"
+#include "engine/service/ChassisService.h"
 #include "model/sequences/SequenceCheck.h"
 #include "model/sequences/SequenceFile.h"
 
@@ -18,25 +18,28 @@
 
 namespace {
 
-// The command path as the runners use it; reports each failed command.
+// The command path as the runners use it (each step waits for its reply); reports each failed command.
 class ReportingRunner final : public CommandRunner {
 public:
-    explicit ReportingRunner(AppCore& core) : core_(core) {}
+    explicit ReportingRunner(ChassisService& service) : service_(service) {}
 
     QString RunCommand(qint16 channel, const QString& command, bool show) override
     {
-        QString reply = core_.RunCommand(channel, command, show);
-        if (replyFailed(core_, reply)) {
+        const CommandResult result = service_.exchangeNow(channel, command, show);
+        if (!result.succeeded()) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + command);
             failed = true;
         }
-        return reply;
+        return result.reply;
     }
-    QString missingReply(const QString& reply) const override { return ChassisLoss::missingReply(core_, reply); }
+    QString missingReply(const QString& reply) const override
+    {
+        return ChassisLoss::missingReply(service_.sessionCore(), reply);
+    }
     bool failed = false;
 
 private:
-    AppCore& core_;
+    ChassisService& service_;
 };
 
 bool readCheckedSequence(const QString& path, SequenceTable& table, SequenceRunOptions& options, OperatorPrompt& prompt)
@@ -97,7 +100,7 @@ void runInChassis(CommandRunner& runner, SequenceTable& table, const SequenceRun
 
 }
 
-int runSequenceFile(AppCore& core, ConnectionManager& manager, const CtlOptions& options, OperatorPrompt& prompt)
+int runSequenceFile(ChassisService& service, const CtlOptions& options, OperatorPrompt& prompt)
 {
     // From here on SIGINT and SIGTERM stop the action instead of ending the process.
     StopSignals stopSignals;
@@ -105,12 +108,12 @@ int runSequenceFile(AppCore& core, ConnectionManager& manager, const CtlOptions&
     SequenceRunOptions runOptions;
     if (!readCheckedSequence(options.sequenceFile, table, runOptions, prompt))
         return 1;
-    if (!connectChassis(core, manager, options.chassis))
+    if (!service.connectChassis(options.chassis))
         return 1;
     if (stopSignals.received())
         return 0;
 
-    ReportingRunner runner(core);
+    ReportingRunner runner(service);
     if (runOptions.mode == ControlMode::HighSpeed)
         runInChassis(runner, table, runOptions, stopSignals, options.waitForCycles);
     else

@@ -1,7 +1,6 @@
 #pragma once
 
-class AppCore;
-class ConnectionManager;
+class ChassisService;
 class OperatorPrompt;
 struct CtlOptions;
 
@@ -11,4 +10,4 @@ struct CtlOptions;
 // one tab-separated line per step sent; High Speed loads the chassis, starts it and waits for
 // the signal. Returns the exit status: 1 when the file or the chassis fails or a command
 // failed, else 0.
-int runSequenceFile(AppCore& core, ConnectionManager& manager, const CtlOptions& options, OperatorPrompt& prompt);
+int runSequenceFile(ChassisService& service, const CtlOptions& options, OperatorPrompt& prompt);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/ChassisReading.h"
+#include "engine/service/ChassisSnapshot.h"
+#include "engine/service/CommandResult.h"
+
+#include <QObject>
+#include <QQueue>
+
+#include <memory>
+
+class AppCore;
+class ApplicationExit;
+class ConnectionManager;
+class OperatorPrompt;
+class StatusPoll;
+struct StartChoice;
+struct StatusRefreshOutcome;
+
+// The chassis as every front end drives it, without a window: it holds the session, connects
+// and disconnects, sends commands from one queue, and reports readings and answers by signals.
+//
+// The queue sends one command at a time in arrival order, from the event loop: a request that
+// arrives while an exchange waits for its reply (the queue's own or anyone else's on the
+// engine) is only appended, so that no exchange ever starts inside another's wait. The status
+// poll keeps its own channel and skips a second when its link is busy.
+class ChassisService : public QObject {
+    Q_OBJECT
+public:
+    ChassisService(OperatorPrompt& prompt, ApplicationExit& exit, QObject* parent = nullptr);
+    ~ChassisService() override;
+    ChassisService(const ChassisService&) = delete;
+    ChassisService& operator=(const ChassisService&) = delete;
+
+    // Reaches the chosen chassis as the start window and the main window do together. False when
+    // it cannot be reached (the operator has been told through the prompt).
+    bool connectChassis(const StartChoice& choice);
+    // Closes every link to the chassis; requests still waiting are answered as lost.
+    void disconnectChassis();
+
+    // The poll runs while a chassis is connected, once asked to.
+    void startPolling();
+    void stopPolling();
+
+    // Queued commands; each id is answered once by `answered`, in the order of the requests.
+    quint64 send(const QString& text);
+    // The state (port) `state` of slot `slot`, by the command its switch panel sends.
+    quint64 setState(int slot, int state);
+    // The attenuation of an attenuator slot, in dB.
+    quint64 setAttenuation(int slot, double dB);
+    // Requests sent or waiting.
+    int pendingCount() const { return static_cast<int>(queue_.size()) + (exchanging_ ? 1 : 0); }
+
+    // Reads the slot configuration (`answered`: whether the chassis answered it). False when the
+    // application cannot go on (the operator has been told).
+    bool readConfiguration(bool& answered);
+    // Reads every slot's state and counter again, at once and in full: for a caller that has no
+    // command of its own waiting in the queue.
+    StatusRefreshOutcome readStatus();
+    // What the last status refresh could not read, for the operator; empty when it read all.
+    QString refreshProblem() const;
+
+    ChassisSnapshot snapshot() const;
+
+    // The whole session, for the parts that still take it directly (the windows, firmware
+    // update, discovery and the sequence runs, which wait for each reply in line).
+    AppCore& sessionCore() { return *core_; }
+    // A command sent at once, outside the queue, for a runner that needs each reply before it
+    // goes on; it waits as the windows' exchanges do, so the queue waits behind it.
+    CommandResult exchangeNow(qint16 channel, const QString& text, bool show);
+
+signals:
+    void answered(quint64 id, const CommandResult& result);
+    // One reading of the poll, as numbers.
+    void sampled(const ChassisReading& reading);
+
+private:
+    enum class Source { Typed, Switching };
+    struct Request {
+        quint64 id = 0;
+        QString command;
+        Source source = Source::Typed;
+        QString problem;  // a request refused before any exchange
+    };
+
+    quint64 enqueue(Request request);
+    void schedule();
+    void runNext();
+    CommandResult exchange(const QString& command, qint16 channel, bool show, qint16 commandSource);
+    QString slotAddress(int slot) const;
+
+    std::unique_ptr<AppCore> core_;
+    std::unique_ptr<ConnectionManager> manager_;
+    std::unique_ptr<StatusPoll> poll_;
+    QQueue<Request> queue_;
+    quint64 lastId_ = 0;
+    bool scheduled_ = false;
+    bool exchanging_ = false;
+    bool pollingWanted_ = false;
+};
