@@ -107,7 +107,6 @@ bool ChassisService::connectChassis(const StartChoice& choice)
 void ChassisService::disconnectChassis()
 {
     poll_->stop();
-    poll_->forgetChassis();
     StartChecks::commonReset(*core_);
     const QQueue<Request> waiting = std::exchange(queue_, {});
     for (const Request& request : waiting)
