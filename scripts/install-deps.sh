@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite
-  libhidapi-dev libssh-dev libsodium-dev libbenchmark-dev
+  libhidapi-dev libssh-dev libsodium-dev libbenchmark-dev libedit-dev
   openssh-server openssh-client iproute2 util-linux
   xvfb xauth fonts-dejavu-core poppler-utils
   xdotool imagemagick

@@ -1,10 +1,12 @@
 // kvx2ctl: reaches a chassis through the same core as the windows, for scripts.
 #include "ctl/ConsoleOutput.h"
 #include "ctl/CtlActions.h"
+#include "ctl/CtlCommandStream.h"
 #include "ctl/CtlDiscovery.h"
 #include "ctl/CtlFirmware.h"
 #include "ctl/CtlOptions.h"
 #include "ctl/CtlSequence.h"
+#include "ctl/CtlShell.h"
 #include "engine/AppCore.h"
 #include "engine/Startup.h"
 #include "engine/service/ChassisService.h"
@@ -65,9 +67,20 @@ int main(int argc, char** argv)
     if (options.action == QLatin1String("sequence"))
         return runSequenceFile(service, options, prompt);
 
+    if (options.action == QLatin1String("script")) {
+        if (const QString unread = scriptFileProblem(options.scriptFile); !unread.isEmpty()) {
+            ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + unread);
+            return 1;
+        }
+    }
+
     if (!service.connectChassis(options.chassis))
         return 1;
     if (options.action == QLatin1String("send"))
-        return sendCommands(service, options.commands);
+        return options.commandsFromInput ? sendStandardInput(service) : sendCommands(service, options.commands);
+    if (options.action == QLatin1String("script"))
+        return sendScriptFile(service, options.scriptFile);
+    if (options.action == QLatin1String("shell"))
+        return runShell(service);
     return printStatus(service);
 }

@@ -44,13 +44,14 @@ void TestShellCompletion::offers_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("options from --help") << "kvx2ctl --h" << QStringList{"--help", "--host", "--http", "--http-port"};
     QTest::newRow("an action") << "kvx2ctl --demo st" << QStringList{"status"};
-    QTest::newRow("every action") << "kvx2ctl --demo "
-                                  << QStringList{"discover", "firmware", "send", "sequence", "status", "usb-list"};
+    QTest::newRow("every action") << "kvx2ctl --demo " << QStringList{"discover", "firmware", "script", "send",
+                                                                      "sequence", "shell",    "status", "usb-list"};
     QTest::newRow("nothing after the action") << "kvx2ctl --demo status " << QStringList{};
     QTest::newRow("an option's own value") << "kvx2ctl --host " << QStringList{};
     QTest::newRow("a firmware file") << "kvx2ctl --usb 1 firmware kvx2ctl.bash" << QStringList{};
     QTest::newRow("a sequence file") << "kvx2ctl --demo sequence kvx2ctl.bash"
                                      << QStringList{"kvx2ctl.bash-completion"};
+    QTest::newRow("a script file") << "kvx2ctl --demo script kvx2ctl.bash" << QStringList{"kvx2ctl.bash-completion"};
 }
 
 void TestShellCompletion::offers()

@@ -9,16 +9,13 @@
 
 #include <QEventLoop>
 
-int sendCommands(ChassisService& service, const QStringList& commands)
+bool sendCommandLine(ChassisService& service, const QString& line)
 {
     QList<quint64> waiting;
-    for (const QString& line : commands)
-        for (const QString& part : line.trimmed().split(QLatin1Char(';')))
-            waiting.append(service.send(part));
-    if (waiting.isEmpty())
-        return 0;
+    for (const QString& part : line.trimmed().split(QLatin1Char(';')))
+        waiting.append(service.send(part));
 
-    int status = 0;
+    bool succeeded = true;
     QEventLoop loop;
     QObject::connect(&service, &ChassisService::answered, &loop, [&](quint64 id, const CommandResult& result) {
         if (!waiting.removeOne(id))
@@ -27,12 +24,21 @@ int sendCommands(ChassisService& service, const QStringList& commands)
         if (!result.succeeded()) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(result.command)
                                  + QStringLiteral(": ") + result.reason);
-            status = 1;
+            succeeded = false;
         }
         if (waiting.isEmpty())
             loop.quit();
     });
     loop.exec();
+    return succeeded;
+}
+
+int sendCommands(ChassisService& service, const QStringList& commands)
+{
+    int status = 0;
+    for (const QString& line : commands)
+        if (!sendCommandLine(service, line))
+            status = 1;
     return status;
 }
 

@@ -33,6 +33,11 @@ QString ctlUsage()
         + QStringLiteral(
                "Actions:\n"
                "  send CMD...   send each command as the windows would; print each reply on its own line\n"
+               "  send -        send each line of standard input, one reply line each, as it is read\n"
+               "  script FILE   send each line of FILE, skipping blank lines and lines beginning with #\n"
+               "  shell         an interactive prompt with line editing and a history; a reply per\n"
+               "                command; Ctrl-D or exit leaves; without a terminal it is send -\n"
+               "                send -, script and shell keep one connection for all their commands\n"
                "  status        print the status table: one line per slot, tab-separated:\n"
                "                slot, switch label, type, state, port label, count\n"
                "  sequence FILE run a sequence file as the sequence window's Run does; one line per\n"
@@ -99,12 +104,21 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     if (o.action == QLatin1String("send")) {
         if (o.commands.isEmpty())
             return QStringLiteral("send needs at least one command");
+        o.commandsFromInput = o.commands == QStringList{QStringLiteral("-")};
     } else if (o.action == QLatin1String("sequence")) {
         if (o.commands.size() != 1)
             return QStringLiteral("sequence needs exactly one file");
         o.sequenceFile = o.commands.takeFirst();
     } else if (o.waitForCycles) {
         return QStringLiteral("--wait is for sequence");
+    } else if (o.action == QLatin1String("script")) {
+        if (o.commands.size() != 1)
+            return QStringLiteral("script needs exactly one file");
+        o.scriptFile = o.commands.takeFirst();
+    } else if (o.action == QLatin1String("shell")) {
+        if (!o.commands.isEmpty())
+            return QStringLiteral("shell takes no arguments");
+        o.commandsFromInput = true;
     } else if (o.action == QLatin1String("firmware")) {
         if (o.commands.size() != 1)
             return QStringLiteral("firmware needs exactly one file");
@@ -119,9 +133,12 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         return QStringLiteral("unknown action ") + o.action;
     }
 
+    if (o.commandsFromInput && o.chassis.password == QLatin1String("-"))
+        return o.action + QStringLiteral(" reads commands from standard input: give the password with --password-file");
     if (o.chassis.kind == StartChoice::Kind::None
         && (o.action == QLatin1String("send") || o.action == QLatin1String("status")
-            || o.action == QLatin1String("sequence")))
+            || o.action == QLatin1String("sequence") || o.action == QLatin1String("script")
+            || o.action == QLatin1String("shell")))
         return o.action + QStringLiteral(" needs --demo, --usb, --host or --chassis");
     // Without a window to show them in, the start window's checks refuse the command line.
     return ConnectionOptions::checkChoice(o.chassis);

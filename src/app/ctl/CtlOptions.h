@@ -19,6 +19,10 @@ struct CtlOptions {
     QString passwordFile;  // --password-file, or the chassis file's password-file
     // Where the password stands on the command line, also when the line was refused.
     QList<ConnectionOptions::SecretPlace> secrets;
+    // "send -" and "shell": the commands come from standard input, one a line.
+    bool commandsFromInput = false;
+    // The file of "script".
+    QString scriptFile;
 };
 
 // Reads the command line (without the program name). Returns an empty text on

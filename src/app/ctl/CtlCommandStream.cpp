@@ -1,0 +1,74 @@
+#include "CtlCommandStream.h"
+
+#include "ConsoleOutput.h"
+#include "CtlActions.h"
+
+#include <QFile>
+
+#include <functional>
+#include <iostream>
+#include <string>
+
+namespace {
+
+enum class Comments { Sent, Skipped };
+
+int sendLines(ChassisService& service, const std::function<bool(QString&)>& nextLine, Comments comments)
+{
+    int status = 0;
+    QString line;
+    while (nextLine(line)) {
+        const QString command = line.trimmed();
+        if (command.isEmpty() || (comments == Comments::Skipped && command.startsWith(QLatin1Char('#'))))
+            continue;
+        if (!sendCommandLine(service, command))
+            status = 1;
+    }
+    return status;
+}
+
+}
+
+int sendStandardInput(ChassisService& service)
+{
+    // Line by line from the stream itself: a buffered reader would wait for more than one line.
+    return sendLines(
+        service,
+        [](QString& line) {
+            std::string bytes;
+            if (!std::getline(std::cin, bytes))
+                return false;
+            line = QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            return true;
+        },
+        Comments::Sent);
+}
+
+QString scriptFileProblem(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read the script ") + path + QStringLiteral(": ") + file.errorString();
+    return {};
+}
+
+int sendScriptFile(ChassisService& service, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + scriptFileProblem(path));
+        return 1;
+    }
+    return sendLines(
+        service,
+        [&file](QString& line) {
+            if (file.atEnd())
+                return false;
+            QByteArray bytes = file.readLine();
+            if (bytes.endsWith('\n'))
+                bytes.chop(1);
+            line = QString::fromLocal8Bit(bytes);
+            return true;
+        },
+        Comments::Skipped);
+}
