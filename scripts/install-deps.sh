@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   sqlite3
   dbus-daemon dbus-x11
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
