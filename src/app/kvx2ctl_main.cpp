@@ -55,9 +55,9 @@ int main(int argc, char** argv)
     core.log.WriteLog(runDescription(app.arguments().mid(1), options), true);
 
     if (options.action == QLatin1String("usb-list"))
-        return printUsbList(core);
+        return printUsbList(core, options.format);
     if (options.action == QLatin1String("discover"))
-        return printDiscoveredChassis(core, prompt);
+        return printDiscoveredChassis(core, prompt, options.format);
 
     if (options.action == QLatin1String("firmware"))
         return updateFirmware(core, options);
@@ -68,6 +68,6 @@ int main(int argc, char** argv)
     if (!service.connectChassis(options.chassis))
         return 1;
     if (options.action == QLatin1String("send"))
-        return sendCommands(service, options.commands);
-    return printStatus(service);
+        return sendCommands(service, options.commands, options.format);
+    return printStatus(service, options.format, options.header);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CtlOutputFormat.h"
+
 #include <QStringList>
 
 class AppCore;
@@ -8,9 +10,10 @@ class ChassisService;
 // The actions of kvx2ctl; each returns the process exit status (0 success, 1 failure).
 
 // Sends each command (a line split at ";" like the manual command box) through the service's
-// queue and prints each reply, in order.
-int sendCommands(ChassisService& service, const QStringList& commands);
-// Reads the slot configuration and prints the status table, one tab-separated line per slot.
-int printStatus(ChassisService& service);
+// queue and prints each reply, in order (JSON: one array of them once all are in).
+int sendCommands(ChassisService& service, const QStringList& commands, OutputFormat format = OutputFormat::Tsv);
+// Reads the slot configuration and prints the status table, one tab-separated line per slot
+// (after the column names with `header`), or one JSON array of the slots.
+int printStatus(ChassisService& service, OutputFormat format = OutputFormat::Tsv, bool header = false);
 // Prints the serial numbers of the attached USB chassis.
-int printUsbList(AppCore& core);
+int printUsbList(AppCore& core, OutputFormat format = OutputFormat::Tsv);

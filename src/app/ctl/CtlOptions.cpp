@@ -12,6 +12,8 @@ namespace {
 const QString ChassisOption = QStringLiteral("--chassis");
 const QString PasswordFileOption = QStringLiteral("--password-file");
 const QString WaitOption = QStringLiteral("--wait");
+const QString FormatOption = QStringLiteral("--format");
+const QString HeaderOption = QStringLiteral("--header");
 
 QList<ConnectionOptions::ExtraOption> ownOptions()
 {
@@ -20,6 +22,9 @@ QList<ConnectionOptions::ExtraOption> ownOptions()
         {PasswordFileOption, QStringLiteral("FILE"),
          QStringLiteral("Read the password from the first line of FILE, readable by its owner alone.")},
         {WaitOption, {}, QStringLiteral("sequence: wait until the chassis has run the cycles of its sequence.")},
+        {FormatOption, QStringLiteral("tsv|json"),
+         QStringLiteral("Write results as tab-separated lines (tsv, the default) or as JSON.")},
+        {HeaderOption, {}, QStringLiteral("status with tsv: begin with the line of column names.")},
     };
 }
 
@@ -72,6 +77,10 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
             o.passwordFile = value;
         else if (option == WaitOption)
             o.waitForCycles = true;
+        else if (option == HeaderOption)
+            o.header = true;
+        else if (option == FormatOption && !parseOutputFormat(value, o.format))
+            return QStringLiteral("--format takes tsv or json, not ") + value;
     }
     if (!o.chassisName.isEmpty()) {
         if (o.chassis.kind != StartChoice::Kind::None)
