@@ -30,11 +30,12 @@ QString cell(const SlotRefresh& slot, Cell which)
     return which < slot.row.size() ? slot.row.at(which) : QString();
 }
 
-// A cell holding a number as a JSON number; null when the row shows none.
+// A cell holding a number as a JSON number; null when the row shows none (empty, or the
+// demo's "-").
 QJsonValue numberOrNull(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || trimmed == QLatin1String("-"))
         return QJsonValue(QJsonValue::Null);
     bool ok = false;
     const qlonglong whole = trimmed.toLongLong(&ok);
