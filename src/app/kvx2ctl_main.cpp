@@ -57,9 +57,9 @@ int main(int argc, char** argv)
     core.log.WriteLog(runDescription(app.arguments().mid(1), options), true);
 
     if (options.action == QLatin1String("usb-list"))
-        return printUsbList(core);
+        return printUsbList(core, options.format);
     if (options.action == QLatin1String("discover"))
-        return printDiscoveredChassis(core, prompt);
+        return printDiscoveredChassis(core, prompt, options.format);
 
     if (options.action == QLatin1String("firmware"))
         return updateFirmware(core, options);
@@ -77,10 +77,11 @@ int main(int argc, char** argv)
     if (!service.connectChassis(options.chassis))
         return 1;
     if (options.action == QLatin1String("send"))
-        return options.commandsFromInput ? sendStandardInput(service) : sendCommands(service, options.commands);
+        return options.commandsFromInput ? sendStandardInput(service, options.format)
+                                         : sendCommands(service, options.commands, options.format);
     if (options.action == QLatin1String("script"))
-        return sendScriptFile(service, options.scriptFile);
+        return sendScriptFile(service, options.scriptFile, options.format);
     if (options.action == QLatin1String("shell"))
-        return runShell(service);
-    return printStatus(service);
+        return runShell(service, options.format);
+    return printStatus(service, options.format, options.header);
 }

@@ -134,7 +134,7 @@ private slots:
         for (int slot = 1; slot <= 3; ++slot) {
             const QStringList cells = lines.at(slot - 1).split(QLatin1Char('\t'));
             QCOMPARE(cells.size(), 6);
-            QCOMPARE(cells.at(0), QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0')));
+            QCOMPARE(cells.at(0), QString::number(slot));
             QCOMPARE(cells.at(2), types.at(slot - 1));
         }
     }

@@ -86,18 +86,19 @@ void addLinkRows(const char* what, const std::function<void(const QString&, Link
         add(QStringLiteral("%1, %2").arg(QString::fromLatin1(name), QString::fromLatin1(what)), link);
 }
 
-// Standard output's rows: every one has its two-digit slot number and six cells.
+// Standard output's rows: every one has its slot number (no leading zero) and six cells. The
+// numbers come back in two digits, as standard error names the slots.
 QStringList checkedRows(const CtlProcess::Result& r)
 {
     if (r.out.isEmpty())
         return {};
-    static const QRegularExpression slotNumber(QStringLiteral(R"(^\d\d$)"));
+    static const QRegularExpression slotNumber(QStringLiteral(R"(^[1-9]\d?$)"));
     QStringList numbers;
     for (const QString& line : r.outLines()) {
         const QStringList cells = line.split(QLatin1Char('\t'));
         if (cells.size() != 6 || !slotNumber.match(cells.first()).hasMatch())
             return {QStringLiteral("bad row: ") + line};
-        numbers << cells.first();
+        numbers << QStringLiteral("%1").arg(cells.first().toInt(), 2, 10, QLatin1Char('0'));
     }
     return numbers;
 }

@@ -9,7 +9,7 @@
 
 #include <QEventLoop>
 
-bool sendCommandLine(ChassisService& service, const QString& line)
+bool sendCommandLine(ChassisService& service, const QString& line, OutputFormat format, QJsonArray* collected)
 {
     QList<quint64> waiting;
     for (const QString& part : line.trimmed().split(QLatin1Char(';')))
@@ -20,7 +20,12 @@ bool sendCommandLine(ChassisService& service, const QString& line)
     QObject::connect(&service, &ChassisService::answered, &loop, [&](quint64 id, const CommandResult& result) {
         if (!waiting.removeOne(id))
             return;
-        ConsoleOutput::line(result.reply);
+        if (format == OutputFormat::Tsv)
+            ConsoleOutput::line(result.reply);
+        else if (collected)
+            collected->append(CtlOutput::replyObject(result));
+        else
+            CtlOutput::printJson(CtlOutput::replyObject(result));
         if (!result.succeeded()) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(result.command)
                                  + QStringLiteral(": ") + result.reason);
@@ -33,12 +38,15 @@ bool sendCommandLine(ChassisService& service, const QString& line)
     return succeeded;
 }
 
-int sendCommands(ChassisService& service, const QStringList& commands)
+int sendCommands(ChassisService& service, const QStringList& commands, OutputFormat format)
 {
     int status = 0;
+    QJsonArray replies;
     for (const QString& line : commands)
-        if (!sendCommandLine(service, line))
+        if (!sendCommandLine(service, line, format, &replies))
             status = 1;
+    if (format == OutputFormat::Json)
+        CtlOutput::printJson(replies);
     return status;
 }
 
@@ -54,7 +62,7 @@ QString slotName(const SlotRefresh& slot)
 
 }
 
-int printStatus(ChassisService& service)
+int printStatus(ChassisService& service, OutputFormat format, bool header)
 {
     bool answered = true;
     if (!service.readConfiguration(answered))
@@ -71,9 +79,19 @@ int printStatus(ChassisService& service)
     }
     const StatusRefreshOutcome outcome = service.readStatus();
     // What the refresh read, not what a window would show: a row whose state was not read is left out.
-    for (const SlotRefresh& slot : outcome.bySlot)
-        if (slot.stateRead())
-            ConsoleOutput::line(slot.row.join(QLatin1Char('\t')));
+    if (format == OutputFormat::Json) {
+        QJsonArray rows;
+        for (const SlotRefresh& slot : outcome.bySlot)
+            if (slot.stateRead())
+                rows.append(CtlOutput::statusObject(slot));
+        CtlOutput::printJson(rows);
+    } else {
+        if (header)
+            ConsoleOutput::line(CtlOutput::statusColumns().join(QLatin1Char('\t')));
+        for (const SlotRefresh& slot : outcome.bySlot)
+            if (slot.stateRead())
+                ConsoleOutput::line(CtlOutput::statusCells(slot).join(QLatin1Char('\t')));
+    }
     if (outcome.everySlotRead() && service.snapshot().connected)
         return 0;
     ConsoleOutput::error(QStringLiteral("The status refresh failed"));
@@ -85,9 +103,17 @@ int printStatus(ChassisService& service)
     return 1;
 }
 
-int printUsbList(AppCore& core)
+int printUsbList(AppCore& core, OutputFormat format)
 {
-    for (const QString& serial : StartChecks::availableUsbSerials(core))
+    const QStringList serials = StartChecks::availableUsbSerials(core);
+    if (format == OutputFormat::Json) {
+        QJsonArray chassis;
+        for (const QString& serial : serials)
+            chassis.append(CtlOutput::usbObject(serial));
+        CtlOutput::printJson(chassis);
+        return 0;
+    }
+    for (const QString& serial : serials)
         ConsoleOutput::line(serial);
     return 0;
 }

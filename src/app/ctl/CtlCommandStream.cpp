@@ -13,7 +13,8 @@ namespace {
 
 enum class Comments { Sent, Skipped };
 
-int sendLines(ChassisService& service, const std::function<bool(QString&)>& nextLine, Comments comments)
+int sendLines(ChassisService& service, const std::function<bool(QString&)>& nextLine, Comments comments,
+              OutputFormat format)
 {
     int status = 0;
     QString line;
@@ -21,7 +22,7 @@ int sendLines(ChassisService& service, const std::function<bool(QString&)>& next
         const QString command = line.trimmed();
         if (command.isEmpty() || (comments == Comments::Skipped && command.startsWith(QLatin1Char('#'))))
             continue;
-        if (!sendCommandLine(service, command))
+        if (!sendCommandLine(service, command, format))
             status = 1;
     }
     return status;
@@ -29,7 +30,7 @@ int sendLines(ChassisService& service, const std::function<bool(QString&)>& next
 
 }
 
-int sendStandardInput(ChassisService& service)
+int sendStandardInput(ChassisService& service, OutputFormat format)
 {
     // Line by line from the stream itself: a buffered reader would wait for more than one line.
     return sendLines(
@@ -41,7 +42,7 @@ int sendStandardInput(ChassisService& service)
             line = QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
             return true;
         },
-        Comments::Sent);
+        Comments::Sent, format);
 }
 
 QString scriptFileProblem(const QString& path)
@@ -52,7 +53,7 @@ QString scriptFileProblem(const QString& path)
     return {};
 }
 
-int sendScriptFile(ChassisService& service, const QString& path)
+int sendScriptFile(ChassisService& service, const QString& path, OutputFormat format)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -70,5 +71,5 @@ int sendScriptFile(ChassisService& service, const QString& path)
             line = QString::fromLocal8Bit(bytes);
             return true;
         },
-        Comments::Skipped);
+        Comments::Skipped, format);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CtlOutputFormat.h"
+
 #include <QString>
 
 class ChassisService;
@@ -8,8 +10,9 @@ class ChassisService;
 // that a program writing to kvx2ctl's standard input sees each reply before it writes on.
 
 // `send -`: each line of standard input; blank lines are skipped. 1 when a command failed.
-int sendStandardInput(ChassisService& service);
+// With JSON, each reply is one object on a line of its own (NDJSON).
+int sendStandardInput(ChassisService& service, OutputFormat format = OutputFormat::Tsv);
 // `script FILE`: each line of FILE; blank lines and lines beginning with "#" are skipped.
-int sendScriptFile(ChassisService& service, const QString& path);
+int sendScriptFile(ChassisService& service, const QString& path, OutputFormat format = OutputFormat::Tsv);
 // Whether a script file can be read, before any chassis is reached: empty, else why not.
 QString scriptFileProblem(const QString& path);

@@ -12,14 +12,19 @@ constexpr int ReplyWindowMs = 1500;
 
 }
 
-int printDiscoveredChassis(AppCore& core, const CountingConsolePrompt& prompt)
+int printDiscoveredChassis(AppCore& core, const CountingConsolePrompt& prompt, OutputFormat format)
 {
     NetworkDiscovery discovery(core.conn, core.prompt, &core.log);
     QStringList entries;
-    QObject::connect(&discovery, &NetworkDiscovery::replyAccepted, [&entries](const QString&, const QString& entry) {
-        if (!entry.isEmpty())
+    QJsonArray found;
+    QObject::connect(
+        &discovery, &NetworkDiscovery::replyAccepted,
+        [&entries, &found](const QString&, const QString& entry, const QString& serial, const QString& model) {
+            if (entry.isEmpty())
+                return;
             entries.append(entry);
-    });
+            found.append(CtlOutput::discoveredObject(entry, serial, model));
+        });
 
     const int messagesBefore = prompt.shown;
     if (!discovery.bindReceiver())
@@ -31,6 +36,10 @@ int printDiscoveredChassis(AppCore& core, const CountingConsolePrompt& prompt)
     }
     EventYield::waitMs(ReplyWindowMs);
     discovery.closeReceiver();
+    if (format == OutputFormat::Json) {
+        CtlOutput::printJson(found);
+        return 0;
+    }
     for (const QString& entry : std::as_const(entries))
         ConsoleOutput::line(entry);
     return 0;

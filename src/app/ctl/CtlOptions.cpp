@@ -12,6 +12,8 @@ namespace {
 const QString ChassisOption = QStringLiteral("--chassis");
 const QString PasswordFileOption = QStringLiteral("--password-file");
 const QString WaitOption = QStringLiteral("--wait");
+const QString FormatOption = QStringLiteral("--format");
+const QString HeaderOption = QStringLiteral("--header");
 
 QList<ConnectionOptions::ExtraOption> ownOptions()
 {
@@ -20,6 +22,9 @@ QList<ConnectionOptions::ExtraOption> ownOptions()
         {PasswordFileOption, QStringLiteral("FILE"),
          QStringLiteral("Read the password from the first line of FILE, readable by its owner alone.")},
         {WaitOption, {}, QStringLiteral("sequence: wait until the chassis has run the cycles of its sequence.")},
+        {FormatOption, QStringLiteral("tsv|json"),
+         QStringLiteral("Write results as tab-separated lines (tsv, the default) or as JSON.")},
+        {HeaderOption, {}, QStringLiteral("status with tsv: begin with the line of column names.")},
     };
 }
 
@@ -50,6 +55,10 @@ QString ctlUsage()
                "                first; progress on standard error, one line per whole percent\n"
                "  discover      run network discovery and print one search-list entry per line\n"
                "  usb-list      print the serial numbers of the attached chassis, one per line\n"
+               "--format json writes JSON on one line instead: an array of objects for status (slot, label,\n"
+               "type, state, port, count; null where the table shows none), send (command, reply, ok),\n"
+               "discover (entry, serial, model) and usb-list (serial); one object a line per step for\n"
+               "sequence (cycle, step, ms, command, reply).\n"
                "--http-port sets the HTTP port that Telnet and SSH connections use for status queries (80).\n"
                "--password - reads the password from the first line of standard input, out of sight of other users.\n"
                "The chassis file is $XDG_CONFIG_HOME/kvx2/chassis.conf (~/.config/kvx2/chassis.conf): one\n"
@@ -77,6 +86,10 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
             o.passwordFile = value;
         else if (option == WaitOption)
             o.waitForCycles = true;
+        else if (option == HeaderOption)
+            o.header = true;
+        else if (option == FormatOption && !parseOutputFormat(value, o.format))
+            return QStringLiteral("--format takes tsv or json, not ") + value;
     }
     if (!o.chassisName.isEmpty()) {
         if (o.chassis.kind != StartChoice::Kind::None)

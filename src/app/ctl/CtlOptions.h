@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CtlOutputFormat.h"
 #include "engine/ConnectionOptions.h"
 
 #include <QString>
@@ -17,6 +18,9 @@ struct CtlOptions {
     bool version = false;  // --version or -V: print the version, do nothing else
     QString chassisName;   // --chassis: the section of the chassis file that `chassis` came from
     QString passwordFile;  // --password-file, or the chassis file's password-file
+    // --format, and --header: a TSV table begins with its column names.
+    OutputFormat format = OutputFormat::Tsv;
+    bool header = false;
     // Where the password stands on the command line, also when the line was refused.
     QList<ConnectionOptions::SecretPlace> secrets;
     // "send -" and "shell": the commands come from standard input, one a line.

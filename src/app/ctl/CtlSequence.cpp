@@ -2,6 +2,7 @@
 
 #include "ConsoleOutput.h"
 #include "CtlOptions.h"
+#include "CtlOutputFormat.h"
 #include "CtlReply.h"
 #include "StopSignals.h"
 #include "engine/AppCore.h"
@@ -58,11 +59,17 @@ QString stepLine(const SentSequenceStep& step)
         .join(QLatin1Char('\t'));
 }
 
-void runFromPc(CommandRunner& runner, SequenceTable& table, const SequenceRunOptions& options, StopSignals& stopSignals)
+void runFromPc(CommandRunner& runner, SequenceTable& table, const SequenceRunOptions& options, StopSignals& stopSignals,
+               OutputFormat format)
 {
     PcSequenceRun run(runner);
-    QObject::connect(&run, &PcSequenceRun::stepSent, &run,
-                     [](const SentSequenceStep& step) { ConsoleOutput::line(stepLine(step)); });
+    // NDJSON: a step is on standard output as soon as it is sent, as its TSV line is.
+    QObject::connect(&run, &PcSequenceRun::stepSent, &run, [format](const SentSequenceStep& step) {
+        if (format == OutputFormat::Json)
+            CtlOutput::printJson(CtlOutput::stepObject(step));
+        else
+            ConsoleOutput::line(stepLine(step));
+    });
     QObject::connect(&stopSignals, &StopSignals::requested, &run, &PcSequenceRun::stop);
     run.run(table, options);
     if (!run.failure().isEmpty())
@@ -117,6 +124,6 @@ int runSequenceFile(ChassisService& service, const CtlOptions& options, Operator
     if (runOptions.mode == ControlMode::HighSpeed)
         runInChassis(runner, table, runOptions, stopSignals, options.waitForCycles);
     else
-        runFromPc(runner, table, runOptions, stopSignals);
+        runFromPc(runner, table, runOptions, stopSignals, options.format);
     return runner.failed ? 1 : 0;
 }

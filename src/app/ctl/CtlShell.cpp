@@ -28,10 +28,10 @@ QString historyPath()
 
 }
 
-int runShell(ChassisService& service)
+int runShell(ChassisService& service, OutputFormat format)
 {
     if (!isatty(STDIN_FILENO))
-        return sendStandardInput(service);
+        return sendStandardInput(service, format);
 
     const QString path = historyPath();
     const QByteArray file = QFile::encodeName(path);
@@ -52,7 +52,7 @@ int runShell(ChassisService& service)
         }
         if (line.isEmpty())
             continue;
-        if (!sendCommandLine(service, line))
+        if (!sendCommandLine(service, line, format))
             status = 1;
     }
     // Ctrl-D leaves the cursor behind the prompt.
