@@ -3,10 +3,12 @@
 #include "ctl/CtlActions.h"
 #include "ctl/CtlCommandStream.h"
 #include "ctl/CtlDiscovery.h"
+#include "ctl/CtlExitStatus.h"
 #include "ctl/CtlFirmware.h"
 #include "ctl/CtlOptions.h"
 #include "ctl/CtlSequence.h"
 #include "ctl/CtlShell.h"
+#include "ctl/CtlTrace.h"
 #include "engine/AppCore.h"
 #include "engine/Startup.h"
 #include "engine/service/ChassisService.h"
@@ -29,7 +31,7 @@ int main(int argc, char** argv)
         // One line a script's log can hold; the whole usage is a --help away.
         ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + problem);
         ConsoleOutput::error(QStringLiteral("Try 'kvx2ctl --help'"));
-        return 2;
+        return CtlExit::BadUsage;
     }
     if (options.help) {
         std::fputs(qPrintable(ctlUsage()), stdout);
@@ -43,7 +45,7 @@ int main(int argc, char** argv)
     }
     if (const QString unread = readPassword(options); !unread.isEmpty()) {
         ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + unread);
-        return 2;
+        return CtlExit::BadUsage;
     }
 
     CountingConsolePrompt prompt;
@@ -55,6 +57,10 @@ int main(int argc, char** argv)
     core.paths.chooseKeyFolder(resolvePublicFolder());
     initialize(core, QStringLiteral("kvx2ctl"), LogStart::Kept);
     core.log.WriteLog(runDescription(app.arguments().mid(1), options), true);
+    if (options.replyWaitMs > 0)
+        service.setReplyWaitMs(options.replyWaitMs);
+    if (options.verbose)
+        traceExchanges(service);
 
     if (options.action == QLatin1String("usb-list"))
         return printUsbList(core, options.format);
@@ -70,12 +76,12 @@ int main(int argc, char** argv)
     if (options.action == QLatin1String("script")) {
         if (const QString unread = scriptFileProblem(options.scriptFile); !unread.isEmpty()) {
             ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + unread);
-            return 1;
+            return CtlExit::FileRefused;
         }
     }
 
     if (!service.connectChassis(options.chassis))
-        return 1;
+        return CtlExit::ofConnectFailure(service);
     if (options.action == QLatin1String("send"))
         return options.commandsFromInput ? sendStandardInput(service, options.format)
                                          : sendCommands(service, options.commands, options.format);

@@ -17,8 +17,8 @@ const QString Failed = QStringLiteral("Failed");
 }
 
 CommandEngine::CommandEngine(ConnectionState& conn, LinkRouter& router, ChassisModel& chassis, LogFile& log,
-                             HistoryBox& history, const std::function<void()>& showDisconnect,
-                             const CommandGate& gate, OperatorPrompt& prompt)
+                             HistoryBox& history, const std::function<void()>& showDisconnect, const CommandGate& gate,
+                             OperatorPrompt& prompt)
     : conn_(conn), router_(router), chassis_(chassis), log_(log), history_(history), showDisconnect_(showDisconnect),
       gate_(gate), prompt_(prompt)
 {
@@ -62,6 +62,7 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
 {
     ConnectionState& conn = conn_;
     lastRefusal_.clear();
+    lastReached_ = true;
 
     if (rawCommand.isEmpty()) {
         log_.WriteLog(QStringLiteral("The Run command empty"), true);
@@ -83,6 +84,8 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
     if (caps.upperCasesCommands)
         command = CodePage::toUpperWithin(command);
     const LinkExchange exchange = link.send(command);
+    lastReached_ = exchange.reached;
+    emit exchanged(channel, command, exchange.reply, caps.reportsStatus ? exchange.status : 0);
     QString reply = exchange.reply;
     // A link without a status code leaves it empty, and the rules below then never see "0".
     QString status = caps.reportsStatus ? QString::number(exchange.status) : QString();
@@ -96,8 +99,8 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
         return {};
     }
     if (reply.contains(QLatin1String("Unrecognized"))) {
-        const QString text = QStringLiteral("Error: The command: ") + command
-            + QStringLiteral(" is incorrect for this KV model");
+        const QString text =
+            QStringLiteral("Error: The command: ") + command + QStringLiteral(" is incorrect for this KV model");
         log_.WriteLog(text, true);
         if (show)
             history_.HistoryBoxUpdate(text);
@@ -114,7 +117,8 @@ QString CommandEngine::run(qint16 channel, const QString& rawCommand, bool show)
         if (show) {
             const QString tag = CommandSource == ManualCommandSource ? QStringLiteral(" [Manual Comm] ")
                                                                      : QStringLiteral(" [Other Settings] ");
-            QString line = stamp + tag + QStringLiteral(" SCPI: ") + recorded + QStringLiteral("          Result: ") + reply;
+            QString line =
+                stamp + tag + QStringLiteral(" SCPI: ") + recorded + QStringLiteral("          Result: ") + reply;
             if (caps.reportsStatus)
                 line += QStringLiteral(" Return: ") + status;
             history_.HistoryBoxUpdate(line);

@@ -38,6 +38,8 @@ public:
     const QString& lastRefusal() const { return lastRefusal_; }
     // True while an exchange waits for its reply (events run meanwhile): a queue must not start another.
     bool exchangeUnderWay() const { return exchangeDepth_ > 0; }
+    // False when the last command's link could not open a connection to the chassis at all.
+    bool lastExchangeReached() const { return lastReached_; }
 
     qint16 CommandSource = 0;
     // The slot whose switching panel is open; the demo chassis sets it to the slot it last switched.
@@ -47,6 +49,9 @@ public:
 signals:
     // The last exchange under way has ended.
     void exchangesEnded();
+    // One command went over a link and this came back (the link's reply, "999" for none; its
+    // status code, 0 from a link that has none), for a trace of what the chassis was sent.
+    void exchanged(qint16 channel, const QString& command, const QString& reply, int status);
 
 private:
     QString run(qint16 channel, const QString& command, bool show);
@@ -62,4 +67,5 @@ private:
     QString lastRefusal_;
     DemoLink demoLink_{demo, chassis_, SelectedSwitch};
     int exchangeDepth_ = 0;
+    bool lastReached_ = true;
 };

@@ -37,12 +37,9 @@ struct PortBox {
 PortBox portBoxOf(qint16 protocol)
 {
     switch (protocol) {
-    case ProtocolTelnet:
-        return {&EthernetChoiceInput::telnetPort, "23", "Illegal Telnet Port"};
-    case ProtocolSsh:
-        return {&EthernetChoiceInput::sshPort, "22", "Illegal SSH Port"};
-    default:
-        return {&EthernetChoiceInput::httpPort, "80", "Illegal Http Port"};
+    case ProtocolTelnet: return {&EthernetChoiceInput::telnetPort, "23", "Illegal Telnet Port"};
+    case ProtocolSsh: return {&EthernetChoiceInput::sshPort, "22", "Illegal SSH Port"};
+    default: return {&EthernetChoiceInput::httpPort, "80", "Illegal Http Port"};
     }
 }
 
@@ -164,8 +161,15 @@ QString manualDeviceRecord(const ConnectionState& conn, const QString& model, co
         + QStringLiteral("Mac Address= ") + crlf;
 }
 
-bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
+bool acceptEthernet(AppCore& core, EthernetChoiceInput& input, bool* refused)
 {
+    if (refused)
+        *refused = false;
+    const auto refuse = [refused] {
+        if (refused)
+            *refused = true;
+        return false;
+    };
     ConnectionState& conn = core.conn;
     if (!addressAccepted(input.ipText)) {
         tell(core, QString(IllegalIpAddress));
@@ -184,9 +188,7 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
         eth.SshIsOpen = False;
         conn.EthProtocol = ProtocolSsh;
         break;
-    default:
-        conn.EthProtocol = ProtocolHttp;
-        break;
+    default: conn.EthProtocol = ProtocolHttp; break;
     }
     // The mode and protocol above stay set when the port is refused, as they always have.
     const QString portProblem = portBoxProblem(input);
@@ -197,7 +199,7 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
     // Nothing is sent with a password the chassis would receive as another one.
     if (const QString problem = secretsProblem(input); !problem.isEmpty()) {
         tell(core, problem);
-        return false;
+        return refuse();
     }
 
     // A port written after the address gives way to the HTTP port box.
@@ -229,7 +231,7 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
         serialNumber.remove(0, 3);
     if (serialNumber.contains(QStringLiteral("Incorrect Password"))) {
         tell(core, QStringLiteral("Incorrect Password!"));
-        return false;
+        return refuse();
     }
     if (serialNumber != QLatin1String(EthernetNoAnswer) && !serialNumber.isEmpty()) {
         const QString model = eth.GetMN();
@@ -240,8 +242,9 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input)
         }
     }
     // A refused host key has been reported: the chassis was found, and not trusted.
-    if (!eth.hostKeyRefused())
-        tell(core, QStringLiteral("Device is not found!"));
+    if (eth.hostKeyRefused())
+        return refuse();
+    tell(core, QStringLiteral("Device is not found!"));
     return false;
 }
 

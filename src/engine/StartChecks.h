@@ -48,8 +48,10 @@ void acceptDemo(AppCore& core);
 
 // "Ethernet": checks what was typed, configures Etr_Ctrl and proves the chassis
 // answers its serial number and model name. `input` gets the default port
-// written into an empty box of the chosen protocol.
-bool acceptEthernet(AppCore& core, EthernetChoiceInput& input);
+// written into an empty box of the chosen protocol. `refused`, when given, tells a chassis
+// that could not be reached from one that was kept from a session: its password refused,
+// its host key not trusted, or a password that cannot be sent to it.
+bool acceptEthernet(AppCore& core, EthernetChoiceInput& input, bool* refused = nullptr);
 
 // The discovery-style record of a chassis reached at a typed address.
 QString manualDeviceRecord(const ConnectionState& conn, const QString& model, const QString& serialNumber);

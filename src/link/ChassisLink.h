@@ -13,6 +13,8 @@ inline constexpr char NoReplyText[] = "999";
 struct LinkExchange {
     int status = 0;
     QString reply = QString::fromLatin1(NoReplyText);
+    // False when no connection to the chassis could be opened for it.
+    bool reached = true;
 };
 
 // How a kind of link differs on the command path. The command path reads these and

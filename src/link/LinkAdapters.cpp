@@ -50,6 +50,7 @@ LinkExchange EthernetChassisLink::send(const QString& command)
 {
     LinkExchange exchange;
     exchange.status = target_().Send_SCPI(command, exchange.reply);
+    exchange.reached = target_().lastExchangeReached();
     return exchange;
 }
 

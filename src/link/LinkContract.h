@@ -30,8 +30,8 @@ inline constexpr char EthernetNoAnswer[] = "-1";
 class UsbLink {
 public:
     virtual ~UsbLink() = default;
-    virtual int GetConnectionStatus() = 0;                  // 1 open, 0 closed
-    virtual int Connect(const QString& serialNumber) = 0;   // 0 failure, 1 or 2 success
+    virtual int GetConnectionStatus() = 0;                 // 1 open, 0 closed
+    virtual int Connect(const QString& serialNumber) = 0;  // 0 failure, 1 or 2 success
     virtual int Disconnect() = 0;
     virtual int Send_SCPI(const QString& command, QString& reply) = 0;  // 1 reply, 0 none, 99 too long
     virtual int Read_SN(QString& serialNumber) = 0;
@@ -48,6 +48,8 @@ public:
     virtual EthernetSettingsAccess* ethernetSettings() { return nullptr; }
     // The chassis' boot loader and what leads to it; nullptr when the link cannot update firmware.
     virtual UsbFirmwareAccess* firmwareAccess() { return nullptr; }
+    // How long each exchange waits for the chassis' reply, in place of the link's own waits.
+    virtual void setReplyWaitMs(int ms) { (void)ms; }
 };
 
 // A chassis reached over Ethernet; its public settings are set by the connection manager.
@@ -68,8 +70,8 @@ public:
     qint16 SshIsOpen = 0;
 
     virtual int Send_SCPI(const QString& command, QString& reply) = 0;  // reply "-1": no answer
-    virtual QString GetSN() = 0;   // ":SN?" reply, empty when the chassis did not answer
-    virtual QString GetMN() = 0;   // ":MN?" reply without "MN=", empty when no answer
+    virtual QString GetSN() = 0;  // ":SN?" reply, empty when the chassis did not answer
+    virtual QString GetMN() = 0;  // ":MN?" reply without "MN=", empty when no answer
     virtual QString GetFirmware() = 0;
     virtual bool isBusy() const = 0;
     // Ends any open Telnet or SSH session, so that no connection to this chassis
@@ -84,4 +86,10 @@ public:
     // True when the last session was refused because the chassis' SSH host key changed.
     // The operator has been shown that refusal, which says all there is to say.
     virtual bool hostKeyRefused() const { return false; }
+    // False when the last exchange could not open a connection to the chassis at all (refused
+    // or timed out): a chassis that cannot be reached, not one that stays silent.
+    virtual bool lastExchangeReached() const { return true; }
+    // How long each exchange waits for the chassis' reply (HTTP: each step of a try), in place
+    // of the link's own waits; opening a session keeps its own.
+    virtual void setReplyWaitMs(int ms) { (void)ms; }
 };

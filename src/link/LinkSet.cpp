@@ -16,22 +16,31 @@ LinkSet::~LinkSet() = default;
 
 UsbLink& LinkSet::usb()
 {
-    if (!usb_)
+    if (!usb_) {
         usb_ = usbFactory_();
+        if (replyWaitMs_ > 0)
+            usb_->setReplyWaitMs(replyWaitMs_);
+    }
     return *usb_;
 }
 
 EthernetLink& LinkSet::eth()
 {
-    if (!eth_)
+    if (!eth_) {
         eth_ = ethFactory_();
+        if (replyWaitMs_ > 0)
+            eth_->setReplyWaitMs(replyWaitMs_);
+    }
     return *eth_;
 }
 
 EthernetLink& LinkSet::eth2()
 {
-    if (!eth2_)
+    if (!eth2_) {
         eth2_ = eth2Factory_();
+        if (replyWaitMs_ > 0)
+            eth2_->setReplyWaitMs(replyWaitMs_);
+    }
     return *eth2_;
 }
 
@@ -40,4 +49,17 @@ void LinkSet::reset()
     usb_.reset();
     eth_.reset();
     eth2_.reset();
+}
+
+void LinkSet::setReplyWaitMs(int ms)
+{
+    replyWaitMs_ = ms;
+    if (ms <= 0)
+        return;
+    if (usb_)
+        usb_->setReplyWaitMs(ms);
+    if (eth_)
+        eth_->setReplyWaitMs(ms);
+    if (eth2_)
+        eth2_->setReplyWaitMs(ms);
 }

@@ -22,9 +22,9 @@ public:
     // The state, prompt and exit that the default Ethernet links report through.
     void setOperator(LinkOperator op) { operator_ = op; }
 
-    UsbLink& usb();          // USB_Control
-    EthernetLink& eth();     // Etr_Ctrl
-    EthernetLink& eth2();    // Etr_Ctrl2
+    UsbLink& usb();        // USB_Control
+    EthernetLink& eth();   // Etr_Ctrl
+    EthernetLink& eth2();  // Etr_Ctrl2
     // A USB link of its own for a short job (listing the attached chassis) that must not disturb USB_Control.
     std::unique_ptr<UsbLink> newUsbLink() const { return usbFactory_(); }
     bool hasUsb() const { return usb_ != nullptr; }
@@ -34,6 +34,9 @@ public:
     // Drops every link object; the next use creates fresh ones.
     void reset();
 
+    // How long the links wait for each reply, for those made now and later (ms > 0).
+    void setReplyWaitMs(int ms);
+
 private:
     LinkOperator operator_;
     UsbFactory usbFactory_;
@@ -42,4 +45,5 @@ private:
     std::unique_ptr<UsbLink> usb_;
     std::unique_ptr<EthernetLink> eth_;
     std::unique_ptr<EthernetLink> eth2_;
+    int replyWaitMs_ = 0;
 };

@@ -142,7 +142,7 @@ private slots:
     {
         CtlProcess ctl;
         const CtlProcess::Result r = ctl.run({QStringLiteral("--usb"), QStringLiteral("NOSUCHSERIAL"), QStringLiteral("send"), QStringLiteral(":SN?")});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 3);
         QVERIFY2(r.err.contains(QStringLiteral("Check if USB cabel is plugged in\r\nand try again")), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
     }

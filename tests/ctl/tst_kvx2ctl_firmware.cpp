@@ -66,17 +66,18 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("exitCode");  // 4: the file was refused; 1: the chassis takes no file of ours
         QTest::newRow("name without the model")
-            << QStringList{"--no-id101"} << "KV-X2-12_B1.hex" << ThreeRecords << "Ilegal Firmware file";
+            << QStringList{"--no-id101"} << "KV-X2-12_B1.hex" << ThreeRecords << "Ilegal Firmware file" << 4;
         QTest::newRow("not .hex") << QStringList{"--no-id101"} << "KV-X2-24_B1.bin" << ThreeRecords
-                                  << "Ilegal Firmware file";
+                                  << "Ilegal Firmware file" << 4;
         QTest::newRow("no such file") << QStringList{"--no-id101"} << "KV-X2-24_B1.hex" << QByteArray()
-                                      << "Illegal File Name";
+                                      << "Illegal File Name" << 4;
         QTest::newRow("bad checksum in the last record")
             << QStringList{"--no-id101"} << "KV-X2-24_B1.hex" << ThreeRecords.left(ThreeRecords.size() - 3) + "E\r\n"
-            << "line 3: checksum 0xFE, expected 0xFF";
+            << "line 3: checksum 0xFE, expected 0xFF" << 4;
         QTest::newRow("chassis of the external updater")
-            << QStringList{} << "KV-X2-24_B1.hex" << ThreeRecords << "external updater";
+            << QStringList{} << "KV-X2-24_B1.hex" << ThreeRecords << "external updater" << 1;
     }
     void refusesBeforeTouchingTheChassis()
     {
@@ -84,8 +85,9 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
+        QFETCH(int, exitCode);
         const Run run = update(simOptions, fileName, content);
-        QCOMPARE(run.result.exitCode, 1);
+        QCOMPARE(run.result.exitCode, exitCode);
         QVERIFY2(run.result.err.contains(message), qPrintable(run.result.err));
         QVERIFY2(!chassisTouched(run.recorded), qPrintable(run.recorded.join(QLatin1Char('\n'))));
     }

@@ -215,7 +215,7 @@ private slots:
         CtlProcess ctl;
         const CtlProcess::Result r =
             ctl.run(CtlSimulatorSuite::hostArguments(sim, true) << "script" << ctl.appFolder() + "/missing.txt");
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 4);
         QVERIFY2(r.err.contains(QStringLiteral("cannot read the script")), qPrintable(r.err));
         QVERIFY2(sim.recordedCommands().isEmpty(), qPrintable(sim.recordedCommands().join('\n')));
     }

@@ -149,7 +149,7 @@ private slots:
     }
 
     // Nothing reaches the chassis, not even the connection's own questions.
-    void badFileExitsWith1AndSendsNothing_data()
+    void badFileExitsWith4AndSendsNothing_data()
     {
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("message");
@@ -164,7 +164,7 @@ private slots:
         QTest::newRow("seconds beyond 32") << "seconds"
                                            << "Step #1 is invalid, 32 seconds is the maximum time.";
     }
-    void badFileExitsWith1AndSendsNothing()
+    void badFileExitsWith4AndSendsNothing()
     {
         QFETCH(QString, problem);
         QFETCH(QString, message);
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(sim.start(simArguments()));
         CtlProcess ctl;
         const CtlProcess::Result r = ctl.run(CtlSimulatorSuite::hostArguments(sim, false) << "sequence" << file);
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 4);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
         QCOMPARE(sim.recordedCommands(), QStringList());

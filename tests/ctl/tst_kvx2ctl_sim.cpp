@@ -198,7 +198,7 @@ private slots:
         QVERIFY(port != QLatin1String("0"));
         CtlProcess ctl;
         const CtlProcess::Result r = ctl.run({"--host", "127.0.0.1", "--http", port, "status"});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 3);
         QVERIFY2(r.err.contains(QStringLiteral("Device is not found!")), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
     }
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(sim.start(simArguments({"--silent-after", QString::number(answered)})));
         CtlProcess ctl;
         const CtlProcess::Result r = ctl.run(CtlSimulatorSuite::hostArguments(sim, telnet) << "status");
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, 3);
         QCOMPARE(r.out, QString());
         QVERIFY2(r.err.contains(QStringLiteral("Device is not found!")), qPrintable(r.err));
         QVERIFY2(!r.err.contains(QStringLiteral("slot configuration")), qPrintable(r.err));

@@ -78,6 +78,13 @@ public:
     QStringList environment;
 };
 
+// The exit status of a run whose chassis stopped answering or answered garbage: the USB link
+// gives up such a chassis as lost, while a network chassis stays connected and each query fails.
+int exitCodeOfSilence(Link link)
+{
+    return link == Link::Usb ? 3 : 1;
+}
+
 void addLinkRows(const char* what, const std::function<void(const QString&, Link)>& add)
 {
     const std::pair<const char*, Link> links[] = {
@@ -145,7 +152,7 @@ private slots:
         Chassis chassis;
         QVERIFY(chassis.start(static_cast<Link>(link), {"--config", "1;4", "--garbage"}));
         const CtlProcess::Result r = chassis.run({"status"});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, exitCodeOfSilence(static_cast<Link>(link)));
         const QStringList printed = checkedRows(r);
         QVERIFY2(!printed.join(QLatin1Char(' ')).startsWith(QLatin1String("bad row")), qPrintable(r.out));
         // Whatever configuration the garbage made (over USB it stops the connection), no slot is
@@ -210,7 +217,7 @@ private slots:
         QVERIFY(chassis.start(static_cast<Link>(link),
                               {"--config", EightSlots, "--silent-after", QString::number(before + answered)}));
         const CtlProcess::Result r = chassis.run({"status"});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, exitCodeOfSilence(static_cast<Link>(link)));
         QCOMPARE(checkedRows(r), printed);
         QCOMPARE(namedSlots(r), named);
         QVERIFY2(r.err.contains(QStringLiteral("the chassis did not answer")), qPrintable(r.err));
@@ -322,7 +329,7 @@ private slots:
         QVERIFY(
             chassis.start(static_cast<Link>(link), {"--config", "4;1", "--silent-after", QString::number(before + 1)}));
         const CtlProcess::Result r = chassis.run({"send", "TS1?", "TS2?"});
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, exitCodeOfSilence(static_cast<Link>(link)));
         QVERIFY2(r.err.contains(QStringLiteral("Command failed: TS2?")), qPrintable(r.err));
         QVERIFY2(!r.err.contains(QStringLiteral("Command failed: TS1?")), qPrintable(r.err));
     }

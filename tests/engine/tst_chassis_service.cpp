@@ -258,9 +258,10 @@ void ChassisServiceTest::outcome_data()
                                               << "" << int(CommandOutcome::BadInput) << ""
                                               << "the attenuation lies outside 0 to 200 dB"
                                               << "";
+    // Nothing takes the connection any more: the chassis cannot be reached, which is not silence.
     QTest::newRow("gone, http") << ":SP8T:3:STATE?"
-                                << "stop" << int(CommandOutcome::NoReply) << "-1"
-                                << "the chassis did not answer"
+                                << "stop" << int(CommandOutcome::Lost) << "-1"
+                                << "the chassis could not be reached"
                                 << "";
     QTest::newRow("no reply") << ":SP8T:3:STATE?"
                               << "set silent 1" << int(CommandOutcome::NoReply) << "-1"
@@ -317,7 +318,9 @@ void ChassisServiceTest::outcome()
             commands.append(line.section(QLatin1Char('\t'), 1));
         QCOMPARE(commands.isEmpty() ? QString() : commands.first(), received);
     }
-    QCOMPARE(rig.service.snapshot().connected, outcome != int(CommandOutcome::Lost));
+    // Only the poll (or another check) marks the chassis lost; a command that could not reach
+    // it says so in its outcome, as the main window's next poll then shows.
+    QCOMPARE(rig.service.snapshot().connected, control != QLatin1String("stop, polled"));
 }
 
 QTEST_GUILESS_MAIN(ChassisServiceTest)

@@ -1,6 +1,7 @@
 #include "CtlActions.h"
 
 #include "ConsoleOutput.h"
+#include "CtlExitStatus.h"
 #include "engine/AppCore.h"
 #include "engine/CommandGate.h"
 #include "engine/StartChecks.h"
@@ -9,13 +10,13 @@
 
 #include <QEventLoop>
 
-bool sendCommandLine(ChassisService& service, const QString& line, OutputFormat format, QJsonArray* collected)
+int sendCommandLine(ChassisService& service, const QString& line, OutputFormat format, QJsonArray* collected)
 {
     QList<quint64> waiting;
     for (const QString& part : line.trimmed().split(QLatin1Char(';')))
         waiting.append(service.send(part));
 
-    bool succeeded = true;
+    int status = CtlExit::Success;
     QEventLoop loop;
     QObject::connect(&service, &ChassisService::answered, &loop, [&](quint64 id, const CommandResult& result) {
         if (!waiting.removeOne(id))
@@ -29,22 +30,25 @@ bool sendCommandLine(ChassisService& service, const QString& line, OutputFormat 
         if (!result.succeeded()) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(result.command)
                                  + QStringLiteral(": ") + result.reason);
-            succeeded = false;
+            status = CtlExit::worse(
+                status, result.outcome == CommandOutcome::Lost ? CtlExit::ChassisUnreachable : CtlExit::CommandFailed);
         }
         if (waiting.isEmpty())
             loop.quit();
     });
     loop.exec();
-    return succeeded;
+    return status;
 }
 
 int sendCommands(ChassisService& service, const QStringList& commands, OutputFormat format)
 {
-    int status = 0;
+    int status = CtlExit::Success;
     QJsonArray replies;
-    for (const QString& line : commands)
-        if (!sendCommandLine(service, line, format, &replies))
-            status = 1;
+    for (const QString& line : commands) {
+        status = CtlExit::worse(status, sendCommandLine(service, line, format, &replies));
+        if (status == CtlExit::ChassisUnreachable)
+            break;
+    }
     if (format == OutputFormat::Json)
         CtlOutput::printJson(replies);
     return status;
@@ -65,17 +69,18 @@ QString slotName(const SlotRefresh& slot)
 int printStatus(ChassisService& service, OutputFormat format, bool header)
 {
     bool answered = true;
+    // The application's own switch types file is missing: nothing the chassis did.
     if (!service.readConfiguration(answered))
-        return 1;
+        return CtlExit::CommandFailed;
     if (!answered) {
         // The windows' words for a chassis that stopped answering, and what went unanswered.
         ConsoleOutput::error(QStringLiteral("Device is not found!"));
         ConsoleOutput::error(QStringLiteral("The chassis does not answer :Config:App?"));
-        return 1;
+        return CtlExit::ChassisUnreachable;
     }
     if (service.snapshot().slotCount == 0 && service.snapshot().link != LinkKind::Demo) {
         ConsoleOutput::error(QStringLiteral("The chassis reported no slot configuration"));
-        return 1;
+        return CtlExit::CommandFailed;
     }
     const StatusRefreshOutcome outcome = service.readStatus();
     // What the refresh read, not what a window would show: a row whose state was not read is left out.
@@ -92,15 +97,16 @@ int printStatus(ChassisService& service, OutputFormat format, bool header)
             if (slot.stateRead())
                 ConsoleOutput::line(CtlOutput::statusCells(slot).join(QLatin1Char('\t')));
     }
-    if (outcome.everySlotRead() && service.snapshot().connected)
-        return 0;
+    const bool lost = !service.snapshot().connected;
+    if (outcome.everySlotRead() && !lost)
+        return CtlExit::Success;
     ConsoleOutput::error(QStringLiteral("The status refresh failed"));
     if (!service.refreshProblem().isEmpty())
         ConsoleOutput::error(service.refreshProblem());
     for (const SlotRefresh& slot : outcome.bySlot)
         if (slot.result != SlotRefresh::Result::Read)
             ConsoleOutput::error(slotName(slot) + QStringLiteral(": ") + slot.reason);
-    return 1;
+    return lost ? CtlExit::ChassisUnreachable : CtlExit::CommandFailed;
 }
 
 int printUsbList(AppCore& core, OutputFormat format)

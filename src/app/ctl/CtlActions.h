@@ -7,13 +7,13 @@
 class AppCore;
 class ChassisService;
 
-// The actions of kvx2ctl; each returns the process exit status (0 success, 1 failure).
+// The actions of kvx2ctl; each returns the process exit status (CtlExitStatus.h).
 
 // Sends the commands of one line (split at ";" like the manual command box) through the
-// service's queue; false when one of them failed. Each reply is printed as it comes (TSV), or
+// service's queue; returns the line's exit status (a lost chassis outweighs a failed command). Each reply is printed as it comes (TSV), or
 // appended to `collected` as {command, reply, ok}, or printed as such an object on a line of
 // its own when there is nothing to collect into (JSON).
-bool sendCommandLine(ChassisService& service, const QString& line, OutputFormat format = OutputFormat::Tsv,
+int sendCommandLine(ChassisService& service, const QString& line, OutputFormat format = OutputFormat::Tsv,
                      QJsonArray* collected = nullptr);
 // Sends each command (a line split at ";" like the manual command box) through the service's
 // queue and prints each reply, in order (JSON: one array of them once all are in).

@@ -2,6 +2,7 @@
 
 #include "ConsoleOutput.h"
 #include "CtlActions.h"
+#include "CtlExitStatus.h"
 
 #include <QFile>
 
@@ -16,14 +17,14 @@ enum class Comments { Sent, Skipped };
 int sendLines(ChassisService& service, const std::function<bool(QString&)>& nextLine, Comments comments,
               OutputFormat format)
 {
-    int status = 0;
+    int status = CtlExit::Success;
     QString line;
-    while (nextLine(line)) {
+    // Once the chassis is gone the lines still to come have nowhere to go.
+    while (status != CtlExit::ChassisUnreachable && nextLine(line)) {
         const QString command = line.trimmed();
         if (command.isEmpty() || (comments == Comments::Skipped && command.startsWith(QLatin1Char('#'))))
             continue;
-        if (!sendCommandLine(service, command, format))
-            status = 1;
+        status = CtlExit::worse(status, sendCommandLine(service, command, format));
     }
     return status;
 }
@@ -58,7 +59,7 @@ int sendScriptFile(ChassisService& service, const QString& path, OutputFormat fo
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + scriptFileProblem(path));
-        return 1;
+        return CtlExit::FileRefused;
     }
     return sendLines(
         service,

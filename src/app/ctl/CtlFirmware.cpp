@@ -1,6 +1,7 @@
 #include "CtlFirmware.h"
 
 #include "ConsoleOutput.h"
+#include "CtlExitStatus.h"
 #include "CtlOptions.h"
 #include "engine/AppCore.h"
 #include "engine/firmware/FirmwareFileRules.h"
@@ -11,10 +12,10 @@
 
 namespace {
 
-int refuse(const QString& message)
+int refuse(const QString& message, int status = CtlExit::CommandFailed)
 {
     ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + message);
-    return 1;
+    return status;
 }
 
 }
@@ -24,11 +25,12 @@ int updateFirmware(AppCore& core, const CtlOptions& options)
     const QString& path = options.firmwareFile;
     const QString& serial = options.chassis.usbSerial;
     if (!QFileInfo(path).isFile())
-        return refuse(QString::fromLatin1(FirmwareFileRules::IllegalFileName) + QStringLiteral(": ") + path);
+        return refuse(QString::fromLatin1(FirmwareFileRules::IllegalFileName) + QStringLiteral(": ") + path,
+                      CtlExit::FileRefused);
 
     UsbLink& usb = core.links.usb();
     if (usb.Connect(serial) == 0)
-        return refuse(QStringLiteral("no USB chassis with serial number ") + serial);
+        return refuse(QStringLiteral("no USB chassis with serial number ") + serial, CtlExit::ChassisUnreachable);
     QString modelName;
     usb.Read_ModelName(modelName);
     qint16 a0 = 0, a1 = 0, a2 = 0, a3 = 0;
@@ -41,7 +43,7 @@ int updateFirmware(AppCore& core, const CtlOptions& options)
                       + QStringLiteral(": this chassis is updated by the external updater, not by kvx2ctl"));
     const QString refusal = FirmwareFileRules::refusalForInApplicationUpdate(path, modelName);
     if (!refusal.isEmpty())
-        return refuse(refusal + QStringLiteral(" (model ") + modelName + QStringLiteral(")"));
+        return refuse(refusal + QStringLiteral(" (model ") + modelName + QStringLiteral(")"), CtlExit::FileRefused);
 
     InApplicationUpdate update(usb);
     int shownPercent = -1;
@@ -56,7 +58,8 @@ int updateFirmware(AppCore& core, const CtlOptions& options)
     case InApplicationUpdate::Outcome::Finished:
         ConsoleOutput::line(QStringLiteral("The New Firmware was succesfully updated"));
         return 0;
-    case InApplicationUpdate::Outcome::FileRefused: return refuse(path + QStringLiteral(": ") + update.failureDetail());
+    case InApplicationUpdate::Outcome::FileRefused:
+        return refuse(path + QStringLiteral(": ") + update.failureDetail(), CtlExit::FileRefused);
     case InApplicationUpdate::Outcome::Failed: break;
     }
     return refuse(QStringLiteral("Error while trying to update firmware: ") + update.failureDetail());

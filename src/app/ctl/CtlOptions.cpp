@@ -14,6 +14,9 @@ const QString PasswordFileOption = QStringLiteral("--password-file");
 const QString WaitOption = QStringLiteral("--wait");
 const QString FormatOption = QStringLiteral("--format");
 const QString HeaderOption = QStringLiteral("--header");
+const QString TimeoutOption = QStringLiteral("--timeout");
+const QString VerboseOption = QStringLiteral("-v");
+const QString VerboseLongOption = QStringLiteral("--verbose");
 
 QList<ConnectionOptions::ExtraOption> ownOptions()
 {
@@ -25,6 +28,10 @@ QList<ConnectionOptions::ExtraOption> ownOptions()
         {FormatOption, QStringLiteral("tsv|json"),
          QStringLiteral("Write results as tab-separated lines (tsv, the default) or as JSON.")},
         {HeaderOption, {}, QStringLiteral("status with tsv: begin with the line of column names.")},
+        {TimeoutOption, QStringLiteral("MS"),
+         QStringLiteral("Wait MS ms (100 to 60000) for each reply, not the link's own time.")},
+        {VerboseOption, {}, QStringLiteral("Write each exchange with the chassis, time-stamped, to standard error.")},
+        {VerboseLongOption, {}, QStringLiteral("The same as -v.")},
     };
 }
 
@@ -64,7 +71,8 @@ QString ctlUsage()
                "The chassis file is $XDG_CONFIG_HOME/kvx2/chassis.conf (~/.config/kvx2/chassis.conf): one\n"
                "[NAME] section per chassis with host and one of http, telnet and ssh (ports), http-port,\n"
                "ssh-user and password-file, or usb (a serial number).\n"
-               "Exit status: 0 success, 1 chassis not reachable or a command failed, 2 bad usage.\n");
+               "Exit status: 0 success, 1 a command failed, was refused or got no reply, 2 bad usage,\n"
+               "3 the chassis could not be reached or was lost, 4 a sequence, script or firmware file was refused.\n");
 }
 
 QString parseCtlOptions(const QStringList& args, CtlOptions& o)
@@ -90,6 +98,14 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
             o.header = true;
         else if (option == FormatOption && !parseOutputFormat(value, o.format))
             return QStringLiteral("--format takes tsv or json, not ") + value;
+        else if (option == VerboseOption || option == VerboseLongOption)
+            o.verbose = true;
+        else if (option == TimeoutOption) {
+            bool number = false;
+            o.replyWaitMs = value.toInt(&number);
+            if (!number || o.replyWaitMs < MinReplyWaitMs || o.replyWaitMs > MaxReplyWaitMs)
+                return QStringLiteral("--timeout takes milliseconds from 100 to 60000, not ") + value;
+        }
     }
     if (!o.chassisName.isEmpty()) {
         if (o.chassis.kind != StartChoice::Kind::None)

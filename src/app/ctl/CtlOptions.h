@@ -8,16 +8,16 @@
 
 // What kvx2ctl was asked to do: which chassis to reach and the action.
 struct CtlOptions {
-    StartChoice chassis;   // its password "-": read from standard input
-    QString action;        // send, status, sequence, firmware, discover, usb-list
-    QStringList commands;  // the commands of "send"
-    QString sequenceFile;  // the file of "sequence"
-    QString firmwareFile;  // the file of "firmware"
+    StartChoice chassis;         // its password "-": read from standard input
+    QString action;              // send, status, sequence, firmware, discover, usb-list
+    QStringList commands;        // the commands of "send"
+    QString sequenceFile;        // the file of "sequence"
+    QString firmwareFile;        // the file of "firmware"
     bool waitForCycles = false;  // --wait: "sequence" in the chassis returns when its cycles are done
-    bool help = false;     // --help or -h: print the usage, do nothing else
-    bool version = false;  // --version or -V: print the version, do nothing else
-    QString chassisName;   // --chassis: the section of the chassis file that `chassis` came from
-    QString passwordFile;  // --password-file, or the chassis file's password-file
+    bool help = false;           // --help or -h: print the usage, do nothing else
+    bool version = false;        // --version or -V: print the version, do nothing else
+    QString chassisName;         // --chassis: the section of the chassis file that `chassis` came from
+    QString passwordFile;        // --password-file, or the chassis file's password-file
     // --format, and --header: a TSV table begins with its column names.
     OutputFormat format = OutputFormat::Tsv;
     bool header = false;
@@ -27,7 +27,14 @@ struct CtlOptions {
     bool commandsFromInput = false;
     // The file of "script".
     QString scriptFile;
+    // --timeout: how long each reply is waited for, in ms; 0: the links' own waits.
+    int replyWaitMs = 0;
+    // -v: every exchange goes to standard error as well.
+    bool verbose = false;
 };
+
+inline constexpr int MinReplyWaitMs = 100;
+inline constexpr int MaxReplyWaitMs = 60000;
 
 // Reads the command line (without the program name). Returns an empty text on
 // success, else what is wrong with it.

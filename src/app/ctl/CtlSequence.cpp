@@ -1,6 +1,7 @@
 #include "CtlSequence.h"
 
 #include "ConsoleOutput.h"
+#include "CtlExitStatus.h"
 #include "CtlOptions.h"
 #include "CtlOutputFormat.h"
 #include "CtlReply.h"
@@ -30,6 +31,7 @@ public:
         if (!result.succeeded()) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + command);
             failed = true;
+            lost = lost || result.outcome == CommandOutcome::Lost;
         }
         return result.reply;
     }
@@ -38,6 +40,7 @@ public:
         return ChassisLoss::missingReply(service_.sessionCore(), reply);
     }
     bool failed = false;
+    bool lost = false;
 
 private:
     ChassisService& service_;
@@ -114,9 +117,9 @@ int runSequenceFile(ChassisService& service, const CtlOptions& options, Operator
     SequenceTable table;
     SequenceRunOptions runOptions;
     if (!readCheckedSequence(options.sequenceFile, table, runOptions, prompt))
-        return 1;
+        return CtlExit::FileRefused;
     if (!service.connectChassis(options.chassis))
-        return 1;
+        return CtlExit::ofConnectFailure(service);
     if (stopSignals.received())
         return 0;
 
@@ -125,5 +128,7 @@ int runSequenceFile(ChassisService& service, const CtlOptions& options, Operator
         runInChassis(runner, table, runOptions, stopSignals, options.waitForCycles);
     else
         runFromPc(runner, table, runOptions, stopSignals, options.format);
-    return runner.failed ? 1 : 0;
+    if (runner.lost)
+        return CtlExit::ChassisUnreachable;
+    return runner.failed ? CtlExit::CommandFailed : CtlExit::Success;
 }

@@ -2,6 +2,7 @@
 
 #include "CtlActions.h"
 #include "CtlCommandStream.h"
+#include "CtlExitStatus.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ int runShell(ChassisService& service, OutputFormat format)
     stifle_history(HistoryLength);
     read_history(file.constData());
 
-    int status = 0;
+    int status = CtlExit::Success;
     bool typedExit = false;
     while (char* typed = readline("kvx2ctl> ")) {
         const QString line = QString::fromLocal8Bit(typed).trimmed();
@@ -52,8 +53,9 @@ int runShell(ChassisService& service, OutputFormat format)
         }
         if (line.isEmpty())
             continue;
-        if (!sendCommandLine(service, line, format))
-            status = 1;
+        status = CtlExit::worse(status, sendCommandLine(service, line, format));
+        if (status == CtlExit::ChassisUnreachable)
+            break;
     }
     // Ctrl-D leaves the cursor behind the prompt.
     if (!typedExit) {

@@ -49,11 +49,11 @@ bool connectUsb(AppCore& core, ConnectionManager& manager, const QString& serial
     return isSet(core.conn.IsConnected);
 }
 
-bool connectEthernet(AppCore& core, ConnectionManager& manager, const StartChoice& choice)
+bool connectEthernet(AppCore& core, ConnectionManager& manager, const StartChoice& choice, bool& refused)
 {
     StartChecks::commonReset(core);
     EthernetChoiceInput input = ConnectionOptions::ethernetInput(choice);
-    if (!StartChecks::acceptEthernet(core, input))
+    if (!StartChecks::acceptEthernet(core, input, &refused))
         return false;
     // As the main window does on its first showing after an Ethernet start.
     QString serial = core.conn.StartEthernetSN;
@@ -77,6 +77,7 @@ ChassisService::ChassisService(OperatorPrompt& prompt, ApplicationExit& exit, QO
 {
     qRegisterMetaType<CommandResult>();
     QObject::connect(poll_.get(), &StatusPoll::sampled, this, &ChassisService::sampled);
+    QObject::connect(&core_->engine, &CommandEngine::exchanged, this, &ChassisService::exchanged);
     // An exchange that held the queue back has ended: the next request may go.
     QObject::connect(&core_->engine, &CommandEngine::exchangesEnded, this, [this] {
         if (!queue_.isEmpty())
@@ -93,10 +94,11 @@ bool ChassisService::connectChassis(const StartChoice& choice)
 {
     poll_->stop();
     bool reached = true;
+    connectRefused_ = false;
     switch (choice.kind) {
     case StartChoice::Kind::Demo: reached = connectDemo(*core_); break;
     case StartChoice::Kind::Usb: reached = connectUsb(*core_, *manager_, choice.usbSerial); break;
-    case StartChoice::Kind::Ethernet: reached = connectEthernet(*core_, *manager_, choice); break;
+    case StartChoice::Kind::Ethernet: reached = connectEthernet(*core_, *manager_, choice, connectRefused_); break;
     case StartChoice::Kind::None: break;
     }
     if (reached && pollingWanted_)
@@ -234,6 +236,11 @@ StatusRefreshOutcome ChassisService::readStatus()
 QString ChassisService::refreshProblem() const
 {
     return core_->activity.refreshProblem();
+}
+
+void ChassisService::setReplyWaitMs(int ms)
+{
+    core_->links.setReplyWaitMs(ms);
 }
 
 ChassisSnapshot ChassisService::snapshot() const

@@ -35,6 +35,10 @@ public:
     // Reaches the chosen chassis as the start window and the main window do together. False when
     // it cannot be reached (the operator has been told through the prompt).
     bool connectChassis(const StartChoice& choice);
+    // After a connectChassis() that failed: true when the chassis was reached but kept the
+    // session from starting (password or host key refused, a password it cannot be sent),
+    // false when it could not be reached at all.
+    bool connectRefused() const { return connectRefused_; }
     // Closes every link to the chassis; requests still waiting are answered as lost.
     void disconnectChassis();
 
@@ -62,6 +66,9 @@ public:
 
     ChassisSnapshot snapshot() const;
 
+    // How long the links wait for each reply, in ms, in place of their own waits.
+    void setReplyWaitMs(int ms);
+
     // The whole session, for the parts that still take it directly (the windows, firmware
     // update, discovery and the sequence runs, which wait for each reply in line).
     AppCore& sessionCore() { return *core_; }
@@ -73,6 +80,8 @@ signals:
     void answered(quint64 id, const CommandResult& result);
     // One reading of the poll, as numbers.
     void sampled(const ChassisReading& reading);
+    // Every exchange of the command path, the poll's included, as the link saw it (see CommandEngine).
+    void exchanged(qint16 channel, const QString& command, const QString& reply, int status);
 
 private:
     enum class Source { Typed, Switching };
@@ -97,4 +106,5 @@ private:
     bool scheduled_ = false;
     bool exchanging_ = false;
     bool pollingWanted_ = false;
+    bool connectRefused_ = false;
 };

@@ -29,6 +29,9 @@ CommandResult CommandResult::of(const AppCore& core, const QString& command, con
     } else if (!isSet(core.conn.IsConnected) && !isSet(core.conn.DemoMode)) {
         result.outcome = CommandOutcome::Lost;
         result.reason = QStringLiteral("the chassis was lost");
+    } else if (!core.engine.lastExchangeReached()) {
+        result.outcome = CommandOutcome::Lost;
+        result.reason = QStringLiteral("the chassis could not be reached");
     } else if (reply == QLatin1String("-1") || reply == QLatin1String("Failed")) {
         result.outcome = CommandOutcome::NoReply;
         result.reason = QStringLiteral("the chassis did not answer");

@@ -70,6 +70,7 @@ QString Etr_Ctrl::QueryDevice(const QString& command)
 {
     ExchangeSequencer::Operation busy(sequencer_);
     QString answer;
+    reached_ = true;
     if (PreferedProtocol == ProtocolTelnet) {
         if (ensureTelnetWithRetry()) {
             answer = telnet_.TelnetQuery(telnetAddress(), command);
@@ -84,6 +85,7 @@ QString Etr_Ctrl::QueryDevice(const QString& command)
                 // A changed host key has been shown as a refusal of its own; no guess at port or password.
                 if (hostKeyMessage_.isEmpty())
                     showSshFailure(opened);
+                reached_ = !(opened == SshTransport::ConnectFailed && hostKeyMessage_.isEmpty());
                 return {};
             }
         }
@@ -100,15 +102,18 @@ QString Etr_Ctrl::QueryDevice(const QString& command)
 QString Etr_Ctrl::httpTries(const QString& command, bool trimFirst, const QString& failure)
 {
     const QByteArray bytes = (command + PasswordSuffix()).toLatin1();
+    bool connected = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         HttpTry request(DeviceIPAddress, DeviceHttpPort, bytes, timings.httpTimeoutMs);
         sequencer_.run(request);
+        connected = connected || request.connected();
         if (!request.succeeded())
             continue;
         const QString text = QString::fromLatin1(request.body());
         const bool trim = attempt == 0 ? trimFirst : !trimFirst;
         return trim ? TrimLineEnds(text, true) : text;
     }
+    reached_ = connected;
     return failure;
 }
 

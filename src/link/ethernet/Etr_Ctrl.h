@@ -23,13 +23,13 @@ public:
     EthernetTimings timings;
     SshKnownHosts knownHosts;
 
-
     // The link contract.
     int Send_SCPI(const QString& command, QString& reply) override;
     QString GetSN() override;
     QString GetMN() override;
     QString GetFirmware() override;
     bool isBusy() const override { return sequencer_.busy(); }
+    void setReplyWaitMs(int ms) override { timings.setReplyWaits(ms); }
     void closeSessions() override;
     EthernetSettingsAccess* ethernetSettings() override { return this; }
 
@@ -48,6 +48,7 @@ public:
     // Why the last OpenSSH refused the host key (empty otherwise); already shown to the operator.
     QString hostKeyMessage() const { return hostKeyMessage_; }
     bool hostKeyRefused() const override { return PreferedProtocol == ProtocolSsh && !hostKeyMessage_.isEmpty(); }
+    bool lastExchangeReached() const override { return reached_; }
 
     // Network settings of the chassis as text commands: reads through QueryDevice (0 also on a
     // malformed reply, -1 for a flag), writes through SendData (always 1).
@@ -62,9 +63,9 @@ public:
     qint16 GetEthernet_UseDHCP() override;
     qint16 GetEthernet_UsePWD() override;
     qint16 GetEthernet_MACAddress(qint16& m1, qint16& m2, qint16& m3, qint16& m4, qint16& m5, qint16& m6) override;
-    qint16 GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4,
-                                     qint16& mask1, qint16& mask2, qint16& mask3, qint16& mask4,
-                                     qint16& gw1, qint16& gw2, qint16& gw3, qint16& gw4) override;
+    qint16 GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4, qint16& mask1, qint16& mask2,
+                                     qint16& mask3, qint16& mask4, qint16& gw1, qint16& gw2, qint16& gw3,
+                                     qint16& gw4) override;
     qint16 SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
     qint16 SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
     qint16 SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
@@ -95,4 +96,5 @@ private:
     TelnetSession telnet_{sequencer_, timings, TelNetIsOpen};
     SshTransport ssh_;
     QString hostKeyMessage_;
+    bool reached_ = true;
 };

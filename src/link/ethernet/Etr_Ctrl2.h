@@ -22,6 +22,7 @@ public:
     QString GetMN() override { return {}; }
     QString GetFirmware() override { return {}; }
     bool isBusy() const override { return sequencer_.busy(); }
+    void setReplyWaitMs(int ms) override { timings.setReplyWaits(ms); }
     void closeSessions() override;
 
     QString SendData(const QString& command);

@@ -47,6 +47,7 @@ bool HttpTry::advance()
 
     if (phase_ == Phase::Connecting) {
         if (s.state() == QAbstractSocket::ConnectedState) {
+            connected_ = true;
             s.write(request_);
             phase_ = Phase::Sending;
             restartClock();
@@ -89,11 +90,8 @@ bool HttpTry::advance()
         phase_ = Phase::Done;
         s.abort();
         return true;
-    case HttpResponseReader::State::Malformed:
-        fail(QStringLiteral("malformed or oversized response"));
-        return true;
-    case HttpResponseReader::State::Incomplete:
-        break;
+    case HttpResponseReader::State::Malformed: fail(QStringLiteral("malformed or oversized response")); return true;
+    case HttpResponseReader::State::Incomplete: break;
     }
     if (deadline_.hasExpired()) {
         fail(QStringLiteral("receive timed out"));

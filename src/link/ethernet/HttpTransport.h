@@ -23,6 +23,8 @@ public:
     bool advance() override;
 
     bool succeeded() const { return phase_ == Phase::Done; }
+    // The chassis took the connection (whatever came of the request after).
+    bool connected() const { return connected_; }
     QByteArray body() const { return body_; }
     QString error() const { return error_; }
 
@@ -40,5 +42,6 @@ private:
     int timeoutMs_;
     QDeadlineTimer deadline_;
     Phase phase_ = Phase::Connecting;
+    bool connected_ = false;
     HttpResponseReader reader_;
 };

@@ -63,9 +63,9 @@ public:
     qint16 GetEthernet_UseDHCP() override;
     qint16 GetEthernet_UsePWD() override;
     qint16 GetEthernet_MACAddress(qint16& m1, qint16& m2, qint16& m3, qint16& m4, qint16& m5, qint16& m6) override;
-    qint16 GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4,
-                                     qint16& mask1, qint16& mask2, qint16& mask3, qint16& mask4,
-                                     qint16& gw1, qint16& gw2, qint16& gw3, qint16& gw4) override;
+    qint16 GetEthernet_CurrentConfig(qint16& ip1, qint16& ip2, qint16& ip3, qint16& ip4, qint16& mask1, qint16& mask2,
+                                     qint16& mask3, qint16& mask4, qint16& gw1, qint16& gw2, qint16& gw3,
+                                     qint16& gw4) override;
     qint16 SaveEthernet_IPAddress(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
     qint16 SaveEthernet_SubnetMask(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
     qint16 SaveEthernet_NetworkGateway(qint16 b1, qint16 b2, qint16 b3, qint16 b4) override;
@@ -88,6 +88,7 @@ public:
     bool isBusy() const override { return current_ != nullptr || operationDepth_ > 0; }
     EthernetSettingsAccess* ethernetSettings() override { return this; }
     UsbFirmwareAccess* firmwareAccess() override { return this; }
+    void setReplyWaitMs(int ms) override { setWaitTimes(ms, ms); }
 
     // The boot loader, on a device of its own so that the link's state stays as Disconnect left it.
     bool OpenBootLoader(const QString& devicePath) override;
