@@ -3,10 +3,12 @@
 #include "ctl/CtlActions.h"
 #include "ctl/CtlCommandStream.h"
 #include "ctl/CtlDiscovery.h"
+#include "ctl/CtlEachChassis.h"
 #include "ctl/CtlFirmware.h"
 #include "ctl/CtlOptions.h"
 #include "ctl/CtlSequence.h"
 #include "ctl/CtlShell.h"
+#include "ctl/CtlWatch.h"
 #include "engine/AppCore.h"
 #include "engine/Startup.h"
 #include "engine/service/ChassisService.h"
@@ -74,8 +76,14 @@ int main(int argc, char** argv)
         }
     }
 
+    // Several --chassis: each in turn, its name on each line.
+    if (options.namedChassis.size() > 1)
+        return runOnEachChassis(service, options, prompt, exit);
+
     if (!service.connectChassis(options.chassis))
         return 1;
+    if (options.action == QLatin1String("watch"))
+        return watchChassis({{QString(), &service}}, options);
     if (options.action == QLatin1String("send"))
         return options.commandsFromInput ? sendStandardInput(service, options.format)
                                          : sendCommands(service, options.commands, options.format);

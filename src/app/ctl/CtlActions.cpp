@@ -9,7 +9,25 @@
 
 #include <QEventLoop>
 
-bool sendCommandLine(ChassisService& service, const QString& line, OutputFormat format, QJsonArray* collected)
+namespace {
+
+// A line of a run over several chassis begins with the chassis' name; a run over one is as ever.
+QString named(const QString& chassis, const QString& line)
+{
+    return chassis.isEmpty() ? line : chassis + QLatin1Char('\t') + line;
+}
+
+QJsonObject named(const QString& chassis, QJsonObject object)
+{
+    if (!chassis.isEmpty())
+        object.insert(QStringLiteral("chassis"), chassis);
+    return object;
+}
+
+}
+
+bool sendCommandLine(ChassisService& service, const QString& line, OutputFormat format, QJsonArray* collected,
+                     const QString& chassis)
 {
     QList<quint64> waiting;
     for (const QString& part : line.trimmed().split(QLatin1Char(';')))
@@ -21,11 +39,11 @@ bool sendCommandLine(ChassisService& service, const QString& line, OutputFormat 
         if (!waiting.removeOne(id))
             return;
         if (format == OutputFormat::Tsv)
-            ConsoleOutput::line(result.reply);
+            ConsoleOutput::line(named(chassis, result.reply));
         else if (collected)
-            collected->append(CtlOutput::replyObject(result));
+            collected->append(named(chassis, CtlOutput::replyObject(result)));
         else
-            CtlOutput::printJson(CtlOutput::replyObject(result));
+            CtlOutput::printJson(named(chassis, CtlOutput::replyObject(result)));
         if (!result.succeeded()) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(result.command)
                                  + QStringLiteral(": ") + result.reason);
@@ -38,14 +56,15 @@ bool sendCommandLine(ChassisService& service, const QString& line, OutputFormat 
     return succeeded;
 }
 
-int sendCommands(ChassisService& service, const QStringList& commands, OutputFormat format)
+int sendCommands(ChassisService& service, const QStringList& commands, OutputFormat format, const QString& chassis,
+                 QJsonArray* collected)
 {
     int status = 0;
     QJsonArray replies;
     for (const QString& line : commands)
-        if (!sendCommandLine(service, line, format, &replies))
+        if (!sendCommandLine(service, line, format, collected ? collected : &replies, chassis))
             status = 1;
-    if (format == OutputFormat::Json)
+    if (format == OutputFormat::Json && !collected)
         CtlOutput::printJson(replies);
     return status;
 }
@@ -62,7 +81,8 @@ QString slotName(const SlotRefresh& slot)
 
 }
 
-int printStatus(ChassisService& service, OutputFormat format, bool header)
+int printStatus(ChassisService& service, OutputFormat format, bool header, const QString& chassis,
+                QJsonArray* collected)
 {
     bool answered = true;
     if (!service.readConfiguration(answered))
@@ -83,14 +103,16 @@ int printStatus(ChassisService& service, OutputFormat format, bool header)
         QJsonArray rows;
         for (const SlotRefresh& slot : outcome.bySlot)
             if (slot.stateRead())
-                rows.append(CtlOutput::statusObject(slot));
-        CtlOutput::printJson(rows);
+                (collected ? *collected : rows).append(named(chassis, CtlOutput::statusObject(slot)));
+        if (!collected)
+            CtlOutput::printJson(rows);
     } else {
         if (header)
-            ConsoleOutput::line(CtlOutput::statusColumns().join(QLatin1Char('\t')));
+            ConsoleOutput::line(named(chassis.isEmpty() ? QString() : QStringLiteral("chassis"),
+                                      CtlOutput::statusColumns().join(QLatin1Char('\t'))));
         for (const SlotRefresh& slot : outcome.bySlot)
             if (slot.stateRead())
-                ConsoleOutput::line(CtlOutput::statusCells(slot).join(QLatin1Char('\t')));
+                ConsoleOutput::line(named(chassis, CtlOutput::statusCells(slot).join(QLatin1Char('\t'))));
     }
     if (outcome.everySlotRead() && service.snapshot().connected)
         return 0;
