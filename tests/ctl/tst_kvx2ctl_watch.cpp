@@ -154,6 +154,23 @@ private slots:
         QVERIFY2(received.filter(QStringLiteral("TS5?")).size() >= 2, qPrintable(received.join('\n')));
     }
 
+    // The demo is not polled: its readings hold the status, and null for every sensor and fan.
+    void watchDemo()
+    {
+        CtlProcess ctl;
+        const CtlProcess::Result r = ctl.run({"--demo", "--format", "json", "--every", "0.2", "--count", "2", "watch"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.outLines().size(), 2);
+        for (const QString& line : r.outLines()) {
+            const QJsonObject reading = parsedObject(line);
+            QCOMPARE(reading.keys(), QStringList({"fans", "heat_alarm", "slots", "temperatures", "time"}));
+            QCOMPARE(reading.value("temperatures").toArray(),
+                     QJsonArray({QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue()}));
+            QVERIFY(reading.value("heat_alarm").isNull());
+            QVERIFY(!reading.value("slots").toArray().isEmpty());
+        }
+    }
+
     // TSV: a block per reading, stamped with its time, ended by an empty line.
     void watchTsvBlocks()
     {
