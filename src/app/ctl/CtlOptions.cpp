@@ -21,8 +21,7 @@ QList<ConnectionOptions::ExtraOption> ownOptions()
 {
     return {
         {ChassisOption, QStringLiteral("NAME"),
-         QStringLiteral("Reach the chassis NAME of the chassis file; again for status, send and watch: each in turn."),
-         true},
+         QStringLiteral("Reach the chassis NAME of the chassis file (again: one more)."), true},
         {PasswordFileOption, QStringLiteral("FILE"),
          QStringLiteral("Read the password from the first line of FILE, readable by its owner alone.")},
         {WaitOption, {}, QStringLiteral("sequence: wait until the chassis has run the cycles of its sequence.")},
