@@ -439,6 +439,9 @@ private slots:
                                 << "send - reaches one chassis";
         QTest::newRow("unknown second") << QStringList{"--chassis", "a", "--chassis", "zz", "status"}
                                         << "no chassis zz in the chassis file ";
+        QTest::newRow("a further chassis by USB with a password")
+            << QStringList{"--chassis", "a", "--chassis", "u", "status"}
+            << "--password-file needs --host or a chassis on the network";
     }
     void severalChassisRefused()
     {
@@ -448,7 +451,7 @@ private slots:
         SimulatorProcess b;
         QVERIFY(a.start(simArguments("11912290001")));
         QVERIFY(b.start(simArguments("11912290002")));
-        writeChassisFile({&a, &b});
+        writeChassisFile({&a, &b}, "[u]\nusb=11912290009\npassword-file=u.pw\n");
         CtlProcess ctl;
         const CtlProcess::Result r = ctl.run(arguments, environment());
         QCOMPARE(r.exitCode, 2);

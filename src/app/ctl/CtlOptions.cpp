@@ -133,12 +133,6 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         o.chassis = o.namedChassis.first().choice;
         o.passwordFile = o.namedChassis.first().passwordFile;
     }
-    for (const CtlOptions::NamedChassis& named : o.namedChassis) {
-        if (!named.passwordFile.isEmpty() && named.choice.kind != StartChoice::Kind::Ethernet)
-            return QStringLiteral("--password-file needs --host or a chassis on the network");
-        if (const QString problem = ConnectionOptions::checkChoice(named.choice); !problem.isEmpty())
-            return problem;
-    }
     if (!o.passwordFile.isEmpty()) {
         if (o.chassis.kind != StartChoice::Kind::Ethernet)
             return QStringLiteral("--password-file needs --host or a chassis on the network");
@@ -203,7 +197,16 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
             || o.action == QLatin1String("shell") || o.action == QLatin1String("watch")))
         return o.action + QStringLiteral(" needs --demo, --usb, --host or --chassis");
     // Without a window to show them in, the start window's checks refuse the command line.
-    return ConnectionOptions::checkChoice(o.chassis);
+    if (const QString problem = ConnectionOptions::checkChoice(o.chassis); !problem.isEmpty())
+        return problem;
+    // The further chassis of the list are held to the rules of the first.
+    for (const CtlOptions::NamedChassis& named : o.namedChassis.mid(1)) {
+        if (!named.passwordFile.isEmpty() && named.choice.kind != StartChoice::Kind::Ethernet)
+            return QStringLiteral("--password-file needs --host or a chassis on the network");
+        if (const QString problem = ConnectionOptions::checkChoice(named.choice); !problem.isEmpty())
+            return problem;
+    }
+    return {};
 }
 
 QString runDescription(const QStringList& arguments, const CtlOptions& options)
