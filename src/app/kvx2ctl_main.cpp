@@ -3,12 +3,14 @@
 #include "ctl/CtlActions.h"
 #include "ctl/CtlCommandStream.h"
 #include "ctl/CtlDiscovery.h"
+#include "ctl/CtlEachChassis.h"
 #include "ctl/CtlExitStatus.h"
 #include "ctl/CtlFirmware.h"
 #include "ctl/CtlOptions.h"
 #include "ctl/CtlSequence.h"
+#include "ctl/CtlServiceSetup.h"
 #include "ctl/CtlShell.h"
-#include "ctl/CtlTrace.h"
+#include "ctl/CtlWatch.h"
 #include "engine/AppCore.h"
 #include "engine/Startup.h"
 #include "engine/service/ChassisService.h"
@@ -57,10 +59,7 @@ int main(int argc, char** argv)
     core.paths.chooseKeyFolder(resolvePublicFolder());
     initialize(core, QStringLiteral("kvx2ctl"), LogStart::Kept);
     core.log.WriteLog(runDescription(app.arguments().mid(1), options), true);
-    if (options.replyWaitMs > 0)
-        service.setReplyWaitMs(options.replyWaitMs);
-    if (options.verbose)
-        traceExchanges(service);
+    setUpService(service, options);
 
     if (options.action == QLatin1String("usb-list"))
         return printUsbList(core, options.format);
@@ -80,8 +79,14 @@ int main(int argc, char** argv)
         }
     }
 
+    // Several --chassis: each in turn, its name on each line.
+    if (options.namedChassis.size() > 1)
+        return runOnEachChassis(service, options, prompt, exit);
+
     if (!service.connectChassis(options.chassis))
         return CtlExit::ofConnectFailure(service);
+    if (options.action == QLatin1String("watch"))
+        return watchChassis({{QString(), &service}}, options);
     if (options.action == QLatin1String("send"))
         return options.commandsFromInput ? sendStandardInput(service, options.format)
                                          : sendCommands(service, options.commands, options.format);

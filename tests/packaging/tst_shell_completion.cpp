@@ -45,10 +45,13 @@ void TestShellCompletion::offers_data()
     QTest::newRow("options from --help") << "kvx2ctl --h"
                                          << QStringList{"--header", "--help", "--host", "--http", "--http-port"};
     QTest::newRow("an action") << "kvx2ctl --demo st" << QStringList{"status"};
-    QTest::newRow("every action") << "kvx2ctl --demo " << QStringList{"discover", "firmware", "script", "send",
-                                                                      "sequence", "shell",    "status", "usb-list"};
+    QTest::newRow("every action") << "kvx2ctl --demo "
+                                  << QStringList{"discover", "firmware", "script",   "send", "sequence",
+                                                 "shell",    "status",   "usb-list", "watch"};
     QTest::newRow("nothing after the action") << "kvx2ctl --demo status " << QStringList{};
     QTest::newRow("an option's own value") << "kvx2ctl --host " << QStringList{};
+    QTest::newRow("watch's options") << "kvx2ctl --c" << QStringList{"--chassis", "--count"};
+    QTest::newRow("the seconds of a watch") << "kvx2ctl --demo --every " << QStringList{};
     QTest::newRow("the output formats") << "kvx2ctl --format " << QStringList{"json", "tsv"};
     QTest::newRow("a firmware file") << "kvx2ctl --usb 1 firmware kvx2ctl.bash" << QStringList{};
     QTest::newRow("a sequence file") << "kvx2ctl --demo sequence kvx2ctl.bash"

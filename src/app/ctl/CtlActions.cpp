@@ -10,7 +10,25 @@
 
 #include <QEventLoop>
 
-int sendCommandLine(ChassisService& service, const QString& line, OutputFormat format, QJsonArray* collected)
+namespace {
+
+// A line of a run over several chassis begins with the chassis' name; a run over one is as ever.
+QString named(const QString& chassis, const QString& line)
+{
+    return chassis.isEmpty() ? line : chassis + QLatin1Char('\t') + line;
+}
+
+QJsonObject named(const QString& chassis, QJsonObject object)
+{
+    if (!chassis.isEmpty())
+        object.insert(QStringLiteral("chassis"), chassis);
+    return object;
+}
+
+}
+
+int sendCommandLine(ChassisService& service, const QString& line, OutputFormat format, QJsonArray* collected,
+                    const QString& chassis)
 {
     QList<quint64> waiting;
     for (const QString& part : line.trimmed().split(QLatin1Char(';')))
@@ -22,11 +40,11 @@ int sendCommandLine(ChassisService& service, const QString& line, OutputFormat f
         if (!waiting.removeOne(id))
             return;
         if (format == OutputFormat::Tsv)
-            ConsoleOutput::line(result.reply);
+            ConsoleOutput::line(named(chassis, result.reply));
         else if (collected)
-            collected->append(CtlOutput::replyObject(result));
+            collected->append(named(chassis, CtlOutput::replyObject(result)));
         else
-            CtlOutput::printJson(CtlOutput::replyObject(result));
+            CtlOutput::printJson(named(chassis, CtlOutput::replyObject(result)));
         if (!result.succeeded()) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(result.command)
                                  + QStringLiteral(": ") + result.reason);
@@ -40,16 +58,18 @@ int sendCommandLine(ChassisService& service, const QString& line, OutputFormat f
     return status;
 }
 
-int sendCommands(ChassisService& service, const QStringList& commands, OutputFormat format)
+int sendCommands(ChassisService& service, const QStringList& commands, OutputFormat format, const QString& chassis,
+                 QJsonArray* collected)
 {
     int status = CtlExit::Success;
     QJsonArray replies;
     for (const QString& line : commands) {
-        status = CtlExit::worse(status, sendCommandLine(service, line, format, &replies));
+        status =
+            CtlExit::worse(status, sendCommandLine(service, line, format, collected ? collected : &replies, chassis));
         if (status == CtlExit::ChassisUnreachable)
             break;
     }
-    if (format == OutputFormat::Json)
+    if (format == OutputFormat::Json && !collected)
         CtlOutput::printJson(replies);
     return status;
 }
@@ -66,7 +86,8 @@ QString slotName(const SlotRefresh& slot)
 
 }
 
-int printStatus(ChassisService& service, OutputFormat format, bool header)
+int printStatus(ChassisService& service, OutputFormat format, bool header, const QString& chassis,
+                QJsonArray* collected)
 {
     bool answered = true;
     // The application's own switch types file is missing: nothing the chassis did.
@@ -88,14 +109,16 @@ int printStatus(ChassisService& service, OutputFormat format, bool header)
         QJsonArray rows;
         for (const SlotRefresh& slot : outcome.bySlot)
             if (slot.stateRead())
-                rows.append(CtlOutput::statusObject(slot));
-        CtlOutput::printJson(rows);
+                (collected ? *collected : rows).append(named(chassis, CtlOutput::statusObject(slot)));
+        if (!collected)
+            CtlOutput::printJson(rows);
     } else {
         if (header)
-            ConsoleOutput::line(CtlOutput::statusColumns().join(QLatin1Char('\t')));
+            ConsoleOutput::line(named(chassis.isEmpty() ? QString() : QStringLiteral("chassis"),
+                                      CtlOutput::statusColumns().join(QLatin1Char('\t'))));
         for (const SlotRefresh& slot : outcome.bySlot)
             if (slot.stateRead())
-                ConsoleOutput::line(CtlOutput::statusCells(slot).join(QLatin1Char('\t')));
+                ConsoleOutput::line(named(chassis, CtlOutput::statusCells(slot).join(QLatin1Char('\t'))));
     }
     const bool lost = !service.snapshot().connected;
     if (outcome.everySlotRead() && !lost)

@@ -17,11 +17,14 @@ const QString HeaderOption = QStringLiteral("--header");
 const QString TimeoutOption = QStringLiteral("--timeout");
 const QString VerboseOption = QStringLiteral("-v");
 const QString VerboseLongOption = QStringLiteral("--verbose");
+const QString EveryOption = QStringLiteral("--every");
+const QString CountOption = QStringLiteral("--count");
 
 QList<ConnectionOptions::ExtraOption> ownOptions()
 {
     return {
-        {ChassisOption, QStringLiteral("NAME"), QStringLiteral("Reach the chassis NAME of the chassis file.")},
+        {ChassisOption, QStringLiteral("NAME"),
+         QStringLiteral("Reach the chassis NAME of the chassis file (again: one more)."), true},
         {PasswordFileOption, QStringLiteral("FILE"),
          QStringLiteral("Read the password from the first line of FILE, readable by its owner alone.")},
         {WaitOption, {}, QStringLiteral("sequence: wait until the chassis has run the cycles of its sequence.")},
@@ -32,6 +35,9 @@ QList<ConnectionOptions::ExtraOption> ownOptions()
          QStringLiteral("Wait MS ms (100 to 60000) for each reply, not the link's own time.")},
         {VerboseOption, {}, QStringLiteral("Write each exchange with the chassis, time-stamped, to standard error.")},
         {VerboseLongOption, {}, QStringLiteral("The same as -v.")},
+        {EveryOption, QStringLiteral("SECONDS"),
+         QStringLiteral("watch: read the chassis every SECONDS (0.1 to 3600; 1).")},
+        {CountOption, QStringLiteral("N"), QStringLiteral("watch: end after N readings.")},
     };
 }
 
@@ -60,12 +66,23 @@ QString ctlUsage()
                "  firmware FILE (with --usb) replace the chassis' firmware from an Intel HEX file whose\n"
                "                path holds the model name and ends in .hex; the file is checked whole\n"
                "                first; progress on standard error, one line per whole percent\n"
+               "  watch         on one connection, at each reading (--every SECONDS, 1 s by default) print\n"
+               "                a block: a line \"time\" and the time stamp, the status table, then the lines\n"
+               "                temperatures (six sensors), fans (on or off, then fan 1 and fan 2: ok, failed\n"
+               "                or absent) and heat_alarm (1 or 0), and an empty line; a cell the chassis did\n"
+               "                not answer is empty. SIGINT or SIGTERM ends it, and so does --count N after N\n"
+               "                readings; a chassis lost during a watch ends it with exit status 3\n"
                "  discover      run network discovery and print one search-list entry per line\n"
                "  usb-list      print the serial numbers of the attached chassis, one per line\n"
                "--format json writes JSON on one line instead: an array of objects for status (slot, label,\n"
                "type, state, port, count; null where the table shows none), send (command, reply, ok),\n"
                "discover (entry, serial, model) and usb-list (serial); one object a line per reply for\n"
-               "send -, script and shell, and per step for sequence (cycle, step, ms, command, reply).\n"
+               "send -, script and shell, per step for sequence (cycle, step, ms, command, reply), and per\n"
+               "reading for watch (time, slots as status, temperatures: six numbers or null, fans: on, fan1,\n"
+               "fan2, and heat_alarm).\n"
+               "--chassis given more than once (status, send, watch): each chassis in turn, one connection\n"
+               "each (a watch holds them all and reads each at every reading); its name is the first column\n"
+               "of each TSV line and the \"chassis\" of each JSON object, in one array for status and send.\n"
                "--http-port sets the HTTP port that Telnet and SSH connections use for status queries (80).\n"
                "--password - reads the password from the first line of standard input, out of sight of other users.\n"
                "The chassis file is $XDG_CONFIG_HOME/kvx2/chassis.conf (~/.config/kvx2/chassis.conf): one\n"
@@ -87,10 +104,21 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     if (o.help || o.version)
         return {};
     o.chassis = read.choice;
+    QStringList chassisNames;
     for (const auto& [option, value] : read.extras) {
-        if (option == ChassisOption)
-            o.chassisName = value;
-        else if (option == PasswordFileOption)
+        if (option == ChassisOption) {
+            chassisNames.append(value);
+        } else if (option == EveryOption) {
+            bool ok = false;
+            o.everySeconds = value.toDouble(&ok);
+            if (!ok || !(o.everySeconds >= 0.1 && o.everySeconds <= 3600))
+                return QStringLiteral("--every takes seconds from 0.1 to 3600, not ") + value;
+        } else if (option == CountOption) {
+            bool ok = false;
+            o.count = value.toInt(&ok);
+            if (!ok || o.count < 1)
+                return QStringLiteral("--count takes a whole number from 1, not ") + value;
+        } else if (option == PasswordFileOption)
             o.passwordFile = value;
         else if (option == WaitOption)
             o.waitForCycles = true;
@@ -107,16 +135,19 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
                 return QStringLiteral("--timeout takes milliseconds from 100 to 60000, not ") + value;
         }
     }
-    if (!o.chassisName.isEmpty()) {
-        if (o.chassis.kind != StartChoice::Kind::None)
-            return QStringLiteral("choose one of --chassis, --demo, --usb and --host");
+    if (!chassisNames.isEmpty() && o.chassis.kind != StartChoice::Kind::None)
+        return QStringLiteral("choose one of --chassis, --demo, --usb and --host");
+    for (const QString& name : chassisNames) {
         const QString path = ChassisFile::defaultPath();
-        const ChassisFile::Entry entry = ChassisFile::read(path, o.chassisName);
+        const ChassisFile::Entry entry = ChassisFile::read(path, name);
         if (!entry.problem.isEmpty())
             return entry.problem;
-        o.chassis = entry.choice;
-        if (o.passwordFile.isEmpty())
-            o.passwordFile = entry.passwordFile;
+        o.namedChassis.append({name, entry.choice, o.passwordFile.isEmpty() ? entry.passwordFile : o.passwordFile});
+    }
+    if (!o.namedChassis.isEmpty()) {
+        o.chassisName = o.namedChassis.first().name;
+        o.chassis = o.namedChassis.first().choice;
+        o.passwordFile = o.namedChassis.first().passwordFile;
     }
     if (!o.passwordFile.isEmpty()) {
         if (o.chassis.kind != StartChoice::Kind::Ethernet)
@@ -154,6 +185,9 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         o.firmwareFile = o.commands.takeFirst();
         if (o.chassis.kind != StartChoice::Kind::Usb)
             return QStringLiteral("firmware needs --usb");
+    } else if (o.action == QLatin1String("watch")) {
+        if (!o.commands.isEmpty())
+            return QStringLiteral("watch takes no arguments");
     } else if (o.action == QLatin1String("status") || o.action == QLatin1String("discover")
                || o.action == QLatin1String("usb-list")) {
         if (!o.commands.isEmpty())
@@ -162,15 +196,33 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         return QStringLiteral("unknown action ") + o.action;
     }
 
+    if ((o.everySeconds > 0 || o.count > 0) && o.action != QLatin1String("watch"))
+        return QStringLiteral("--every and --count are for watch");
+    if (o.namedChassis.size() > 1) {
+        if (o.action != QLatin1String("status") && o.action != QLatin1String("send")
+            && o.action != QLatin1String("watch"))
+            return QStringLiteral("--chassis is given once for ") + o.action;
+        if (o.commandsFromInput)
+            return QStringLiteral("send - reaches one chassis: give --chassis once");
+    }
     if (o.commandsFromInput && o.chassis.password == QLatin1String("-"))
         return o.action + QStringLiteral(" reads commands from standard input: give the password with --password-file");
     if (o.chassis.kind == StartChoice::Kind::None
         && (o.action == QLatin1String("send") || o.action == QLatin1String("status")
             || o.action == QLatin1String("sequence") || o.action == QLatin1String("script")
-            || o.action == QLatin1String("shell")))
+            || o.action == QLatin1String("shell") || o.action == QLatin1String("watch")))
         return o.action + QStringLiteral(" needs --demo, --usb, --host or --chassis");
     // Without a window to show them in, the start window's checks refuse the command line.
-    return ConnectionOptions::checkChoice(o.chassis);
+    if (const QString problem = ConnectionOptions::checkChoice(o.chassis); !problem.isEmpty())
+        return problem;
+    // The further chassis of the list are held to the rules of the first.
+    for (const CtlOptions::NamedChassis& named : o.namedChassis.mid(1)) {
+        if (!named.passwordFile.isEmpty() && named.choice.kind != StartChoice::Kind::Ethernet)
+            return QStringLiteral("--password-file needs --host or a chassis on the network");
+        if (const QString problem = ConnectionOptions::checkChoice(named.choice); !problem.isEmpty())
+            return problem;
+    }
+    return {};
 }
 
 QString runDescription(const QStringList& arguments, const CtlOptions& options)
@@ -200,6 +252,16 @@ QString runDescription(const QStringList& arguments, const CtlOptions& options)
     if (!options.chassisName.isEmpty())
         chassis = options.chassisName + QStringLiteral(" (") + chassis + QLatin1Char(')');
     return QStringLiteral("kvx2ctl run on ") + chassis + QStringLiteral(": kvx2ctl ") + shown.join(QLatin1Char(' '));
+}
+
+CtlOptions forChassis(const CtlOptions& options, const CtlOptions::NamedChassis& named)
+{
+    CtlOptions one = options;
+    one.chassisName = named.name;
+    one.chassis = named.choice;
+    one.passwordFile = named.passwordFile;
+    one.namedChassis = {named};
+    return one;
 }
 
 QString readPassword(CtlOptions& options)

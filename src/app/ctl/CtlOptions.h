@@ -31,6 +31,17 @@ struct CtlOptions {
     int replyWaitMs = 0;
     // -v: every exchange goes to standard error as well.
     bool verbose = false;
+    // Each --chassis in the order given, the first also in chassis, chassisName and passwordFile;
+    // status, send and watch take several, one after the other.
+    struct NamedChassis {
+        QString name;
+        StartChoice choice;
+        QString passwordFile;
+    };
+    QList<NamedChassis> namedChassis;
+    // watch: --every (seconds; 0 for the poll's own interval) and --count (0 until stopped).
+    double everySeconds = 0;
+    int count = 0;
 };
 
 inline constexpr int MinReplyWaitMs = 100;
@@ -46,6 +57,9 @@ QString runDescription(const QStringList& arguments, const CtlOptions& options);
 
 // The usage text printed for --help.
 QString ctlUsage();
+
+// `options` for the chassis `named` of its --chassis list alone.
+CtlOptions forChassis(const CtlOptions& options, const CtlOptions::NamedChassis& named);
 
 // Reads the password when it was given as "-" or in a password file. Returns an
 // empty text on success, else why it could not be read.

@@ -129,6 +129,22 @@ void ChassisService::stopPolling()
     poll_->stop();
 }
 
+int ChassisService::pollIntervalMs() const
+{
+    return poll_->timer().interval();
+}
+
+void ChassisService::setPollInterval(int ms)
+{
+    poll_->timer().setInterval(ms);
+}
+
+void ChassisService::pollNow()
+{
+    if (isSet(core_->conn.IsConnected))
+        poll_->tick();
+}
+
 quint64 ChassisService::send(const QString& text)
 {
     return enqueue({0, text, Source::Typed, {}});

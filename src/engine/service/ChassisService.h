@@ -45,6 +45,12 @@ public:
     // The poll runs while a chassis is connected, once asked to.
     void startPolling();
     void stopPolling();
+    // The time between two polls; the poll's own second until set.
+    int pollIntervalMs() const;
+    void setPollInterval(int ms);
+    // One poll at once, outside the timer: for a front end whose first reading should not wait
+    // an interval. Nothing while no chassis is connected.
+    void pollNow();
 
     // Queued commands; each id is answered once by `answered`, in the order of the requests.
     quint64 send(const QString& text);
