@@ -158,7 +158,7 @@ private slots:
     void watchDemo()
     {
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run({"--demo", "--format", "json", "--every", "0.2", "--count", "2", "watch"});
+        const CtlProcess::Result r = ctl.run({"--demo", "--format", "json", "watch", "--every", "0.2", "--count=2"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.outLines().size(), 2);
         for (const QString& line : r.outLines()) {
@@ -293,7 +293,13 @@ private slots:
             << QStringList{"--every", "1", "status"} << "--every and --count are for watch";
         QTest::newRow("count without watch")
             << QStringList{"--count", "1", "status"} << "--every and --count are for watch";
-        QTest::newRow("watch with a word") << QStringList{"watch", "now"} << "watch takes no arguments";
+        QTest::newRow("watch with a word") << QStringList{"watch", "now"} << "watch takes only --every and --count";
+        QTest::newRow("every after watch too short")
+            << QStringList{"watch", "--every", "0.05"} << "--every takes seconds";
+        QTest::newRow("count after watch without its value")
+            << QStringList{"watch", "--count"} << "option --count lacks its value";
+        QTest::newRow("connection option after watch")
+            << QStringList{"watch", "--demo"} << "watch takes only --every and --count";
     }
     void badWatchOptions()
     {

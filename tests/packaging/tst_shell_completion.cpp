@@ -52,6 +52,8 @@ void TestShellCompletion::offers_data()
     QTest::newRow("an option's own value") << "kvx2ctl --host " << QStringList{};
     QTest::newRow("watch's options") << "kvx2ctl --c" << QStringList{"--chassis", "--count"};
     QTest::newRow("the seconds of a watch") << "kvx2ctl --demo --every " << QStringList{};
+    QTest::newRow("a reply wait") << "kvx2ctl --demo --timeout " << QStringList{};
+    QTest::newRow("watch's options after it") << "kvx2ctl --demo watch --e" << QStringList{"--every"};
     QTest::newRow("the output formats") << "kvx2ctl --format " << QStringList{"json", "tsv"};
     QTest::newRow("a firmware file") << "kvx2ctl --usb 1 firmware kvx2ctl.bash" << QStringList{};
     QTest::newRow("a sequence file") << "kvx2ctl --demo sequence kvx2ctl.bash"

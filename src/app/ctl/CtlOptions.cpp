@@ -66,7 +66,8 @@ QString ctlUsage()
                "  firmware FILE (with --usb) replace the chassis' firmware from an Intel HEX file whose\n"
                "                path holds the model name and ends in .hex; the file is checked whole\n"
                "                first; progress on standard error, one line per whole percent\n"
-               "  watch         on one connection, at each reading (--every SECONDS, 1 s by default) print\n"
+               "  watch [--every SECONDS] [--count N]\n"
+               "                on one connection, at each reading (every SECONDS, 1 s by default) print\n"
                "                a block: a line \"time\" and the time stamp, the status table, then the lines\n"
                "                temperatures (six sensors), fans (on or off, then fan 1 and fan 2: ok, failed\n"
                "                or absent) and heat_alarm (1 or 0), and an empty line; a cell the chassis did\n"
@@ -92,6 +93,57 @@ QString ctlUsage()
                "3 the chassis could not be reached or was lost, 4 a sequence, script or firmware file was refused.\n");
 }
 
+namespace {
+
+QString readEvery(const QString& value, CtlOptions& o)
+{
+    bool ok = false;
+    o.everySeconds = value.toDouble(&ok);
+    if (!ok || !(o.everySeconds >= 0.1 && o.everySeconds <= 3600))
+        return QStringLiteral("--every takes seconds from 0.1 to 3600, not ") + value;
+    return {};
+}
+
+QString readCount(const QString& value, CtlOptions& o)
+{
+    bool ok = false;
+    o.count = value.toInt(&ok);
+    if (!ok || o.count < 1)
+        return QStringLiteral("--count takes a whole number from 1, not ") + value;
+    return {};
+}
+
+// "watch --every 2 --count 10": the watch's own options may follow the action, as they are
+// written in its synopsis.
+QString readWatchWords(QStringList words, CtlOptions& o)
+{
+    while (!words.isEmpty()) {
+        QString word = words.takeFirst();
+        QString value;
+        const qsizetype equals = word.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            value = word.mid(equals + 1);
+            word = word.left(equals);
+        } else if (!words.isEmpty() && (word == EveryOption || word == CountOption)) {
+            value = words.takeFirst();
+        } else if (word == EveryOption || word == CountOption) {
+            return QStringLiteral("option ") + word + QStringLiteral(" lacks its value");
+        }
+        if (word == EveryOption) {
+            if (const QString problem = readEvery(value, o); !problem.isEmpty())
+                return problem;
+        } else if (word == CountOption) {
+            if (const QString problem = readCount(value, o); !problem.isEmpty())
+                return problem;
+        } else {
+            return QStringLiteral("watch takes only --every and --count after it, not ") + word;
+        }
+    }
+    return {};
+}
+
+}
+
 QString parseCtlOptions(const QStringList& args, CtlOptions& o)
 {
     const ConnectionOptions::Result read =
@@ -109,15 +161,11 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         if (option == ChassisOption) {
             chassisNames.append(value);
         } else if (option == EveryOption) {
-            bool ok = false;
-            o.everySeconds = value.toDouble(&ok);
-            if (!ok || !(o.everySeconds >= 0.1 && o.everySeconds <= 3600))
-                return QStringLiteral("--every takes seconds from 0.1 to 3600, not ") + value;
+            if (const QString problem = readEvery(value, o); !problem.isEmpty())
+                return problem;
         } else if (option == CountOption) {
-            bool ok = false;
-            o.count = value.toInt(&ok);
-            if (!ok || o.count < 1)
-                return QStringLiteral("--count takes a whole number from 1, not ") + value;
+            if (const QString problem = readCount(value, o); !problem.isEmpty())
+                return problem;
         } else if (option == PasswordFileOption)
             o.passwordFile = value;
         else if (option == WaitOption)
@@ -186,8 +234,8 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         if (o.chassis.kind != StartChoice::Kind::Usb)
             return QStringLiteral("firmware needs --usb");
     } else if (o.action == QLatin1String("watch")) {
-        if (!o.commands.isEmpty())
-            return QStringLiteral("watch takes no arguments");
+        if (const QString problem = readWatchWords(std::exchange(o.commands, {}), o); !problem.isEmpty())
+            return problem;
     } else if (o.action == QLatin1String("status") || o.action == QLatin1String("discover")
                || o.action == QLatin1String("usb-list")) {
         if (!o.commands.isEmpty())
