@@ -1,7 +1,9 @@
 #include "engine/AppCore.h"
-#include "gui/EarlyCommandLine.h"
 #include "engine/ConnectionOptions.h"
 #include "engine/Startup.h"
+#include "engine/service/ChassisService.h"
+#include "engine/service/SessionView.h"
+#include "gui/EarlyCommandLine.h"
 #include "ui/ApplicationWindows.h"
 #include "ui/common/MessageBoxPrompt.h"
 
@@ -30,13 +32,15 @@ int main(int argc, char** argv)
     // The checks of the values themselves are the start window's: it shows their message.
     MessageBoxPrompt prompt;
     EventLoopExit exit;
-    AppCore core(prompt, exit);
+    // The desktop's session is the service's: the windows reach it through their view alone.
+    ChassisService service(prompt, exit);
+    AppCore& core = service.sessionCore();
     core.paths.AppFolder = resolveAppFolder();
     const QString publicFolder = resolvePublicFolder();
     core.paths.chooseKeyFolder(publicFolder);
     initialize(core);
 
-    ApplicationWindows windows(core, publicFolder);
+    ApplicationWindows windows(SessionView(service), publicFolder);
     windows.showStartWindow(options.choice);
     if (exit.requested())
         return exit.code();

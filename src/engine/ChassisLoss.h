@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "engine/service/SessionView.h"
 
-class AppCore;
+#include <QString>
 
 // What the application does when the chassis in use stops answering: the
 // operator finds the loss in the history and the log with its time, and the
@@ -28,6 +28,10 @@ void recordChosen(AppCore& core, const QString& chassis);
 bool unanswered(AppCore& core, const QString& reply);
 // Why unanswered() holds, for the operator; empty when it does not.
 QString missingReply(AppCore& core, const QString& reply);
+inline QString missingReply(SessionView core, const QString& reply)
+{
+    return missingReply(core.session(), reply);
+}
 // Whether the SSH session to the chassis in use is closed after an exchange.
 bool sshSessionBroke(AppCore& core);
 

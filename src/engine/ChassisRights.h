@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QString>
 
-class AppCore;
 struct LogInState;
 
 // What the logged-in profile may change besides switching: the manual-command right also
@@ -21,5 +22,9 @@ QString refusalText(const LogInState& login, Change change);
 // True when the profile may make `change`; otherwise the operator is told why and the refusal
 // is written to the log.
 bool allowChange(AppCore& core, Change change);
+inline bool allowChange(SessionView core, Change change)
+{
+    return allowChange(core.session(), change);
+}
 
 }

@@ -1,5 +1,6 @@
 #include "engine/ChassisSearch.h"
 
+#include "engine/AppCore.h"
 #include "link/discovery/NetworkDiscovery.h"
 
 ChassisSearch::ChassisSearch(ConnectionState& conn, OperatorPrompt& prompt, const LogFile* log, QObject* parent)
@@ -7,6 +8,11 @@ ChassisSearch::ChassisSearch(ConnectionState& conn, OperatorPrompt& prompt, cons
 {
     connect(discovery_.get(), &NetworkDiscovery::searchStarted, this, &ChassisSearch::searchStarted);
     connect(discovery_.get(), &NetworkDiscovery::replyAccepted, this, &ChassisSearch::replyAccepted);
+}
+
+ChassisSearch::ChassisSearch(SessionView core, QObject* parent)
+    : ChassisSearch(core.session().conn, core.prompt, &core.log, parent)
+{
 }
 
 ChassisSearch::~ChassisSearch() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
 #include "link/DiscoveryService.h"
 
 #include <QObject>
@@ -20,6 +21,8 @@ class ChassisSearch : public QObject, public DiscoveryService {
 public:
     ChassisSearch(ConnectionState& conn, OperatorPrompt& prompt, const LogFile* log = nullptr,
                   QObject* parent = nullptr);
+    // On the session's connection state, operator seam and log.
+    explicit ChassisSearch(SessionView core, QObject* parent = nullptr);
     ~ChassisSearch() override;
     ChassisSearch(const ChassisSearch&) = delete;
     ChassisSearch& operator=(const ChassisSearch&) = delete;

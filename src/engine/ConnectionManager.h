@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/ChassisConnections.h"
+#include "engine/service/SessionView.h"
 
 #include <QString>
 
 #include <functional>
 
-class AppCore;
 class DiscoveryService;
 
 // Decides which chassis the application talks to: connects over USB or
@@ -15,6 +15,7 @@ class DiscoveryService;
 class ConnectionManager final : public ChassisConnections {
 public:
     explicit ConnectionManager(AppCore& core);
+    explicit ConnectionManager(SessionView core) : ConnectionManager(core.session()) {}
     ~ConnectionManager() override;
     ConnectionManager(const ConnectionManager&) = delete;
     ConnectionManager& operator=(const ConnectionManager&) = delete;

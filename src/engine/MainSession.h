@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class AppCore;
 class ChassisConnections;
 class DiscoveryService;
 
@@ -20,6 +21,11 @@ public:
     // looked for or connected, and no network search is closed.
     explicit MainSession(AppCore& core, ChassisConnections* connections = nullptr,
                          DiscoveryService* discovery = nullptr, QObject* parent = nullptr);
+    explicit MainSession(SessionView core, ChassisConnections* connections = nullptr,
+                         DiscoveryService* discovery = nullptr, QObject* parent = nullptr)
+        : MainSession(core.session(), connections, discovery, parent)
+    {
+    }
 
     // Whether anything shows the log-in window when loginRequested is emitted.
     bool hasLoginWindow() const;

@@ -1,5 +1,6 @@
 #include "engine/SearchListChoice.h"
 
+#include "engine/AppCore.h"
 #include "link/ConnectionState.h"
 #include "link/discovery/DiscoveryReply.h"
 
@@ -11,4 +12,9 @@ void ApplySearchListEntry(ConnectionState& conn, const QString& entry)
     conn.EthTelnetPort = chosen.telnetPort;
     if (chosen.sshPort)
         conn.EthSSHPort = *chosen.sshPort;
+}
+
+void ApplySearchListEntry(SessionView core, const QString& entry)
+{
+    ApplySearchListEntry(core.session().conn, entry);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QString>
 
 struct ConnectionState;
@@ -8,3 +10,4 @@ struct ConnectionState;
 // become the start window's Ethernet choice. An entry without an SSH port
 // leaves the SSH port as it was.
 void ApplySearchListEntry(ConnectionState& conn, const QString& entry);
+void ApplySearchListEntry(SessionView core, const QString& entry);

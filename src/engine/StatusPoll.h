@@ -4,8 +4,7 @@
 #include <QTimer>
 
 #include "engine/ChassisReading.h"
-
-class AppCore;
+#include "engine/service/SessionView.h"
 
 // The once-a-second poll (Timer1): keeps the buttons in line with the connection, checks the
 // link, and reads the heat alarm, temperatures and fans as numbers. It needs no window: what a
@@ -16,6 +15,7 @@ public:
     static constexpr int IntervalMs = 1000;
 
     explicit StatusPoll(AppCore& core, QObject* parent = nullptr);
+    explicit StatusPoll(SessionView core, QObject* parent = nullptr) : StatusPoll(core.session(), parent) {}
 
     QTimer& timer() { return timer_; }
     void start() { timer_.start(); }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-class AppCore;
 
 // How one listed slot came out of a refresh.
 struct SlotRefresh {
@@ -57,6 +57,10 @@ struct StatusRefreshOutcome {
 // the activity takes effect before the next exchange; rows the refresh did not re-read are
 // marked as not current and keep what they showed.
 StatusRefreshOutcome UpdateStatusGrid(AppCore& core);
+inline StatusRefreshOutcome UpdateStatusGrid(SessionView core)
+{
+    return UpdateStatusGrid(core.session());
+}
 
 // Demo mode only: fills the temperature and fans grid with its fixed demo content.
 void InitFanGrid(AppCore& core);

@@ -2,11 +2,10 @@
 
 #include "engine/ChassisActivity.h"
 #include "engine/SwitchPanelRules.h"
+#include "engine/service/SessionView.h"
 
 #include <QString>
 #include <memory>
-
-class AppCore;
 
 // What the operator's clicks on the switch keys and their panels do to the
 // chassis: the key picks the slot, a state button or the PELLAN entry sends its
@@ -14,6 +13,7 @@ class AppCore;
 class SwitchActions {
 public:
     explicit SwitchActions(AppCore& core) : core_(core) {}
+    explicit SwitchActions(SessionView core) : SwitchActions(core.session()) {}
 
     int selectedSlot() const;
     void selectSlot(int slot);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QString>
 #include <optional>
-
-class AppCore;
 
 // The six switching panels: which one a slot type opens.
 enum class PanelKind { None, SP8T, SP4T, SP6T, TwoState, Amplifier, Pellan };
@@ -43,6 +43,10 @@ struct KeyLook {
     bool enabled = false;
 };
 KeyLook keyLook(AppCore& core, int slot);
+inline KeyLook keyLook(SessionView core, int slot)
+{
+    return keyLook(core.session(), slot);
+}
 
 // The key caption after a state change: a profile label loses the text from its first "=".
 QString captionAfterStateChange(const QString& caption);

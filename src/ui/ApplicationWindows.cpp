@@ -1,15 +1,15 @@
 #include "ui/ApplicationWindows.h"
 
-#include "engine/AppCore.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/QuitWhenDrawn.h"
 #include "ui/start/StartForm.h"
 #include "ui/start/StartForm1.h"
 
 #include <QTimer>
 
-ApplicationWindows::ApplicationWindows(AppCore& core, const QString& publicFolder, QObject* parent)
-    : QObject(parent), core_(core), publicFolder_(publicFolder), discovery_(core.conn, core.prompt, &core.log),
-      connections_(core), profiles_(core.login, core.chassis)
+ApplicationWindows::ApplicationWindows(SessionView core, const QString& publicFolder, QObject* parent)
+    : QObject(parent), core_(core), publicFolder_(publicFolder), discovery_(core), connections_(core),
+      profiles_(core.login, core.chassis)
 {
     connections_.setDiscovery(&discovery_);
     connections_.setSequenceWindowUnloader([this] {

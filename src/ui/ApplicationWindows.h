@@ -3,6 +3,7 @@
 #include "engine/ChassisSearch.h"
 #include "engine/ConnectionManager.h"
 #include "engine/ConnectionOptions.h"
+#include "engine/service/SessionView.h"
 #include "ui/main/MainForm.h"
 #include "users/DatabaseProfiles.h"
 
@@ -17,7 +18,7 @@
 class ApplicationWindows : public QObject {
     Q_OBJECT
 public:
-    ApplicationWindows(AppCore& core, const QString& publicFolder, QObject* parent = nullptr);
+    ApplicationWindows(SessionView core, const QString& publicFolder, QObject* parent = nullptr);
     ~ApplicationWindows() override;
 
     // Shows the start window, or applies a choice from the command line (the
@@ -36,7 +37,7 @@ private:
     void showMainWindow();
     void showLogin();
 
-    AppCore& core_;
+    SessionView core_;
     QString publicFolder_;
     ChassisSearch discovery_;
     ConnectionManager connections_;

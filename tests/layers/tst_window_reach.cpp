@@ -6,8 +6,9 @@
 #include <QtTest>
 
 // The windows reach a chassis only through the engine's operations: no window includes a link's
-// header, calls one of the session's links, or sets the connection state itself. An include
-// against the layer order fails to build, but the engine's headers make the links visible to the
+// header, calls one of the session's links, or sets the connection state itself, and none holds
+// the whole session: a window takes the session's view and passes that on. An include against
+// the layer order fails to build, but the engine's headers make the links visible to the
 // windows, so this rule is read from the sources.
 class TestWindowReach : public QObject {
     Q_OBJECT
@@ -58,6 +59,9 @@ void TestWindowReach::windowsKeepOff_data()
     QTest::newRow("a link's header") << QStringLiteral(R"(^\s*#\s*include\s*[<"]link/)");
     QTest::newRow("the session's links") << QStringLiteral(R"(\bcore_?\s*\.\s*links\b)");
     QTest::newRow("the connection state set") << QStringLiteral(R"(\bconn\s*\.\s*\w+\s*([-+|&]?=(?!=)))");
+    QTest::newRow("the whole session's header") << QStringLiteral(R"(^\s*#\s*include\s*[<"]engine/AppCore\.h[">])");
+    QTest::newRow("the whole session") << QStringLiteral(R"(\bAppCore\b)");
+    QTest::newRow("the whole session behind the view") << QStringLiteral(R"(\bcore_?\s*\.\s*session\s*\()");
 }
 
 void TestWindowReach::windowsKeepOff()

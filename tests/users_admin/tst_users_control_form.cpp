@@ -41,7 +41,8 @@ struct FormFixture {
             filters.append(filter);
             return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
         };
-        s.openProfileEditor = [this](AppCore&, const QString& path, const QString& name, std::function<void()> done) {
+        s.openProfileEditor = [this](SessionView, const QString& path, const QString& name,
+                                     std::function<void()> done) {
             editorPath = path;
             editorProfile = name;
             closeEditor = std::move(done);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
 #include "model/ButtonConfigFile.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
-
-class AppCore;
 
 // The button editor's working copy of the 48 custom buttons and 2 tab names,
 // the button being edited, and what saving, saving under a new name, loading
@@ -19,6 +18,10 @@ public:
     using TabNames = std::array<QString, CustomButtonSet::TabCount>;
 
     explicit ButtonEditorSession(AppCore& core, QObject* parent = nullptr);
+    explicit ButtonEditorSession(SessionView core, QObject* parent = nullptr)
+        : ButtonEditorSession(core.session(), parent)
+    {
+    }
 
     // What a button shows: its name, or "EMPTY" for an empty name.
     static QString captionOf(const classButtons& button);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QString>
 
-class AppCore;
 class EthernetSettingsAccess;
 
 // The chassis whose network settings the Ethernet configuration dialog shows, reached over
@@ -30,6 +31,7 @@ bool firmwareSupportsSsh(const QString& firmwareText);
 class LinkEthernetChassis final : public EthernetChassis {
 public:
     explicit LinkEthernetChassis(AppCore& core) : core_(core) {}
+    explicit LinkEthernetChassis(SessionView core) : LinkEthernetChassis(core.session()) {}
     EthernetSettingsAccess* settings() override;
     // Over USB the serial number read becomes the current serial number as well.
     void readIdentity(QString& modelName, QString& serialNumber) override;

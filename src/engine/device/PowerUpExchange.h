@@ -1,10 +1,9 @@
 #pragma once
 
 #include "engine/device/PowerUpSettings.h"
+#include "engine/service/SessionView.h"
 
 #include <optional>
-
-class AppCore;
 
 // Reads and writes the power-up settings of the chassis in use. The commands go straight to
 // the link's Send_SCPI (Etr_Ctrl over Ethernet, else USB_Control), not through RunCommand, so
@@ -12,6 +11,7 @@ class AppCore;
 class PowerUpExchange {
 public:
     explicit PowerUpExchange(AppCore& core) : core_(core) {}
+    explicit PowerUpExchange(SessionView core) : PowerUpExchange(core.session()) {}
 
     // The attenuator lines of the chassis with what the chassis holds for each; a query that
     // gets no reply, or one that says nothing, leaves the switch line cleared, no mode and "0.00".

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QString>
 #include <functional>
 
-class AppCore;
 struct AppPaths;
 
 // The block diagram of a chassis model: a document in the images folder, its PDF before its JPEG.
@@ -19,5 +20,9 @@ QString documentFor(const AppPaths& paths, const QString& modelName);
 // Opens the diagram of the model the main window shows with `openDocument`; without a document
 // the operator is told so and nothing is opened.
 void open(AppCore& core, const DocumentOpener& openDocument);
+inline void open(SessionView core, const DocumentOpener& openDocument)
+{
+    open(core.session(), openDocument);
+}
 
 }

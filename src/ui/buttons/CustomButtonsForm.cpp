@@ -1,7 +1,7 @@
 #include "ui/buttons/CustomButtonsForm.h"
 
-#include "engine/AppCore.h"
 #include "engine/buttons/ButtonEditorSession.h"
+#include "engine/service/SessionView.h"
 #include "ui/buttons/ButtonTextValidator.h"
 #include "ui/common/LiteralCaption.h"
 #include "ui/common/WindowPlacement.h"
@@ -37,7 +37,7 @@ QLabel* caption(const QString& text, QWidget* buddy)
 
 }
 
-CustomButtonsForm::CustomButtonsForm(AppCore& core, ButtonFileDialogs dialogs, QWidget* parent)
+CustomButtonsForm::CustomButtonsForm(SessionView core, ButtonFileDialogs dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(std::move(dialogs)), session_(new ButtonEditorSession(core, this))
 {
     setObjectName(QStringLiteral("CustomButtonsForm"));

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-class AppCore;
+class SessionView;
 class ButtonEditorSession;
 class QComboBox;
 class QLabel;
@@ -22,7 +22,7 @@ class CustomButtonsForm : public QDialog {
 public:
     static constexpr int SlotCount = 48;
 
-    CustomButtonsForm(AppCore& core, ButtonFileDialogs dialogs = ButtonFileDialogs::standard(),
+    CustomButtonsForm(SessionView core, ButtonFileDialogs dialogs = ButtonFileDialogs::standard(),
                       QWidget* parent = nullptr);
 
     ButtonEditorSession& session() { return *session_; }

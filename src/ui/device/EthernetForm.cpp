@@ -2,8 +2,8 @@
 
 #include "base/ApplicationRestart.h"
 #include "base/SecretHolding.h"
-#include "engine/AppCore.h"
 #include "engine/device/EthernetChassis.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/device/BlankKeyFilter.h"
 #include "ui/device/EthernetHelpText.h"
@@ -65,7 +65,7 @@ QStringList exampleLines()
 }
 }
 
-EthernetForm::EthernetForm(AppCore& core, QWidget* parent)
+EthernetForm::EthernetForm(SessionView core, QWidget* parent)
     : QDialog(parent), core_(core), ownChassis_(std::make_unique<LinkEthernetChassis>(core)),
       ownRestart_(std::make_unique<DetachedProcessRestart>())
 {
@@ -74,7 +74,7 @@ EthernetForm::EthernetForm(AppCore& core, QWidget* parent)
     connectSignals();
 }
 
-EthernetForm::EthernetForm(AppCore& core, EthernetChassis& chassis, ApplicationRestart& restart,
+EthernetForm::EthernetForm(SessionView core, EthernetChassis& chassis, ApplicationRestart& restart,
                            EthernetStoreTimings timings, QWidget* parent)
     : QDialog(parent), core_(core)
 {

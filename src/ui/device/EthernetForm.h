@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/device/EthernetConfigSession.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WaitCursor.h"
 
 #include <QDialog>
 #include <array>
 #include <memory>
 
-class AppCore;
 class ApplicationRestart;
 class EthernetChassis;
 class QCheckBox;
@@ -23,9 +23,9 @@ class EthernetForm : public QDialog {
     Q_OBJECT
 public:
     // The application's chassis (Ethernet or USB as the connection says) and restart.
-    explicit EthernetForm(AppCore& core, QWidget* parent = nullptr);
+    explicit EthernetForm(SessionView core, QWidget* parent = nullptr);
     // A chassis, restart and waits of the caller's (tests).
-    EthernetForm(AppCore& core, EthernetChassis& chassis, ApplicationRestart& restart, EthernetStoreTimings timings,
+    EthernetForm(SessionView core, EthernetChassis& chassis, ApplicationRestart& restart, EthernetStoreTimings timings,
                  QWidget* parent = nullptr);
     ~EthernetForm() override;
 
@@ -58,7 +58,7 @@ private:
     EthernetFormValues fieldValues() const;
     void showStaticBoxes(const EthernetFormValues& values);
 
-    AppCore& core_;
+    SessionView core_;
     std::unique_ptr<EthernetChassis> ownChassis_;
     std::unique_ptr<ApplicationRestart> ownRestart_;
     EthernetConfigSession* session_ = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/device/OnPowerUpForm.h"
 
-#include "engine/AppCore.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/device/OnPowerUpAttenuatorFrame.h"
 
@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-OnPowerUpForm::OnPowerUpForm(AppCore& core, QWidget* parent) : QDialog(parent), core_(core), exchange_(core)
+OnPowerUpForm::OnPowerUpForm(SessionView core, QWidget* parent) : QDialog(parent), core_(core), exchange_(core)
 {
     setObjectName(QStringLiteral("OnPowerUpForm"));
     setWindowTitle(QStringLiteral("On Power up"));

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/device/PowerUpExchange.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WaitCursor.h"
 
 #include <QDialog>
 #include <QList>
 
-class AppCore;
 class OnPowerUpAttenuatorFrame;
 class QCheckBox;
 class QLabel;
@@ -18,7 +18,7 @@ class QScrollArea;
 class OnPowerUpForm : public QDialog {
     Q_OBJECT
 public:
-    explicit OnPowerUpForm(AppCore& core, QWidget* parent = nullptr);
+    explicit OnPowerUpForm(SessionView core, QWidget* parent = nullptr);
 
     bool isBusy() const { return busy_; }
     int attenuatorLines() const { return static_cast<int>(frames_.size()); }
@@ -42,7 +42,7 @@ private:
     void fitToContent();
     PowerUpSettings shownSettings() const;
 
-    AppCore& core_;
+    SessionView core_;
     PowerUpExchange exchange_;
     QCheckBox* restoreStates_ = nullptr;
     QLabel* attenuatorsTitle_ = nullptr;

@@ -1,8 +1,8 @@
 #include "ui/firmware/FWForm.h"
 
 #include "base/EventYield.h"
-#include "engine/AppCore.h"
 #include "engine/firmware/ChassisFirmware.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -20,7 +20,7 @@ constexpr int FilePathWidthPx = 520;
 
 }
 
-FWForm::FWForm(AppCore& core, FirmwareUpdateTimings timings, QWidget* heldWindow, QWidget* parent)
+FWForm::FWForm(SessionView core, FirmwareUpdateTimings timings, QWidget* heldWindow, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), core_(core), timings_(timings),
       heldWindow_(heldWindow)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/firmware/InApplicationUpdate.h"
+#include "engine/service/SessionView.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class AppCore;
 class IntelHexFile;
 class QLabel;
 class QProgressBar;
@@ -16,7 +16,7 @@ class FWForm : public QWidget {
     Q_OBJECT
 public:
     // `heldWindow` (the main window) is held disabled once the chassis has entered its boot loader.
-    FWForm(AppCore& core, FirmwareUpdateTimings timings, QWidget* heldWindow = nullptr, QWidget* parent = nullptr);
+    FWForm(SessionView core, FirmwareUpdateTimings timings, QWidget* heldWindow = nullptr, QWidget* parent = nullptr);
 
     // Shows the window and updates the chassis of the current serial number from `file`, read and
     // checked from `firmwareFile` before this window opened.
@@ -33,7 +33,7 @@ protected:
 private:
     void showProgress(double fraction);
 
-    AppCore& core_;
+    SessionView core_;
     FirmwareUpdateTimings timings_;
     QPointer<QWidget> heldWindow_;
     QLabel* fileLabel_;

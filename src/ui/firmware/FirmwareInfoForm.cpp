@@ -1,11 +1,11 @@
 #include "ui/firmware/FirmwareInfoForm.h"
 
 #include "base/EventYield.h"
-#include "engine/AppCore.h"
 #include "engine/firmware/ChassisFirmware.h"
 #include "engine/firmware/ExternalFirmwareUpdate.h"
 #include "engine/firmware/FirmwareFileRules.h"
 #include "engine/firmware/FirmwareIdentity.h"
+#include "engine/service/SessionView.h"
 #include "model/firmware/IntelHexFile.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/firmware/FWForm.h"
@@ -50,7 +50,8 @@ private:
 
 }
 
-FirmwareInfoForm::FirmwareInfoForm(AppCore& core, FirmwareWindowServices services, QWidget* heldWindow, QWidget* parent)
+FirmwareInfoForm::FirmwareInfoForm(SessionView core, FirmwareWindowServices services, QWidget* heldWindow,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window), core_(core), services_(std::move(services)), heldWindow_(heldWindow)
 {
     setObjectName(QStringLiteral("FirmwareInfoForm"));

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
 #include "ui/firmware/FirmwareWindowServices.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
-class AppCore;
 class FWForm;
 class QLabel;
 class QPushButton;
@@ -18,7 +18,7 @@ class FirmwareInfoForm : public QWidget {
     Q_OBJECT
 public:
     // `heldWindow` (the main window) stays disabled while the chassis runs its boot loader.
-    FirmwareInfoForm(AppCore& core, FirmwareWindowServices services, QWidget* heldWindow = nullptr,
+    FirmwareInfoForm(SessionView core, FirmwareWindowServices services, QWidget* heldWindow = nullptr,
                      QWidget* parent = nullptr);
     ~FirmwareInfoForm() override;
 
@@ -44,7 +44,7 @@ private:
     void updateInApplication(const QString& path);
     void finishUpdate();
 
-    AppCore& core_;
+    SessionView core_;
     FirmwareWindowServices services_;
     QPointer<QWidget> heldWindow_;
     QString firmwareText_;

@@ -14,7 +14,7 @@ FirmwareWindowServices FirmwareWindowServices::standard()
                                             QStringLiteral("*.hex"));
     };
     services.programStart = std::make_shared<ElevatedProgramStart>();
-    services.enterBootLoader = [](AppCore& core) { return ChassisFirmware::enterBootLoader(core); };
+    services.enterBootLoader = [](SessionView core) { return ChassisFirmware::enterBootLoader(core); };
     services.applicationPath = QCoreApplication::applicationFilePath();
     return services;
 }

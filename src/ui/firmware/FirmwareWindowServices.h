@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class AppCore;
+class SessionView;
 class ExternalProgramStart;
 class QWidget;
 
@@ -19,7 +19,7 @@ struct FirmwareWindowServices {
     // Starts the external updater (with administrator rights in the application).
     std::shared_ptr<ExternalProgramStart> programStart;
     // Resets the chassis into its boot loader for the external updater.
-    std::function<qint16(AppCore& core)> enterBootLoader;
+    std::function<qint16(SessionView core)> enterBootLoader;
     // The program the external updater starts again when it is done.
     QString applicationPath;
     FirmwareUpdateTimings updateTimings;

@@ -1,7 +1,7 @@
 #include "ui/help/HelpForm.h"
 
 #include "base/SettingsFiles.h"
-#include "engine/AppCore.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/DesktopDocument.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/help/HelpForm2.h"
@@ -23,7 +23,7 @@ constexpr int VisibleLines = 32;
 
 }
 
-HelpForm::HelpForm(AppCore& core, QWidget* parent)
+HelpForm::HelpForm(SessionView core, QWidget* parent)
     : QDialog(parent,
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                   | Qt::WindowCloseButtonHint),

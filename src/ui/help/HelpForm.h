@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QDialog>
 
-class AppCore;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -12,7 +13,7 @@ class QPushButton;
 class HelpForm : public QDialog {
     Q_OBJECT
 public:
-    explicit HelpForm(AppCore& core, QWidget* parent = nullptr);
+    explicit HelpForm(SessionView core, QWidget* parent = nullptr);
 
     // Writes the captions for `modelFilter` ("KV" until a chassis model is known, else that
     // model in upper case).
@@ -22,7 +23,7 @@ private:
     void fitToText();
     void openManual();
 
-    AppCore& core_;
+    SessionView core_;
     QLabel* title_;
     QPlainTextEdit* text_;
     QPushButton* manual_;

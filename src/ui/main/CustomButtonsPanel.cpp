@@ -1,6 +1,6 @@
 #include "ui/main/CustomButtonsPanel.h"
 
-#include "engine/AppCore.h"
+#include "engine/service/SessionView.h"
 #include "model/ButtonConfigFile.h"
 #include "ui/common/LiteralCaption.h"
 #include "ui/main/ManualCommandFrame.h"
@@ -18,7 +18,7 @@ const QString EmptyCaption = QStringLiteral("EMPTY");
 constexpr int Columns = 4;
 }
 
-CustomButtonsPanel::CustomButtonsPanel(AppCore& core, ManualCommandFrame& manualFrame, QWidget* parent)
+CustomButtonsPanel::CustomButtonsPanel(SessionView core, ManualCommandFrame& manualFrame, QWidget* parent)
     : QWidget(parent), core_(core), manualFrame_(manualFrame), tabs_(new QTabBar), pages_(new QStackedWidget),
       switchPage_(new QWidget)
 {
@@ -131,7 +131,8 @@ void CustomButtonsPanel::clickButton(int key)
     const int tab = tabs_->currentIndex();
     if (tab < 1 || tab > CustomButtonSet::TabCount)
         return;
-    const classButtons& record = core_.manual.buttons.CustomButtons[static_cast<size_t>(CustomButtonSet::slotOf(tab, key))];
+    const classButtons& record =
+        core_.manual.buttons.CustomButtons[static_cast<size_t>(CustomButtonSet::slotOf(tab, key))];
     manualFrame_.sendCommandText(record.Command);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QWidget>
 #include <array>
 
-class AppCore;
 class ManualCommandFrame;
 class QPushButton;
 class QStackedWidget;
@@ -17,7 +18,7 @@ class CustomButtonsPanel : public QWidget {
 public:
     static constexpr int ButtonCount = 24;
 
-    CustomButtonsPanel(AppCore& core, ManualCommandFrame& manualFrame, QWidget* parent = nullptr);
+    CustomButtonsPanel(SessionView core, ManualCommandFrame& manualFrame, QWidget* parent = nullptr);
 
     // Tab 0 shows `page` (the switch keys, Frame7); the panel takes ownership.
     void setSwitchPage(QWidget* page);
@@ -47,7 +48,7 @@ private:
     void buttonsChanged();
     void clickButton(int key);
 
-    AppCore& core_;
+    SessionView core_;
     ManualCommandFrame& manualFrame_;
     QTabBar* tabs_;
     QStackedWidget* pages_;

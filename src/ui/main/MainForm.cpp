@@ -1,12 +1,12 @@
 #include "ui/main/MainForm.h"
 
-#include "engine/AppCore.h"
 #include "engine/ChassisRights.h"
 #include "engine/ConnectionSteps.h"
 #include "engine/LogInDecision.h"
 #include "engine/StartChecks.h"
 #include "engine/StatusPoll.h"
 #include "engine/help/BlockDiagram.h"
+#include "engine/service/SessionView.h"
 #include "ui/buttons/CustomButtonsForm.h"
 #include "ui/common/DesktopDocument.h"
 #include "ui/device/EthernetForm.h"
@@ -38,7 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-MainForm::MainForm(AppCore& core, ChassisConnections* connections, DiscoveryService* discovery, QWidget* parent)
+MainForm::MainForm(SessionView core, ChassisConnections* connections, DiscoveryService* discovery, QWidget* parent)
     : QWidget(parent), core_(core)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -130,18 +130,19 @@ void MainForm::buildLayout()
 // with their keys or custom buttons, the manual commands and the history.
 void MainForm::setReadingTabOrder()
 {
-    QStringList names{QStringLiteral("CommandHelp"), QStringLiteral("CommandDiagram"), QStringLiteral("Command9"),
-                      QStringLiteral("CommandEthConfig"), QStringLiteral("CommandFw"), QStringLiteral("Command6"),
-                      QStringLiteral("CommandOnPowerup"), QStringLiteral("Command7"), QStringLiteral("Command4"),
-                      QStringLiteral("Command8"), QStringLiteral("SSTab2")};
+    QStringList names{QStringLiteral("CommandHelp"),      QStringLiteral("CommandDiagram"), QStringLiteral("Command9"),
+                      QStringLiteral("CommandEthConfig"), QStringLiteral("CommandFw"),      QStringLiteral("Command6"),
+                      QStringLiteral("CommandOnPowerup"), QStringLiteral("Command7"),       QStringLiteral("Command4"),
+                      QStringLiteral("Command8"),         QStringLiteral("SSTab2")};
     for (int key = 0; key < SwitchKeysFrame::KeyCount; ++key)
         names << QStringLiteral("Command1_%1").arg(key);
     for (int key = 0; key < SwitchKeysFrame::KeyCount; ++key)
         names << QStringLiteral("CustomBtn_%1").arg(key);
     names << QStringLiteral("ComboCommandsM") << QStringLiteral("CommandButton2") << QStringLiteral("ComboStates")
           << QStringLiteral("ComboCounters") << QStringLiteral("ComboAdditionalCommands")
-          << QStringLiteral("CommandButton3") << QStringLiteral("ComplexCommandCombo") << QStringLiteral("CommandButton1")
-          << QStringLiteral("CommandManSend") << QStringLiteral("TextHistory") << QStringLiteral("CommandClearHistory");
+          << QStringLiteral("CommandButton3") << QStringLiteral("ComplexCommandCombo")
+          << QStringLiteral("CommandButton1") << QStringLiteral("CommandManSend") << QStringLiteral("TextHistory")
+          << QStringLiteral("CommandClearHistory");
 
     QWidget* previous = nullptr;
     for (const QString& name : std::as_const(names)) {
@@ -467,8 +468,9 @@ void MainForm::showBusy(bool busy)
         QWidget* focus = QApplication::focusWidget();
         // Whole frames: buttons that other rules enable meanwhile (the poll's, every second) stay
         // held back with them.
-        for (QWidget* control : {static_cast<QWidget*>(connection_), static_cast<QWidget*>(profile_),
-                                 static_cast<QWidget*>(custom_), static_cast<QWidget*>(manual_), panels_->openPanel()}) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(connection_), static_cast<QWidget*>(profile_), static_cast<QWidget*>(custom_),
+              static_cast<QWidget*>(manual_), panels_->openPanel()}) {
             if (!control || !control->isEnabled())
                 continue;
             if (focus && (focus == control || control->isAncestorOf(focus)))
@@ -491,5 +493,6 @@ void MainForm::showBusy(bool busy)
 
 void MainForm::notAvailable(const QString& what)
 {
-    core_.prompt.ask(what + QStringLiteral(": not available in this version"), PromptIcon::Information, PromptButtons::Ok);
+    core_.prompt.ask(what + QStringLiteral(": not available in this version"), PromptIcon::Information,
+                     PromptButtons::Ok);
 }

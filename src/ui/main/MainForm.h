@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/MainSession.h"
+#include "engine/service/SessionView.h"
 #include "ui/sequences/SequenceWindowServices.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-class AppCore;
 class ChassisConnections;
 class ConnectionFrame;
 class CustomButtonsPanel;
@@ -42,7 +42,7 @@ public:
 
     // `connections` finds and connects the chassis, `discovery` is the network search the
     // device list used; without them the window shows only what the core holds.
-    MainForm(AppCore& core, ChassisConnections* connections = nullptr, DiscoveryService* discovery = nullptr,
+    MainForm(SessionView core, ChassisConnections* connections = nullptr, DiscoveryService* discovery = nullptr,
              QWidget* parent = nullptr);
     ~MainForm() override;
 
@@ -118,7 +118,7 @@ private:
     // so that what happened meanwhile is read again.
     void takeBack();
 
-    AppCore& core_;
+    SessionView core_;
     MainSession* session_;
     StatusPoll* poll_;
     MainTitleBar* title_;

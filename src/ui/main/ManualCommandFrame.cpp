@@ -1,8 +1,8 @@
 #include "ui/main/ManualCommandFrame.h"
 
-#include "engine/AppCore.h"
 #include "engine/CommandLists.h"
 #include "engine/ManualSend.h"
+#include "engine/service/SessionView.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -97,7 +97,8 @@ QLabel* captionFor(const QString& text, QWidget* buddy)
 
 }
 
-ManualCommandFrame::ManualCommandFrame(AppCore& core, QWidget* parent) : QGroupBox(tr("Manual Commands"), parent), core_(core)
+ManualCommandFrame::ManualCommandFrame(SessionView core, QWidget* parent)
+    : QGroupBox(tr("Manual Commands"), parent), core_(core)
 {
     setObjectName(QStringLiteral("ManualCommandFrame"));
     buildLists();
@@ -163,7 +164,8 @@ void ManualCommandFrame::buildCommandRow()
     connect(commandBox_, &QComboBox::activated, this, &ManualCommandFrame::refreshSendEnabled);
     commandBox_->installEventFilter(this);
 
-    clearCommand_ = pictureButton(QStringLiteral("CommandButton1"), tr("Clear command"), QStyle::SP_LineEditClearButton, style());
+    clearCommand_ =
+        pictureButton(QStringLiteral("CommandButton1"), tr("Clear command"), QStyle::SP_LineEditClearButton, style());
     connect(clearCommand_, &QToolButton::clicked, commandBox_, &QComboBox::clearEditText);
 
     send_ = new QPushButton(QStringLiteral("SEND"));
@@ -171,7 +173,8 @@ void ManualCommandFrame::buildCommandRow()
     send_->setAutoDefault(false);
     connect(send_, &QPushButton::clicked, this, &ManualCommandFrame::send);
 
-    clearHistory_ = pictureButton(QStringLiteral("CommandClearHistory"), tr("Clear History"), QStyle::SP_TrashIcon, style());
+    clearHistory_ =
+        pictureButton(QStringLiteral("CommandClearHistory"), tr("Clear History"), QStyle::SP_TrashIcon, style());
     connect(clearHistory_, &QToolButton::clicked, &core_.history, &HistoryBox::clear);
 }
 
@@ -244,7 +247,8 @@ void ManualCommandFrame::commandTextChanged(const QString& text)
         return;
     QLineEdit* edit = commandBox_->lineEdit();
     const int cursor = edit->cursorPosition();
-    const int removedBeforeCursor = static_cast<int>(text.left(cursor).size() - MergeSeparators(text.left(cursor)).size());
+    const int removedBeforeCursor =
+        static_cast<int>(text.left(cursor).size() - MergeSeparators(text.left(cursor)).size());
     mergingSeparators_ = true;
     edit->setText(merged);
     edit->setCursorPosition(qMax(0, cursor - removedBeforeCursor));
@@ -284,8 +288,9 @@ void ManualCommandFrame::sendCommandText(const QString& text)
 void ManualCommandFrame::showSwitchLists()
 {
     const CommandLists& lists = core_.manual.lists;
-    const std::pair<QComboBox*, const QStringList*> shown[] = {
-        {switchCommands_, &lists.switchCommands()}, {stateQueries_, &lists.stateQueries()}, {counterQueries_, &lists.counterQueries()}};
+    const std::pair<QComboBox*, const QStringList*> shown[] = {{switchCommands_, &lists.switchCommands()},
+                                                               {stateQueries_, &lists.stateQueries()},
+                                                               {counterQueries_, &lists.counterQueries()}};
     for (const auto& [list, items] : shown) {
         list->clear();
         list->addItems(*items);
@@ -341,8 +346,9 @@ void ManualCommandFrame::askToDeleteRecentLine()
 {
     const QString line = commandBox_->view()->currentIndex().data().toString();
     commandBox_->hidePopup();
-    const PromptAnswer answer = core_.prompt.ask(QStringLiteral("Are you sure you want to delete \r\nthe selected line?"),
-                                                 PromptIcon::Exclamation, PromptButtons::YesNo, QStringLiteral("Warning"));
+    const PromptAnswer answer =
+        core_.prompt.ask(QStringLiteral("Are you sure you want to delete \r\nthe selected line?"),
+                         PromptIcon::Exclamation, PromptButtons::YesNo, QStringLiteral("Warning"));
     if (answer == PromptAnswer::Yes)
         core_.manual.lists.removeRecentLine(line);
 }

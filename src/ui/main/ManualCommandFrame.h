@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QGroupBox>
 
-class AppCore;
 class QComboBox;
 class QPushButton;
 class QToolButton;
@@ -12,7 +13,7 @@ class QToolButton;
 class ManualCommandFrame : public QGroupBox {
     Q_OBJECT
 public:
-    explicit ManualCommandFrame(AppCore& core, QWidget* parent = nullptr);
+    explicit ManualCommandFrame(SessionView core, QWidget* parent = nullptr);
     ~ManualCommandFrame() override;
 
     // Puts `text` into the command box in place of what was there and runs SEND
@@ -45,7 +46,7 @@ private:
     void showRecentLines();
     void askToDeleteRecentLine();
 
-    AppCore& core_;
+    SessionView core_;
     QComboBox* switchCommands_ = nullptr;
     QComboBox* stateQueries_ = nullptr;
     QComboBox* counterQueries_ = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/main/StatusColumn.h"
 
-#include "engine/AppCore.h"
+#include "engine/service/SessionView.h"
 #include "model/Palette.h"
 #include "ui/main/FanGridFormatting.h"
 #include "ui/main/FanGridView.h"
@@ -43,7 +43,7 @@ QLabel* lastKnownCaption(const char* name, QWidget* parent)
 }
 }
 
-StatusColumn::StatusColumn(AppCore& core, QWidget* parent)
+StatusColumn::StatusColumn(SessionView core, QWidget* parent)
     : QWidget(parent), core_(core), formatting_(new FanGridFormatting(core.fanGrid, this)),
       statusGrid_(new StatusGridView(core.statusGrid, this)), fanGrid_(new FanGridView(core.fanGrid, this))
 {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QWidget>
 
-class AppCore;
 class FanGridFormatting;
 class FanGridView;
 class QLabel;
@@ -19,7 +20,7 @@ public:
     static constexpr const char* AlarmText =
         "  The device temperature is too high !   Check fans and ambient temperature !";
 
-    explicit StatusColumn(AppCore& core, QWidget* parent = nullptr);
+    explicit StatusColumn(SessionView core, QWidget* parent = nullptr);
 
     StatusGridView* statusGrid() const { return statusGrid_; }
     // "Cancel" beside the activity text: shown while a status refresh runs (Escape does the same).
@@ -40,7 +41,7 @@ public:
     void restoreFanGrid();
 
 private:
-    AppCore& core_;
+    SessionView core_;
     FanGridFormatting* formatting_;
     QLabel* activity_;
     QPushButton* cancelRefresh_;

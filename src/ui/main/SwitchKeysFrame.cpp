@@ -1,15 +1,15 @@
 #include "ui/main/SwitchKeysFrame.h"
 
 #include "base/EventYield.h"
-#include "engine/AppCore.h"
 #include "engine/StatusRefresh.h"
 #include "engine/SwitchPanelRules.h"
+#include "engine/service/SessionView.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 
-SwitchKeysFrame::SwitchKeysFrame(AppCore& core, QWidget* parent) : QFrame(parent), core_(core)
+SwitchKeysFrame::SwitchKeysFrame(SessionView core, QWidget* parent) : QFrame(parent), core_(core)
 {
     setObjectName(QStringLiteral("Frame7"));
     auto* grid = new QGridLayout(this);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QFrame>
 #include <QVector>
 
-class AppCore;
 class QPushButton;
 
 // The 24 switch keys (Frame7, keys Command1_0 ... Command1_23), four columns by six rows.
@@ -13,7 +14,7 @@ public:
     static constexpr int KeyCount = 24;
     static constexpr int Columns = 4;
 
-    explicit SwitchKeysFrame(AppCore& core, QWidget* parent = nullptr);
+    explicit SwitchKeysFrame(SessionView core, QWidget* parent = nullptr);
 
     QPushButton* key(int index) const { return keys_.at(index); }
 
@@ -35,6 +36,6 @@ protected:
 private:
     void applyToolTips();
 
-    AppCore& core_;
+    SessionView core_;
     QVector<QPushButton*> keys_;
 };

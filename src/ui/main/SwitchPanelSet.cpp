@@ -1,8 +1,8 @@
 #include "ui/main/SwitchPanelSet.h"
 
 #include "base/EventYield.h"
-#include "engine/AppCore.h"
 #include "engine/SwitchPanelRules.h"
+#include "engine/service/SessionView.h"
 #include "ui/main/PellanPanel.h"
 #include "ui/main/StatePanel.h"
 #include "ui/main/SwitchKeysFrame.h"
@@ -17,7 +17,7 @@ constexpr int TwipsPerPixel = 15;
 constexpr int GapTwips = 50;
 }
 
-SwitchPanelSet::SwitchPanelSet(AppCore& core, SwitchKeysFrame& keys, QWidget& overlay, QObject* parent)
+SwitchPanelSet::SwitchPanelSet(SessionView core, SwitchKeysFrame& keys, QWidget& overlay, QObject* parent)
     : QObject(parent), actions_(core), keys_(keys), overlay_(overlay)
 {
     int count = 0;

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QVector>
 
-class AppCore;
+class SessionView;
 class PellanPanel;
 class StatePanel;
 class SwitchKeysFrame;
@@ -18,7 +18,7 @@ class SwitchPanelSet : public QObject {
 public:
     // The panels are children of `overlay` (the window's content) so that they
     // can lie over the areas below the keys.
-    SwitchPanelSet(AppCore& core, SwitchKeysFrame& keys, QWidget& overlay, QObject* parent = nullptr);
+    SwitchPanelSet(SessionView core, SwitchKeysFrame& keys, QWidget& overlay, QObject* parent = nullptr);
 
     StatePanel* statePanel(int index) const { return statePanels_.at(index); }
     PellanPanel* pellanPanel() const { return pellan_; }

@@ -1,9 +1,10 @@
 #include "ui/sequences/SequenceForm1.h"
 
-#include "engine/AppCore.h"
 #include "engine/ChassisRights.h"
+#include "engine/CommandEngine.h"
 #include "engine/ConnectionSteps.h"
 #include "engine/StatusPoll.h"
+#include "engine/service/SessionView.h"
 #include "model/sequences/CycleCheck.h"
 #include "model/sequences/DeviceSequenceSeries.h"
 #include "model/sequences/SequenceCellRules.h"
@@ -45,7 +46,7 @@ SequenceForm1::InUse::~InUse()
         QTimer::singleShot(0, &form_, [form = &form_] { form->close(); });
 }
 
-SequenceForm1::SequenceForm1(AppCore& core, StatusPoll& poll, SequenceWindowServices services, QWidget* parent)
+SequenceForm1::SequenceForm1(SessionView core, StatusPoll& poll, SequenceWindowServices services, QWidget* parent)
     : QWidget(parent), core_(core), poll_(poll),
       services_(SequenceWindowServices::completed(std::move(services), core)), commands_(core), pcRun_(commands_),
       deviceRun_(commands_)

@@ -2,13 +2,13 @@
 
 #include "engine/sequences/DeviceSequenceRun.h"
 #include "engine/sequences/PcSequenceRun.h"
+#include "engine/service/SessionView.h"
 #include "model/sequences/SequenceTable.h"
 #include "ui/sequences/CoreCommandRunner.h"
 #include "ui/sequences/SequenceWindowServices.h"
 
 #include <QWidget>
 
-class AppCore;
 class QLabel;
 class QPushButton;
 class RunOptionsBox;
@@ -23,7 +23,7 @@ class StatusPoll;
 class SequenceForm1 : public QWidget {
     Q_OBJECT
 public:
-    SequenceForm1(AppCore& core, StatusPoll& poll, SequenceWindowServices services = {}, QWidget* parent = nullptr);
+    SequenceForm1(SessionView core, StatusPoll& poll, SequenceWindowServices services = {}, QWidget* parent = nullptr);
     ~SequenceForm1() override;
 
     SequenceTable& table() { return table_; }
@@ -74,7 +74,7 @@ private:
     void showFileError(const QString& description);
     bool usbChassisConnected();
 
-    AppCore& core_;
+    SessionView core_;
     StatusPoll& poll_;
     SequenceWindowServices services_;
     CoreCommandRunner commands_;

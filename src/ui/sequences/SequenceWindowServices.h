@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-class AppCore;
+class SessionView;
 class QWidget;
 
 // What the sequence window opens besides itself, replaceable by tests.
@@ -15,7 +15,7 @@ struct SequenceWindowServices {
     std::function<void(QWidget* parent)> openCommandHelp;
 
     // The application's own: the file chooser window and the command summary window.
-    static SequenceWindowServices standard(AppCore& core);
+    static SequenceWindowServices standard(SessionView core);
     // Each service left empty in `services` taken from standard(core).
-    static SequenceWindowServices completed(SequenceWindowServices services, AppCore& core);
+    static SequenceWindowServices completed(SequenceWindowServices services, SessionView core);
 };

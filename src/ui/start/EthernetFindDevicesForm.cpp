@@ -1,8 +1,8 @@
 #include "ui/start/EthernetFindDevicesForm.h"
 
-#include "engine/AppCore.h"
-#include "engine/SearchListChoice.h"
 #include "engine/ChassisSearch.h"
+#include "engine/SearchListChoice.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -26,7 +26,7 @@ enum Column { EntryColumn, SerialColumn, ModelColumn };
 
 }
 
-EthernetFindDevicesForm::EthernetFindDevicesForm(AppCore& core, ChassisSearch& discovery, QWidget* parent)
+EthernetFindDevicesForm::EthernetFindDevicesForm(SessionView core, ChassisSearch& discovery, QWidget* parent)
     : QDialog(parent), core_(core), discovery_(discovery)
 {
     setObjectName(QStringLiteral("EthernetFindDevicesForm"));
@@ -195,7 +195,7 @@ void EthernetFindDevicesForm::select()
         core_.prompt.ask(QStringLiteral("Please select IP from the List"), PromptIcon::None, PromptButtons::Ok);
         return;
     }
-    ApplySearchListEntry(core_.conn, item->text(EntryColumn));
+    ApplySearchListEntry(core_, item->text(EntryColumn));
     entrySelected_ = true;
     discovery_.closeReceiver();
     accept();

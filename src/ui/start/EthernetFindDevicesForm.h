@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QDialog>
 
-class AppCore;
 class ChassisSearch;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -14,7 +15,7 @@ class QTreeWidgetItem;
 class EthernetFindDevicesForm : public QDialog {
     Q_OBJECT
 public:
-    EthernetFindDevicesForm(AppCore& core, ChassisSearch& discovery, QWidget* parent = nullptr);
+    EthernetFindDevicesForm(SessionView core, ChassisSearch& discovery, QWidget* parent = nullptr);
 
     // True once Select has handed an entry over (the start window then takes its values).
     bool entrySelected() const { return entrySelected_; }
@@ -31,7 +32,7 @@ private:
     // Marks the reply of `item` in the results text and brings it into view.
     void showReplyOf(const QTreeWidgetItem* item);
 
-    AppCore& core_;
+    SessionView core_;
     ChassisSearch& discovery_;
     QTreeWidget* ipList_ = nullptr;
     QPlainTextEdit* results_ = nullptr;

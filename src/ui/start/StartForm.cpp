@@ -2,7 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/PublicFolders.h"
-#include "engine/AppCore.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WindowPlacement.h"
 #include "users/ProfileSource.h"
 
@@ -20,7 +20,7 @@ const char* const LogInCaption = "Halvorn KVX2    ( Ver. A3X11 )";
 constexpr int StatusWidth = 360;
 }
 
-StartForm::StartForm(AppCore& core, ProfileSource& profiles, QWidget* parent)
+StartForm::StartForm(SessionView core, ProfileSource& profiles, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       core_(core), decision_(core.login, core.chassis, profiles, core.prompt, core.exit, &core.log)
 {
@@ -135,13 +135,9 @@ void StartForm::fillProfiles()
 int StartForm::CheckLogIn()
 {
     switch (decision_.check(users_->currentText(), password_->text())) {
-    case LogInDecision::Outcome::LoggedIn:
-        return LogInDone;
-    case LogInDecision::Outcome::Cancelled:
-        reject();
-        return TryAgain;
-    case LogInDecision::Outcome::TryAgain:
-        break;
+    case LogInDecision::Outcome::LoggedIn: return LogInDone;
+    case LogInDecision::Outcome::Cancelled: reject(); return TryAgain;
+    case LogInDecision::Outcome::TryAgain: break;
     }
     password_->clear();
     password_->setFocus();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/LogInDecision.h"
+#include "engine/service/SessionView.h"
 
 #include <QDialog>
 
-class AppCore;
 class ProfileSource;
 class QComboBox;
 class QLabel;
@@ -21,7 +21,7 @@ public:
     static constexpr int LogInDone = 0;
     static constexpr int TryAgain = 6;
 
-    StartForm(AppCore& core, ProfileSource& profiles, QWidget* parent = nullptr);
+    StartForm(SessionView core, ProfileSource& profiles, QWidget* parent = nullptr);
 
     // The per-model folder that holds the pointer file to the permission database.
     const QString& modelSettingsFolder() const { return modelSettingsFolder_; }
@@ -45,7 +45,7 @@ private:
     void fillProfiles();
     void showWaiting(bool waiting);
 
-    AppCore& core_;
+    SessionView core_;
     LogInDecision decision_;
     QString modelSettingsFolder_;
     QComboBox* users_ = nullptr;

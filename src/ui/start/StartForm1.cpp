@@ -3,11 +3,11 @@
 #include "base/AppPaths.h"
 #include "base/PublicFolders.h"
 #include "base/SecretHolding.h"
-#include "engine/AppCore.h"
 #include "engine/ChassisSearch.h"
 #include "engine/ConnectionOptions.h"
 #include "engine/ConnectionSteps.h"
 #include "engine/StartChecks.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/start/EthernetFindDevicesForm.h"
 
@@ -55,9 +55,10 @@ QLineEdit* portBox(QWidget* parent, const char* name, const QString& accessibleN
 
 }
 
-StartForm1::StartForm1(AppCore& core, ChassisSearch& discovery, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+StartForm1::StartForm1(SessionView core, ChassisSearch& discovery, QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint),
       core_(core), discovery_(discovery)
 {
     setObjectName(QStringLiteral("StartForm1"));
@@ -98,7 +99,8 @@ void StartForm1::buildLayout()
     auto* ipLabel = named(new QLabel(QStringLiteral("IP Address:"), ethFrame), "LabelIPAddress");
     ipAddress_ = named(new QLineEdit(ethFrame), "TextIPAddress");
     ipLabel->setBuddy(ipAddress_);
-    auto* netSearch = searchButton(ethFrame, "CommandSearchNetwork", QStringLiteral("Search Models on the Local Network"));
+    auto* netSearch =
+        searchButton(ethFrame, "CommandSearchNetwork", QStringLiteral("Search Models on the Local Network"));
     auto* passwordLabel = named(new QLabel(QStringLiteral("Password:"), ethFrame), "LabelPassword");
     password_ = named(new QLineEdit(ethFrame), "TextPassword");
     password_->setEchoMode(QLineEdit::Password);
@@ -153,9 +155,9 @@ void StartForm1::buildLayout()
     layout->addWidget(heading);
     layout->addLayout(frames, 1);
 
-    const QList<QWidget*> tabOrder{usbSearch, serials_, usbButton, ipAddress_, netSearch, password_,
-                                   useHttp_, httpPort_, useTelnet_, telnetPort_, useSsh_, sshPort_,
-                                   sshUser_, ethButton, demoButton};
+    const QList<QWidget*> tabOrder{usbSearch, serials_, usbButton, ipAddress_, netSearch,
+                                   password_, useHttp_, httpPort_, useTelnet_, telnetPort_,
+                                   useSsh_,   sshPort_, sshUser_,  ethButton,  demoButton};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -197,7 +199,8 @@ void StartForm1::showPictures()
     if (picturesShown_)
         return;
     picturesShown_ = true;
-    const QIcon search = QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    const QIcon search =
+        QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView));
     for (const char* name : {"CommandSearchUSB", "CommandSearchNetwork"})
         findChild<QToolButton*>(QString::fromLatin1(name))->setIcon(search);
 }
@@ -313,8 +316,7 @@ bool StartForm1::applyChoice(const StartChoice& choice)
 {
     bool accepted = false;
     switch (choice.kind) {
-    case StartChoice::Kind::None:
-        break;
+    case StartChoice::Kind::None: break;
     case StartChoice::Kind::Demo:
         chooseDemo();
         accepted = true;
@@ -332,7 +334,9 @@ bool StartForm1::applyChoice(const StartChoice& choice)
         httpPort_->setText(choice.httpPort);
         telnetPort_->setText(choice.telnetPort);
         sshPort_->setText(choice.sshPort);
-        (choice.protocol == ProtocolHttp ? useHttp_ : choice.protocol == ProtocolSsh ? useSsh_ : useTelnet_)
+        (choice.protocol == ProtocolHttp      ? useHttp_
+             : choice.protocol == ProtocolSsh ? useSsh_
+                                              : useTelnet_)
             ->setChecked(true);
         chooseEthernet();
         accepted = !isSet(core_.conn.StartWindowOpen);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QWidget>
 
-class AppCore;
 class ChassisSearch;
 class QComboBox;
 class QLineEdit;
@@ -20,7 +21,7 @@ public:
     static constexpr int WidthTwips = 11535;
     static constexpr int HeightTwips = 5265;
 
-    StartForm1(AppCore& core, ChassisSearch& discovery, QWidget* parent = nullptr);
+    StartForm1(SessionView core, ChassisSearch& discovery, QWidget* parent = nullptr);
 
     // Runs the checks of a choice given on the command line without showing
     // the window. True when it was accepted (choiceAccepted() has been sent);
@@ -73,7 +74,7 @@ private:
     // The checks of "Ethernet"; true when the choice is accepted.
     bool checkEthernet();
 
-    AppCore& core_;
+    SessionView core_;
     ChassisSearch& discovery_;
     QString publicDataFolder_;
     bool picturesShown_ = false;

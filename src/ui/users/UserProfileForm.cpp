@@ -1,7 +1,7 @@
 #include "ui/users/UserProfileForm.h"
 
 #include "base/TextTrim.h"
-#include "engine/AppCore.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/users/ProfileTableView.h"
 #include "users/PermissionDatabase.h"
@@ -23,7 +23,7 @@ const QString HeadingPrefix = QStringLiteral("Edit User Profile: ");
 const QString AdminProfile = QStringLiteral("Admin");
 }
 
-UserProfileForm::UserProfileForm(AppCore& core, const QString& databasePath, QWidget* parent)
+UserProfileForm::UserProfileForm(SessionView core, const QString& databasePath, QWidget* parent)
     : QDialog(parent), core_(core), databasePath_(TrimSpaces(databasePath)), tables_(std::make_unique<ProfileTables>())
 {
     setObjectName(QStringLiteral("UserProfileForm"));

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
+
 #include <QDialog>
 #include <memory>
 
-class AppCore;
 class ProfileTables;
 class ProfileTableView;
 class QCheckBox;
@@ -17,7 +18,7 @@ class QPushButton;
 class UserProfileForm : public QDialog {
     Q_OBJECT
 public:
-    UserProfileForm(AppCore& core, const QString& databasePath, QWidget* parent = nullptr);
+    UserProfileForm(SessionView core, const QString& databasePath, QWidget* parent = nullptr);
     ~UserProfileForm() override;
 
     // UserProfileName: the profile being edited; also sets the heading "Edit User Profile: " + name.
@@ -41,7 +42,7 @@ private:
     void save();
     bool adminLoggedIn() const;
 
-    AppCore& core_;
+    SessionView core_;
     QString databasePath_;
     QString userProfileName_;
     std::unique_ptr<ProfileTables> tables_;

@@ -2,7 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/PublicFolders.h"
-#include "engine/AppCore.h"
+#include "engine/service/SessionView.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/users/UsersTableView.h"
 #include "users/admin/UsersAdministration.h"
@@ -28,7 +28,7 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
 
 }
 
-UsersControlForm::UsersControlForm(AppCore& core, UsersWindowServices services, QWidget* parent)
+UsersControlForm::UsersControlForm(SessionView core, UsersWindowServices services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       core_(core), services_(std::move(services))
 {

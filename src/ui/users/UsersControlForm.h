@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/service/SessionView.h"
 #include "ui/users/UsersWindowServices.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <memory>
 
-class AppCore;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -20,9 +20,9 @@ class UsersTableView;
 class UsersControlForm : public QDialog {
     Q_OBJECT
 public:
-    explicit UsersControlForm(AppCore& core, QWidget* parent = nullptr);
+    explicit UsersControlForm(SessionView core, QWidget* parent = nullptr);
     // With file dialogs and a profile editor of the caller's (tests).
-    UsersControlForm(AppCore& core, UsersWindowServices services, QWidget* parent = nullptr);
+    UsersControlForm(SessionView core, UsersWindowServices services, QWidget* parent = nullptr);
     ~UsersControlForm() override;
 
     // Fills the users table from the database at `path` (the profile editor calls it when it closes).
@@ -46,7 +46,7 @@ private:
     void editProfile(int row);
     void profileEditorClosed();
 
-    AppCore& core_;
+    SessionView core_;
     UsersWindowServices services_;
     std::unique_ptr<UsersAdministration> admin_;
     UsersTableView* view_ = nullptr;

@@ -34,7 +34,7 @@ UsersWindowServices UsersWindowServices::standard()
     services.chooseFileToSave = [](QWidget* parent, const QString& proposed, const QString& filter) {
         return runFileDialog(parent, QFileDialog::AcceptSave, QStringLiteral("Save Permission File"), proposed, filter);
     };
-    services.openProfileEditor = [](AppCore& core, const QString& databasePath, const QString& name,
+    services.openProfileEditor = [](SessionView core, const QString& databasePath, const QString& name,
                                     std::function<void()> whenClosed) -> QWidget* {
         // A window of its own: a child of the disabled users window would be disabled with it.
         auto* editor = new UserProfileForm(core, databasePath);
@@ -49,7 +49,7 @@ UsersWindowServices UsersWindowServices::standard()
 
 // Here rather than beside the window's other code: the application's own services
 // bring the profile editor in, which a window test may do without.
-UsersControlForm::UsersControlForm(AppCore& core, QWidget* parent)
+UsersControlForm::UsersControlForm(SessionView core, QWidget* parent)
     : UsersControlForm(core, UsersWindowServices::standard(), parent)
 {
 }

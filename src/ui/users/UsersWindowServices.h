@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-class AppCore;
+class SessionView;
 class QWidget;
 
 // What the users administration window opens besides itself, replaceable by tests;
@@ -15,7 +15,7 @@ struct UsersWindowServices {
     std::function<QString(QWidget* parent, const QString& proposed, const QString& filter)> chooseFileToSave;
     // Opens the profile editor on profile `name` of the database at `databasePath`;
     // `whenClosed` runs once when it has closed. Returns the editor window.
-    std::function<QWidget*(AppCore& core, const QString& databasePath, const QString& name,
+    std::function<QWidget*(SessionView core, const QString& databasePath, const QString& name,
                            std::function<void()> whenClosed)>
         openProfileEditor;
 
