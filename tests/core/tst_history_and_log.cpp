@@ -11,6 +11,8 @@ class HistoryAndLogTest : public QObject {
 private slots:
     void historyKeepsTheNewest202Lines_data();
     void historyKeepsTheNewest202Lines();
+    void historyTextFollowsTheTextRules_data();
+    void historyTextFollowsTheTextRules();
     void historyCopiesEachLineToTheLog();
     void secondStartBeginsAFreshLog();
     void stampedLogLines();
@@ -70,6 +72,75 @@ void HistoryAndLogTest::historyKeepsTheNewest202Lines()
     QCOMPARE(lines.contains(QStringLiteral("short")), shown.contains(QStringLiteral("short")));
     QCOMPARE(f.core.history.caretPosition(), text.size() - 50);
     QCOMPARE(text, shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n").repeated(emptyLinesAtEnd));
+}
+
+namespace {
+// The history's rules as they act on its whole text, line by line as the box applies them.
+struct TextRules {
+    QString text;
+    void update(const QString& line)
+    {
+        const QString crLf = QStringLiteral("\r\n");
+        text.remove(QStringLiteral("\n\r"));
+        const int countBefore = static_cast<int>(text.count(crLf)) + 1;
+        text = text.isEmpty() ? line : text + crLf + line;
+        if (countBefore <= 201)
+            return;
+        const QStringList lines = text.split(crLf);
+        QStringList kept;
+        for (int i = countBefore - 201; i <= countBefore && i < lines.size(); ++i)
+            if (lines.at(i).size() > 5)
+                kept.append(lines.at(i));
+        text = kept.join(crLf) + crLf.repeated(qMax(0, 203 - static_cast<int>(kept.size())));
+    }
+};
+}
+
+// The box keeps its text as lines while no line holds a CR or LF of its own; whatever the lines,
+// its text and caret after each update are those of the rules on the whole text. "%1" in a
+// line is the update's number; the lines are written in turn.
+void HistoryAndLogTest::historyTextFollowsTheTextRules_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("updates");
+    QTest::addColumn<int>("clearAt");  // the update before which the box is cleared, 0 none
+    const QString plain = QStringLiteral("[2027-01-02 10:00:00]  [Manual Comm]  SCPI: :SN?   Result: SN=%1");
+    QTest::newRow("plain lines, many trims") << QStringList{plain} << 700 << 0;
+    QTest::newRow("short and empty lines")
+        << QStringList{plain, QString(), QStringLiteral("short"), plain, plain} << 650 << 0;
+    QTest::newRow("empty lines in a row") << QStringList{plain, QString(), QString(), QString()} << 650 << 0;
+    QTest::newRow("only empty lines") << QStringList{QString()} << 450 << 0;
+    QTest::newRow("only short lines") << QStringList{QStringLiteral("abc")} << 450 << 0;
+    QTest::newRow("a CR LF inside a line") << QStringList{plain, QStringLiteral("two\r\nlines %1"), plain} << 650 << 0;
+    QTest::newRow("an LF ending a line") << QStringList{plain, QStringLiteral("ends in LF %1\n"), plain} << 650 << 0;
+    QTest::newRow("a CR beginning a line") << QStringList{plain, QStringLiteral("\rbegins in CR %1")} << 650 << 0;
+    QTest::newRow("an LF CR inside a line") << QStringList{plain, QStringLiteral("LF\n\rCR %1")} << 650 << 0;
+    QTest::newRow("line ends once, then plain lines") << QStringList{QStringLiteral("a\n\n\r\r%1")} << 1 << 0;
+    QTest::newRow("cleared when full") << QStringList{plain, QString(), QStringLiteral("x\r%1")} << 650 << 400;
+}
+
+void HistoryAndLogTest::historyTextFollowsTheTextRules()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, updates);
+    QFETCH(int, clearAt);
+    CoreFixture f;
+    TextRules rules;
+    const QString plain = QStringLiteral("plain line %1");
+    // A pattern of one update is followed by plain lines, so the box goes back to its lines.
+    const int total = updates == 1 ? 450 : updates;
+    for (int update = 1; update <= total; ++update) {
+        if (update == clearAt) {
+            f.core.history.clear();
+            rules.text.clear();
+        }
+        const QString pattern = update <= updates ? lines.at((update - 1) % lines.size()) : plain;
+        const QString line = pattern.contains(QLatin1String("%1")) ? pattern.arg(update) : pattern;
+        f.core.history.HistoryBoxUpdate(line);
+        rules.update(line);
+        QCOMPARE(f.core.history.text(), rules.text);
+        QCOMPARE(f.core.history.caretPosition(), qMax(0, static_cast<int>(rules.text.size()) - 50));
+    }
 }
 
 void HistoryAndLogTest::historyCopiesEachLineToTheLog()
