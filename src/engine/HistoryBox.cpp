@@ -51,6 +51,8 @@ void HistoryBox::HistoryBoxUpdate(const QString& line)
     else
         updateText(line);
     caret_ = static_cast<int>(qMax<qsizetype>(0, textSize() - 50));
+    ++updates_;
+    lastLine_ = line;
     emit changed();
 }
 

@@ -17,6 +17,10 @@ public:
 
     const QString& text() const;
     int caretPosition() const { return caret_; }
+    // How many lines were written since the box was made, and the last of them: what an exchange
+    // wrote, whether or not the trim has left it at the end of the text.
+    quint64 updateCount() const { return updates_; }
+    const QString& lastLine() const { return lastLine_; }
 
     void HistoryBoxUpdate(const QString& line);
     void clear();
@@ -40,4 +44,6 @@ private:
     mutable QString text_;
     mutable bool textStale_ = false;
     int caret_ = 0;
+    quint64 updates_ = 0;
+    QString lastLine_;
 };
