@@ -1,4 +1,5 @@
 // History trimming, the log file's life and the settings-file helpers.
+#include "base/LogFile.h"
 #include "base/SettingsFiles.h"
 #include "engine/Startup.h"
 #include "fixtures/CoreFixture.h"
@@ -15,6 +16,8 @@ private slots:
     void historyTextFollowsTheTextRules();
     void historyCopiesEachLineToTheLog();
     void secondStartBeginsAFreshLog();
+    void logFollowsTheFileAtItsPath_data();
+    void logFollowsTheFileAtItsPath();
     void stampedLogLines();
     void unwritableLogNeverStopsACommand();
     void readWholeFile();
@@ -163,6 +166,57 @@ void HistoryAndLogTest::secondStartBeginsAFreshLog()
     f.core.log.WriteLog(QStringLiteral("second run"), false);
     QCOMPARE(f.logText(), QStringLiteral("second run\r\n"));
     QCOMPARE(f.core.paths.LogFilePath, f.appFolder() + QStringLiteral("/log/kvx2.log"));
+}
+
+// The log stays open between lines; whatever happened to the file at its path meanwhile, the
+// next line goes to the file that is there then.
+void HistoryAndLogTest::logFollowsTheFileAtItsPath_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("firstLineIn");  // file name in the log folder, empty: gone
+    QTest::newRow("nothing") << "" << "kvx2.log";
+    QTest::newRow("removed") << "remove" << "";
+    QTest::newRow("moved aside, as a rotation does") << "rename" << "kvx2.log.1";
+    QTest::newRow("replaced by another file") << "replace" << "";
+    QTest::newRow("the path changed") << "path" << "kvx2.log";
+}
+
+void HistoryAndLogTest::logFollowsTheFileAtItsPath()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, firstLineIn);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kvx2.log"));
+    const QString other = dir.filePath(QStringLiteral("other.log"));
+    const auto read = [&dir](const QString& name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
+    LogFile log;
+    log.setPath(path);
+    log.WriteLog(QStringLiteral("first"), false);
+    if (between == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(path));
+    } else if (between == QLatin1String("rename")) {
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".1")));
+    } else if (between == QLatin1String("replace")) {
+        QVERIFY(QFile::remove(path));
+        QFile fresh(path);
+        QVERIFY(fresh.open(QIODevice::WriteOnly));
+    } else if (between == QLatin1String("path")) {
+        log.setPath(other);
+    }
+    log.WriteLog(QStringLiteral("second"), false);
+
+    const QString secondIn =
+        between == QLatin1String("path") ? QStringLiteral("other.log") : QStringLiteral("kvx2.log");
+    if (!firstLineIn.isEmpty() && firstLineIn == secondIn) {
+        QCOMPARE(read(secondIn), QStringLiteral("first\r\nsecond\r\n"));
+    } else {
+        QCOMPARE(read(secondIn), QStringLiteral("second\r\n"));
+        if (!firstLineIn.isEmpty())
+            QCOMPARE(read(firstLineIn), QStringLiteral("first\r\n"));
+    }
 }
 
 void HistoryAndLogTest::stampedLogLines()
