@@ -5,7 +5,8 @@
 // A round trip is the time between two replies: for kvx2ctl, between the first and the last
 // reply line it writes (so its start-up and connection are left out, as the bare client's
 // connection is); for the bare client, the same number of exchanges after one of its own.
-// Runs alternate, so a change in the machine's load hits both; the median of the runs counts.
+// Runs alternate, so a change in the machine's load hits both; the ratio of each pair of runs
+// next to each other is taken, and the median of those ratios counts.
 // The run of each kvx2ctl is also shown whole, from its start to its end.
 //
 // Telnet decides (kvx2ctl holds one session for all the lines); HTTP is shown next to it, a
@@ -146,7 +147,7 @@ struct Row {
     QStringList connection;
     std::function<bool()> bareExchange;
     bool decides;
-    std::vector<double> bare, ctl, whole;
+    std::vector<double> bare, ctl, whole, ratio;
 };
 
 }
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
-    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 9;
     if (count < 1 || runs < 1) {
         std::fprintf(stderr, "usage: bench_ctl_stream [commands] [runs]\n");
         return 2;
@@ -192,8 +193,9 @@ int main(int argc, char** argv)
          true,
          {},
          {},
+         {},
          {}},
-        {"HTTP", {"--host", host, "--http", http}, [&] { return rawHttpGet(sim.port("http")); }, false, {}, {}, {}},
+        {"HTTP", {"--host", host, "--http", http}, [&] { return rawHttpGet(sim.port("http")); }, false, {}, {}, {}, {}},
     };
 
     for (int run = 0; run < runs; ++run)
@@ -208,14 +210,15 @@ int main(int argc, char** argv)
             row.bare.push_back(bare);
             row.ctl.push_back(ctl.perRoundTripUs);
             row.whole.push_back(ctl.wholeMs);
+            row.ratio.push_back(ctl.perRoundTripUs / bare);
         }
 
-    std::printf("%d commands \"%s\" per run, %d runs, loopback, median per round trip\n", count, kCommand.constData(),
-                runs);
+    std::printf("%d commands \"%s\" per run, %d runs, loopback, medians per round trip and of the runs' ratios\n",
+                count, kCommand.constData(), runs);
     std::printf("%-7s %12s %12s %7s %7s %16s\n", "link", "bare us", "send - us", "ratio", "target", "send - whole ms");
     bool withinTarget = true;
     for (const Row& row : rows) {
-        const double ratio = median(row.ctl) / median(row.bare);
+        const double ratio = median(row.ratio);
         std::printf("%-7s %12.1f %12.1f %7.2f %7s %16.1f\n", row.name, median(row.bare), median(row.ctl), ratio,
                     row.decides ? "1.30" : "-", median(row.whole));
         if (row.decides && !(ratio <= kTarget))
