@@ -7,7 +7,12 @@
 // windows, kept (and rotated) across the runs of a tool that scripts call many times.
 class LogFile {
 public:
-    void setPath(const QString& path) { path_ = path; }
+    LogFile() = default;
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    ~LogFile();
+
+    void setPath(const QString& path);
     const QString& path() const { return path_; }
 
     // Appends `text` as one line, behind "[date time] " when `stamp` is set.
@@ -28,5 +33,13 @@ public:
     static void rotate(const QString& path, qint64 maxBytes, int keep);
 
 private:
+    // The file at `path_`, opened again when the path names another file than the one open.
+    bool openCurrent() const;
+    void closeFile() const;
+
     QString path_;
+    // Kept open between lines: a script's run of many commands writes a line each.
+    mutable int fd_ = -1;
+    mutable quint64 device_ = 0;
+    mutable quint64 inode_ = 0;
 };

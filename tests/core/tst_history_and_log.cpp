@@ -1,4 +1,5 @@
 // History trimming, the log file's life and the settings-file helpers.
+#include "base/LogFile.h"
 #include "base/SettingsFiles.h"
 #include "engine/Startup.h"
 #include "fixtures/CoreFixture.h"
@@ -11,8 +12,12 @@ class HistoryAndLogTest : public QObject {
 private slots:
     void historyKeepsTheNewest202Lines_data();
     void historyKeepsTheNewest202Lines();
+    void historyTextFollowsTheTextRules_data();
+    void historyTextFollowsTheTextRules();
     void historyCopiesEachLineToTheLog();
     void secondStartBeginsAFreshLog();
+    void logFollowsTheFileAtItsPath_data();
+    void logFollowsTheFileAtItsPath();
     void stampedLogLines();
     void unwritableLogNeverStopsACommand();
     void readWholeFile();
@@ -72,6 +77,75 @@ void HistoryAndLogTest::historyKeepsTheNewest202Lines()
     QCOMPARE(text, shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n").repeated(emptyLinesAtEnd));
 }
 
+namespace {
+// The history's rules as they act on its whole text, line by line as the box applies them.
+struct TextRules {
+    QString text;
+    void update(const QString& line)
+    {
+        const QString crLf = QStringLiteral("\r\n");
+        text.remove(QStringLiteral("\n\r"));
+        const int countBefore = static_cast<int>(text.count(crLf)) + 1;
+        text = text.isEmpty() ? line : text + crLf + line;
+        if (countBefore <= 201)
+            return;
+        const QStringList lines = text.split(crLf);
+        QStringList kept;
+        for (int i = countBefore - 201; i <= countBefore && i < lines.size(); ++i)
+            if (lines.at(i).size() > 5)
+                kept.append(lines.at(i));
+        text = kept.join(crLf) + crLf.repeated(qMax(0, 203 - static_cast<int>(kept.size())));
+    }
+};
+}
+
+// The box keeps its text as lines while no line holds a CR or LF of its own; whatever the lines,
+// its text and caret after each update are those of the rules on the whole text. "%1" in a
+// line is the update's number; the lines are written in turn.
+void HistoryAndLogTest::historyTextFollowsTheTextRules_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("updates");
+    QTest::addColumn<int>("clearAt");  // the update before which the box is cleared, 0 none
+    const QString plain = QStringLiteral("[2027-01-02 10:00:00]  [Manual Comm]  SCPI: :SN?   Result: SN=%1");
+    QTest::newRow("plain lines, many trims") << QStringList{plain} << 700 << 0;
+    QTest::newRow("short and empty lines")
+        << QStringList{plain, QString(), QStringLiteral("short"), plain, plain} << 650 << 0;
+    QTest::newRow("empty lines in a row") << QStringList{plain, QString(), QString(), QString()} << 650 << 0;
+    QTest::newRow("only empty lines") << QStringList{QString()} << 450 << 0;
+    QTest::newRow("only short lines") << QStringList{QStringLiteral("abc")} << 450 << 0;
+    QTest::newRow("a CR LF inside a line") << QStringList{plain, QStringLiteral("two\r\nlines %1"), plain} << 650 << 0;
+    QTest::newRow("an LF ending a line") << QStringList{plain, QStringLiteral("ends in LF %1\n"), plain} << 650 << 0;
+    QTest::newRow("a CR beginning a line") << QStringList{plain, QStringLiteral("\rbegins in CR %1")} << 650 << 0;
+    QTest::newRow("an LF CR inside a line") << QStringList{plain, QStringLiteral("LF\n\rCR %1")} << 650 << 0;
+    QTest::newRow("line ends once, then plain lines") << QStringList{QStringLiteral("a\n\n\r\r%1")} << 1 << 0;
+    QTest::newRow("cleared when full") << QStringList{plain, QString(), QStringLiteral("x\r%1")} << 650 << 400;
+}
+
+void HistoryAndLogTest::historyTextFollowsTheTextRules()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, updates);
+    QFETCH(int, clearAt);
+    CoreFixture f;
+    TextRules rules;
+    const QString plain = QStringLiteral("plain line %1");
+    // A pattern of one update is followed by plain lines, so the box goes back to its lines.
+    const int total = updates == 1 ? 450 : updates;
+    for (int update = 1; update <= total; ++update) {
+        if (update == clearAt) {
+            f.core.history.clear();
+            rules.text.clear();
+        }
+        const QString pattern = update <= updates ? lines.at((update - 1) % lines.size()) : plain;
+        const QString line = pattern.contains(QLatin1String("%1")) ? pattern.arg(update) : pattern;
+        f.core.history.HistoryBoxUpdate(line);
+        rules.update(line);
+        QCOMPARE(f.core.history.text(), rules.text);
+        QCOMPARE(f.core.history.caretPosition(), qMax(0, static_cast<int>(rules.text.size()) - 50));
+    }
+}
+
 void HistoryAndLogTest::historyCopiesEachLineToTheLog()
 {
     CoreFixture f;
@@ -92,6 +166,57 @@ void HistoryAndLogTest::secondStartBeginsAFreshLog()
     f.core.log.WriteLog(QStringLiteral("second run"), false);
     QCOMPARE(f.logText(), QStringLiteral("second run\r\n"));
     QCOMPARE(f.core.paths.LogFilePath, f.appFolder() + QStringLiteral("/log/kvx2.log"));
+}
+
+// The log stays open between lines; whatever happened to the file at its path meanwhile, the
+// next line goes to the file that is there then.
+void HistoryAndLogTest::logFollowsTheFileAtItsPath_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QString>("firstLineIn");  // file name in the log folder, empty: gone
+    QTest::newRow("nothing") << "" << "kvx2.log";
+    QTest::newRow("removed") << "remove" << "";
+    QTest::newRow("moved aside, as a rotation does") << "rename" << "kvx2.log.1";
+    QTest::newRow("replaced by another file") << "replace" << "";
+    QTest::newRow("the path changed") << "path" << "kvx2.log";
+}
+
+void HistoryAndLogTest::logFollowsTheFileAtItsPath()
+{
+    QFETCH(QString, between);
+    QFETCH(QString, firstLineIn);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kvx2.log"));
+    const QString other = dir.filePath(QStringLiteral("other.log"));
+    const auto read = [&dir](const QString& name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
+    LogFile log;
+    log.setPath(path);
+    log.WriteLog(QStringLiteral("first"), false);
+    if (between == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(path));
+    } else if (between == QLatin1String("rename")) {
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".1")));
+    } else if (between == QLatin1String("replace")) {
+        QVERIFY(QFile::remove(path));
+        QFile fresh(path);
+        QVERIFY(fresh.open(QIODevice::WriteOnly));
+    } else if (between == QLatin1String("path")) {
+        log.setPath(other);
+    }
+    log.WriteLog(QStringLiteral("second"), false);
+
+    const QString secondIn =
+        between == QLatin1String("path") ? QStringLiteral("other.log") : QStringLiteral("kvx2.log");
+    if (!firstLineIn.isEmpty() && firstLineIn == secondIn) {
+        QCOMPARE(read(secondIn), QStringLiteral("first\r\nsecond\r\n"));
+    } else {
+        QCOMPARE(read(secondIn), QStringLiteral("second\r\n"));
+        if (!firstLineIn.isEmpty())
+            QCOMPARE(read(firstLineIn), QStringLiteral("first\r\n"));
+    }
 }
 
 void HistoryAndLogTest::stampedLogLines()

@@ -246,6 +246,13 @@ void ChassisServiceTest::outcome_data()
                                   << "the chassis answered \"Unrecognized\" (Error: The command: :SP8T:6:STATE? "
                                      "is incorrect for this KV model)"
                                   << ":SP8T:6:STATE?";
+    // The history's trim leaves empty lines at the end of its text; the line written is still known.
+    QTest::newRow("unrecognized, the history full")
+        << ":SP8T:6:STATE?"
+        << "history full" << int(CommandOutcome::BadInput) << ""
+        << "the chassis answered \"Unrecognized\" (Error: The command: :SP8T:6:STATE? "
+           "is incorrect for this KV model)"
+        << ":SP8T:6:STATE?";
     QTest::newRow("no state of the switch") << "state 4 9"
                                             << "" << int(CommandOutcome::BadInput) << ""
                                             << "a SP8T has no state 9"
@@ -292,6 +299,9 @@ void ChassisServiceTest::outcome()
         rig.service.startPolling();
         rig.sim.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.service.snapshot().connected, 15000);
+    } else if (control == QLatin1String("history full")) {
+        for (int i = 0; i < 250; ++i)
+            rig.service.sessionCore().history.HistoryBoxUpdate(QStringLiteral("earlier history line %1").arg(i));
     } else if (!control.isEmpty()) {
         rig.sim.control(control);
     }

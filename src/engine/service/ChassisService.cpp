@@ -61,14 +61,6 @@ bool connectEthernet(AppCore& core, ConnectionManager& manager, const StartChoic
     return isSet(core.conn.IsConnected);
 }
 
-// The last history line, when the exchange wrote one.
-QString lineWritten(const QString& before, const QString& after)
-{
-    if (after == before)
-        return {};
-    return after.mid(after.lastIndexOf(QLatin1String("\r\n")) + 1).trimmed();
-}
-
 }
 
 ChassisService::ChassisService(OperatorPrompt& prompt, ApplicationExit& exit, QObject* parent)
@@ -227,10 +219,13 @@ CommandResult ChassisService::exchange(const QString& command, qint16 channel, b
 {
     const qint16 previousSource = core_->engine.CommandSource;
     core_->engine.CommandSource = commandSource;
-    const QString historyBefore = core_->history.text();
+    const quint64 linesBefore = core_->history.updateCount();
     const QString reply = core_->RunCommand(channel, command, show);
     core_->engine.CommandSource = previousSource;
-    return CommandResult::of(*core_, command, reply, lineWritten(historyBefore, core_->history.text()));
+    // The last history line, when the exchange wrote one.
+    const bool wroteOne = core_->history.updateCount() != linesBefore;
+    const QString written = wroteOne ? core_->history.lastLine().trimmed() : QString();
+    return CommandResult::of(*core_, command, reply, written);
 }
 
 CommandResult ChassisService::exchangeNow(qint16 channel, const QString& text, bool show)
