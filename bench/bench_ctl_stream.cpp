@@ -16,6 +16,7 @@
 // (kvx2ctl and kvx2-sim are taken from build/bin). Target: Telnet at most 1.3 times the bare
 // client; the exit status is 1 when it is above, 2 when a run failed.
 #include "common/BenchSimulator.h"
+#include "common/RawTelnet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,35 +41,6 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values.empty() ? -1 : values.at(values.size() / 2);
 }
-
-struct RawTelnet {
-    QTcpSocket s;
-    QByteArray pending;
-    bool open(quint16 port)
-    {
-        s.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!s.waitForConnected(4000))
-            return false;
-        s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        return readLine().contains("ready");
-    }
-    QByteArray readLine()
-    {
-        while (!pending.contains('\n') && (s.bytesAvailable() || s.waitForReadyRead(4000)))
-            pending += s.readAll();
-        const qsizetype end = pending.indexOf('\n');
-        if (end < 0)
-            return {};
-        const QByteArray line = pending.left(end + 1);
-        pending.remove(0, end + 1);
-        return line;
-    }
-    bool exchange()
-    {
-        s.write(kCommand + "\r\n");
-        return readLine().startsWith(kReply);
-    }
-};
 
 bool rawHttpGet(quint16 port)
 {
@@ -189,7 +161,7 @@ int main(int argc, char** argv)
     Row rows[] = {
         {"Telnet",
          {"--host", host, "--telnet", telnetPort, "--http-port", http},
-         [&] { return telnet.exchange(); },
+         [&] { return telnet.exchange(kCommand, kReply); },
          true,
          {},
          {},

@@ -9,6 +9,7 @@
 #include "link/ethernet/Etr_Ctrl.h"
 
 #include "common/BenchSimulator.h"
+#include "common/RawTelnet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,30 +73,6 @@ bool rawHttpGet(quint16 port)
     response += s.readAll();
     return response.endsWith("SN=11912290001");
 }
-
-struct RawTelnet {
-    QTcpSocket s;
-    bool open(quint16 port)
-    {
-        s.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!s.waitForConnected(4000))
-            return false;
-        s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        return readLine().contains("ready");
-    }
-    QByteArray readLine()
-    {
-        QByteArray line;
-        while (!line.contains('\n') && (s.bytesAvailable() || s.waitForReadyRead(4000)))
-            line += s.readAll();
-        return line;
-    }
-    bool exchange()
-    {
-        s.write(":SN?\r\n");
-        return readLine().startsWith("SN=");
-    }
-};
 
 struct RawSsh {
     ssh_session session = ssh_new();
