@@ -231,6 +231,11 @@ StatusRefreshOutcome refreshRows(AppCore& core, ChassisActivity::Scope& busy)
         const SlotReading reading = demo ? readDemoSlot(core, r, type) : readChassisSlot(core, r, type);
         slot.result = reading.result;
         slot.reason = reading.reason;
+        if (reading.stateUsable)
+            slot.state = reading.stateNumber;
+        bool whole = false;
+        if (const qint64 count = reading.counter.toLongLong(&whole); whole)
+            slot.count = count;
         // A slot without a type is asked as well, but one that gives no status is no fault.
         const bool counts = slot.stateRead() || !type.isEmpty();
         if (counts) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // How one listed slot came out of a refresh.
 struct SlotRefresh {
     enum class Result {
@@ -20,6 +22,9 @@ struct SlotRefresh {
     Result result = Result::NotAsked;
     QString reason;   // why it was not read, for the operator; empty when it was
     QStringList row;  // the six cells this refresh gave its row; empty when it did not re-read it
+    // The numbers behind the row, for whatever draws or serves them; empty where none was read.
+    std::optional<int> state;
+    std::optional<qint64> count;
 
     bool stateRead() const { return result == Result::Read || result == Result::NoCounter; }
 };

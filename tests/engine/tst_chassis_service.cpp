@@ -3,6 +3,7 @@
 #include "engine/AppCore.h"
 #include "engine/ConnectionOptions.h"
 #include "engine/Startup.h"
+#include "engine/StatusRefresh.h"
 #include "engine/service/ChassisService.h"
 #include "fixtures/CoreFixture.h"
 #include "fixtures/EthernetLinkSetup.h"
@@ -115,6 +116,7 @@ private slots:
     void requestDuringAWindowsExchangeWaitsForIt();
     void outcome_data();
     void outcome();
+    void readingsCarryTheSlotsOfTheLastRefresh();
 };
 
 void ChassisServiceTest::protocols_data()
@@ -331,6 +333,51 @@ void ChassisServiceTest::outcome()
     // Only the poll (or another check) marks the chassis lost; a command that could not reach
     // it says so in its outcome, as the main window's next poll then shows.
     QCOMPARE(rig.service.snapshot().connected, control != QLatin1String("stop, polled"));
+}
+
+// A poll's reading holds the states and counters as numbers, those of the last status refresh of
+// the chassis connected now: after a new connection it holds none until the next refresh.
+void ChassisServiceTest::readingsCarryTheSlotsOfTheLastRefresh()
+{
+    ServiceRig rig;
+    QVERIFY(rig.start(ProtocolHttp));
+    std::optional<CommandResult> switched;
+    connect(&rig.service, &ChassisService::answered, this, [&](quint64, const CommandResult& r) { switched = r; });
+    rig.service.setState(3, 5);
+    QTRY_VERIFY_WITH_TIMEOUT(switched.has_value(), 15000);
+    QVERIFY2(switched->succeeded(), qPrintable(switched->reason));
+    const StatusRefreshOutcome refresh = rig.service.readStatus();
+    QVERIFY(refresh.everySlotRead());
+
+    QList<ChassisReading> readings;
+    connect(&rig.service, &ChassisService::sampled, this, [&](const ChassisReading& r) { readings.append(r); });
+    rig.service.startPolling();
+    QTRY_VERIFY_WITH_TIMEOUT(!readings.isEmpty(), 15000);
+    const QVector<ChassisReading::Slot> fromPoll = readings.first().slotStates;
+    QCOMPARE(fromPoll.size(), refresh.bySlot.size());
+    for (int i = 0; i < fromPoll.size(); ++i) {
+        const SlotRefresh& shown = refresh.bySlot.at(i);
+        QCOMPARE(fromPoll.at(i).slot, shown.slot);
+        // The numbers are what the row shows, read once, not parsed back from it.
+        QCOMPARE(fromPoll.at(i).state, std::optional<int>(shown.row.at(3).toInt()));
+        if (shown.row.at(5) == QLatin1String("-"))
+            QVERIFY(!fromPoll.at(i).count.has_value());
+        else
+            QCOMPARE(fromPoll.at(i).count, std::optional<qint64>(shown.row.at(5).toLongLong()));
+    }
+    QCOMPARE(fromPoll.at(2).state, std::optional<int>(5));
+
+    rig.service.stopPolling();
+    StartChoice again;
+    again.kind = StartChoice::Kind::Ethernet;
+    again.host = QStringLiteral("127.0.0.1");
+    again.protocol = ProtocolHttp;
+    again.httpPort = QString::number(rig.sim.port(QStringLiteral("http")));
+    QVERIFY(rig.service.connectChassis(again));
+    readings.clear();
+    rig.service.startPolling();
+    QTRY_VERIFY_WITH_TIMEOUT(!readings.isEmpty(), 15000);
+    QVERIFY(readings.first().slotStates.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ChassisServiceTest)

@@ -68,7 +68,11 @@ ChassisService::ChassisService(OperatorPrompt& prompt, ApplicationExit& exit, QO
       manager_(std::make_unique<ConnectionManager>(*core_)), poll_(std::make_unique<StatusPoll>(*core_))
 {
     qRegisterMetaType<CommandResult>();
-    QObject::connect(poll_.get(), &StatusPoll::sampled, this, &ChassisService::sampled);
+    QObject::connect(poll_.get(), &StatusPoll::sampled, this, [this](const ChassisReading& polled) {
+        ChassisReading reading = polled;
+        reading.slotStates = lastSlots_;
+        emit sampled(reading);
+    });
     QObject::connect(&core_->engine, &CommandEngine::exchanged, this, &ChassisService::exchanged);
     // An exchange that held the queue back has ended: the next request may go.
     QObject::connect(&core_->engine, &CommandEngine::exchangesEnded, this, [this] {
@@ -87,6 +91,7 @@ bool ChassisService::connectChassis(const StartChoice& choice)
     poll_->stop();
     bool reached = true;
     connectRefused_ = false;
+    lastSlots_.clear();  // another chassis' slots are never this one's
     switch (choice.kind) {
     case StartChoice::Kind::Demo: reached = connectDemo(*core_); break;
     case StartChoice::Kind::Usb: reached = connectUsb(*core_, *manager_, choice.usbSerial); break;
@@ -101,6 +106,7 @@ bool ChassisService::connectChassis(const StartChoice& choice)
 void ChassisService::disconnectChassis()
 {
     poll_->stop();
+    lastSlots_.clear();
     StartChecks::commonReset(*core_);
     const QQueue<Request> waiting = std::exchange(queue_, {});
     for (const Request& request : waiting)
@@ -241,7 +247,12 @@ bool ChassisService::readConfiguration(bool& answered)
 StatusRefreshOutcome ChassisService::readStatus()
 {
     core_->statusGrid.redraw({});
-    return UpdateStatusGrid(*core_);
+    const StatusRefreshOutcome outcome = UpdateStatusGrid(*core_);
+    lastSlots_.clear();
+    for (const SlotRefresh& slot : outcome.bySlot)
+        if (slot.state || slot.count)
+            lastSlots_.append({slot.slot, slot.state, slot.count});
+    return outcome;
 }
 
 QString ChassisService::refreshProblem() const

@@ -84,7 +84,8 @@ public:
 
 signals:
     void answered(quint64 id, const CommandResult& result);
-    // One reading of the poll, as numbers.
+    // One reading of the poll, as numbers; its slots are those of the last readStatus() on this
+    // connection (none before the first).
     void sampled(const ChassisReading& reading);
     // Every exchange of the command path, the poll's included, as the link saw it (see CommandEngine).
     void exchanged(qint16 channel, const QString& command, const QString& reply, int status);
@@ -113,4 +114,5 @@ private:
     bool exchanging_ = false;
     bool pollingWanted_ = false;
     bool connectRefused_ = false;
+    QVector<ChassisReading::Slot> lastSlots_;  // of the chassis connected now
 };
