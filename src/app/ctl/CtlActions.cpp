@@ -10,23 +10,6 @@
 
 #include <QEventLoop>
 
-namespace {
-
-// A line of a run over several chassis begins with the chassis' name; a run over one is as ever.
-QString named(const QString& chassis, const QString& line)
-{
-    return chassis.isEmpty() ? line : chassis + QLatin1Char('\t') + line;
-}
-
-QJsonObject named(const QString& chassis, QJsonObject object)
-{
-    if (!chassis.isEmpty())
-        object.insert(QStringLiteral("chassis"), chassis);
-    return object;
-}
-
-}
-
 int sendCommandLine(ChassisService& service, const QString& line, OutputFormat format, QJsonArray* collected,
                     const QString& chassis)
 {
@@ -40,11 +23,11 @@ int sendCommandLine(ChassisService& service, const QString& line, OutputFormat f
         if (!waiting.removeOne(id))
             return;
         if (format == OutputFormat::Tsv)
-            ConsoleOutput::line(named(chassis, result.reply));
+            ConsoleOutput::line(CtlOutput::withChassis(chassis, result.reply));
         else if (collected)
-            collected->append(named(chassis, CtlOutput::replyObject(result)));
+            collected->append(CtlOutput::withChassis(chassis, CtlOutput::replyObject(result)));
         else
-            CtlOutput::printJson(named(chassis, CtlOutput::replyObject(result)));
+            CtlOutput::printJson(CtlOutput::withChassis(chassis, CtlOutput::replyObject(result)));
         if (!result.succeeded()) {
             ConsoleOutput::error(QStringLiteral("Command failed: ") + CommandGate::shownOnOneLine(result.command)
                                  + QStringLiteral(": ") + result.reason);
@@ -109,16 +92,17 @@ int printStatus(ChassisService& service, OutputFormat format, bool header, const
         QJsonArray rows;
         for (const SlotRefresh& slot : outcome.bySlot)
             if (slot.stateRead())
-                (collected ? *collected : rows).append(named(chassis, CtlOutput::statusObject(slot)));
+                (collected ? *collected : rows).append(CtlOutput::withChassis(chassis, CtlOutput::statusObject(slot)));
         if (!collected)
             CtlOutput::printJson(rows);
     } else {
         if (header)
-            ConsoleOutput::line(named(chassis.isEmpty() ? QString() : QStringLiteral("chassis"),
-                                      CtlOutput::statusColumns().join(QLatin1Char('\t'))));
+            ConsoleOutput::line(CtlOutput::withChassis(chassis.isEmpty() ? QString() : QStringLiteral("chassis"),
+                                                       CtlOutput::statusColumns().join(QLatin1Char('\t'))));
         for (const SlotRefresh& slot : outcome.bySlot)
             if (slot.stateRead())
-                ConsoleOutput::line(named(chassis, CtlOutput::statusCells(slot).join(QLatin1Char('\t'))));
+                ConsoleOutput::line(
+                    CtlOutput::withChassis(chassis, CtlOutput::statusCells(slot).join(QLatin1Char('\t'))));
     }
     const bool lost = !service.snapshot().connected;
     if (outcome.everySlotRead() && !lost)

@@ -117,6 +117,18 @@ QJsonObject usbObject(const QString& serial)
     return {{QStringLiteral("serial"), serial}};
 }
 
+QString withChassis(const QString& chassis, const QString& line)
+{
+    return chassis.isEmpty() ? line : chassis + QLatin1Char('\t') + line;
+}
+
+QJsonObject withChassis(const QString& chassis, QJsonObject object)
+{
+    if (!chassis.isEmpty())
+        object.insert(QStringLiteral("chassis"), chassis);
+    return object;
+}
+
 void printJson(const QJsonArray& document)
 {
     ConsoleOutput::line(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact)));

@@ -38,6 +38,11 @@ QJsonObject discoveredObject(const QString& entry, const QString& serial, const 
 // One attached USB chassis.
 QJsonObject usbObject(const QString& serial);
 
+// What a run over several chassis writes: each line begins with the chassis' name, each object
+// holds it as "chassis". Without a name, the line or object is as a run over one chassis writes it.
+QString withChassis(const QString& chassis, const QString& line);
+QJsonObject withChassis(const QString& chassis, QJsonObject object);
+
 // Writes `document` compact on one line of standard output: a whole JSON array, or one
 // NDJSON record.
 void printJson(const QJsonArray& document);

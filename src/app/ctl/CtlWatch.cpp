@@ -23,11 +23,6 @@ namespace {
 // after one it reads nothing more that could tell the watch.
 constexpr int LossCheckMs = 200;
 
-QString withName(const QString& chassis, const QString& line)
-{
-    return chassis.isEmpty() ? line : chassis + QLatin1Char('\t') + line;
-}
-
 // "ok", "failed" or "absent"; empty when the chassis did not tell.
 QString fanText(bool fitted, const std::optional<bool>& failed)
 {
@@ -69,7 +64,7 @@ QJsonObject readingObject(const QString& chassis, const ChassisReading& reading,
     QJsonArray temperatures;
     for (const std::optional<double>& t : reading.temperatures)
         temperatures.append(t ? QJsonValue(*t) : QJsonValue(QJsonValue::Null));
-    QJsonObject object{
+    const QJsonObject object{
         {QStringLiteral("time"), timeText(reading)},
         {QStringLiteral("slots"), slotRows},
         {QStringLiteral("temperatures"), temperatures},
@@ -79,30 +74,28 @@ QJsonObject readingObject(const QString& chassis, const ChassisReading& reading,
                      {QStringLiteral("fan2"), textOrNull(fanText(reading.fan2Fitted, reading.fan2Failed))}}},
         {QStringLiteral("heat_alarm"), boolOrNull(reading.heatAlarm)},
     };
-    if (!chassis.isEmpty())
-        object.insert(QStringLiteral("chassis"), chassis);
-    return object;
+    return CtlOutput::withChassis(chassis, object);
 }
 
 void printBlock(const QString& chassis, const ChassisReading& reading, const StatusRefreshOutcome& status, bool header)
 {
-    ConsoleOutput::line(withName(chassis, QStringLiteral("time\t") + timeText(reading)));
+    ConsoleOutput::line(CtlOutput::withChassis(chassis, QStringLiteral("time\t") + timeText(reading)));
     if (header)
-        ConsoleOutput::line(withName(chassis, CtlOutput::statusColumns().join(QLatin1Char('\t'))));
+        ConsoleOutput::line(CtlOutput::withChassis(chassis, CtlOutput::statusColumns().join(QLatin1Char('\t'))));
     for (const SlotRefresh& slot : status.bySlot)
         if (slot.stateRead())
-            ConsoleOutput::line(withName(chassis, CtlOutput::statusCells(slot).join(QLatin1Char('\t'))));
+            ConsoleOutput::line(CtlOutput::withChassis(chassis, CtlOutput::statusCells(slot).join(QLatin1Char('\t'))));
     QStringList temperatures{QStringLiteral("temperatures")};
     for (const std::optional<double>& t : reading.temperatures)
         temperatures << (t ? QString::number(*t) : QString());
-    ConsoleOutput::line(withName(chassis, temperatures.join(QLatin1Char('\t'))));
-    ConsoleOutput::line(withName(chassis,
-                                 QStringList{QStringLiteral("fans"), onOffText(reading.fansOn),
-                                             fanText(reading.fan1Fitted, reading.fan1Failed),
-                                             fanText(reading.fan2Fitted, reading.fan2Failed)}
-                                     .join(QLatin1Char('\t'))));
+    ConsoleOutput::line(CtlOutput::withChassis(chassis, temperatures.join(QLatin1Char('\t'))));
+    ConsoleOutput::line(CtlOutput::withChassis(chassis,
+                                               QStringList{QStringLiteral("fans"), onOffText(reading.fansOn),
+                                                           fanText(reading.fan1Fitted, reading.fan1Failed),
+                                                           fanText(reading.fan2Fitted, reading.fan2Failed)}
+                                                   .join(QLatin1Char('\t'))));
     const QString alarm = reading.heatAlarm ? QString::number(*reading.heatAlarm ? 1 : 0) : QString();
-    ConsoleOutput::line(withName(chassis, QStringLiteral("heat_alarm\t") + alarm));
+    ConsoleOutput::line(CtlOutput::withChassis(chassis, QStringLiteral("heat_alarm\t") + alarm));
 }
 
 struct Watched {
