@@ -15,6 +15,9 @@ packages=(
   sqlite3
   dbus-daemon dbus-x11
   python3
+  qt6-httpserver-dev libavahi-client-dev libsystemd-dev systemd
+  python3-pyvisa-py python3-prometheus-client
+  qt6-charts-dev
 )
 missing=()
 for p in "${packages[@]}"; do
