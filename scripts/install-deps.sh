@@ -17,7 +17,7 @@ packages=(
   python3
   qt6-httpserver-dev libavahi-client-dev libsystemd-dev systemd
   python3-pyvisa-py python3-prometheus-client
-  qt6-charts-dev
+  qt6-charts-dev libqt6opengl6-dev
 )
 missing=()
 for p in "${packages[@]}"; do
