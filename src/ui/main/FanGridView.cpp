@@ -29,6 +29,12 @@ FanGridView::FanGridView(FanGridModel& model, QWidget* parent) : QTableWidget(pa
     render();
 }
 
+void FanGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseDoubleClickEvent(event);
+    emit doubleClickedAnywhere();
+}
+
 void FanGridView::render()
 {
     const FanGridModel::Layout& layout = model_.layout();
@@ -52,7 +58,8 @@ void FanGridView::render()
                 cell->setForeground(color);
             else
                 cell->setData(Qt::ForegroundRole, QVariant());
-            const CellAlignment code = c < layout.columnAlignment.size() ? layout.columnAlignment.at(c) : CellAlignment::CenterCenter;
+            const CellAlignment code =
+                c < layout.columnAlignment.size() ? layout.columnAlignment.at(c) : CellAlignment::CenterCenter;
             cell->setTextAlignment(alignmentOf(code));
         }
     }
