@@ -58,8 +58,7 @@ void FanGridView::render()
                 cell->setForeground(color);
             else
                 cell->setData(Qt::ForegroundRole, QVariant());
-            const CellAlignment code =
-                c < layout.columnAlignment.size() ? layout.columnAlignment.at(c) : CellAlignment::CenterCenter;
+            const CellAlignment code = c < layout.columnAlignment.size() ? layout.columnAlignment.at(c) : CellAlignment::CenterCenter;
             cell->setTextAlignment(alignmentOf(code));
         }
     }
