@@ -1,6 +1,7 @@
 #include "ui/trends/TemperatureTrendForm.h"
 
 #include "base/AtomicFile.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/files/BrowseForm.h"
 #include "ui/trends/FanBandView.h"
 
@@ -184,6 +185,7 @@ void TemperatureTrendForm::updateAxes()
     const double low = anyValue_ ? low_ : 20.0;
     const double high = anyValue_ ? high_ : 40.0;
     valueAxis_->setRange(std::floor(low - 2.0), std::ceil(high + 2.0));
+    valueAxis_->applyNiceNumbers();
     alignBand();
 }
 
@@ -204,6 +206,11 @@ void TemperatureTrendForm::resizeEvent(QResizeEvent* event)
 void TemperatureTrendForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Placed like the program's other windows the first time; afterwards where the operator left it.
+    if (!placed_) {
+        placed_ = true;
+        WindowPlacement::centreWithThirdAbove(*this);
+    }
     QTimer::singleShot(0, this, &TemperatureTrendForm::alignBand);
 }
 

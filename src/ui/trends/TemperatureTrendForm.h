@@ -67,4 +67,5 @@ private:
     double low_ = 0;
     double high_ = 0;
     bool anyValue_ = false;
+    bool placed_ = false;
 };
