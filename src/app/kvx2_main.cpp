@@ -4,6 +4,7 @@
 #include "engine/service/ChassisService.h"
 #include "engine/service/SessionView.h"
 #include "gui/EarlyCommandLine.h"
+#include "link/ethernet/SshKnownHosts.h"
 #include "ui/ApplicationWindows.h"
 #include "ui/common/MessageBoxPrompt.h"
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv)
     // Closing a window never ends the run by itself: the main window's unload and
     // the start window decide (a firmware update outlives the main window).
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // An SSH host seen for the first time: the operator sees its key and decides.
+    SshKnownHosts::setDefaultFirstUse({SshKnownHosts::FirstUse::Ask, {}});
 
     // The checks of the values themselves are the start window's: it shows their message.
     MessageBoxPrompt prompt;

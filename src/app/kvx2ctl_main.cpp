@@ -14,6 +14,7 @@
 #include "engine/AppCore.h"
 #include "engine/Startup.h"
 #include "engine/service/ChassisService.h"
+#include "link/ethernet/SshKnownHosts.h"
 #include "link/usb/HidBackendFactory.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,14 @@ int main(int argc, char** argv)
         ConsoleOutput::error(QStringLiteral("kvx2ctl: ") + unread);
         return CtlExit::BadUsage;
     }
+
+    // There is no one to ask about an SSH host seen for the first time: it is trusted and its
+    // key told on stderr, or refused with --ssh-strict.
+    if (options.sshStrict)
+        SshKnownHosts::setDefaultFirstUse({SshKnownHosts::FirstUse::Refuse, {}});
+    else
+        SshKnownHosts::setDefaultFirstUse(
+            {SshKnownHosts::FirstUse::Record, [](const QString& notice) { ConsoleOutput::error(notice); }});
 
     CountingConsolePrompt prompt;
     ConsoleExit exit;

@@ -17,6 +17,7 @@ const QString HeaderOption = QStringLiteral("--header");
 const QString TimeoutOption = QStringLiteral("--timeout");
 const QString VerboseOption = QStringLiteral("-v");
 const QString VerboseLongOption = QStringLiteral("--verbose");
+const QString SshStrictOption = QStringLiteral("--ssh-strict");
 const QString EveryOption = QStringLiteral("--every");
 const QString CountOption = QStringLiteral("--count");
 
@@ -35,6 +36,7 @@ QList<ConnectionOptions::ExtraOption> ownOptions()
          QStringLiteral("Wait MS ms (100 to 60000) for each reply, not the link's own time.")},
         {VerboseOption, {}, QStringLiteral("Write each exchange with the chassis, time-stamped, to standard error.")},
         {VerboseLongOption, {}, QStringLiteral("The same as -v.")},
+        {SshStrictOption, {}, QStringLiteral("Refuse an SSH chassis whose host key is not known yet.")},
         {EveryOption, QStringLiteral("SECONDS"),
          QStringLiteral("watch: read the chassis every SECONDS (0.1 to 3600; 1).")},
         {CountOption, QStringLiteral("N"), QStringLiteral("watch: end after N readings.")},
@@ -176,6 +178,8 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
             return QStringLiteral("--format takes tsv or json, not ") + value;
         else if (option == VerboseOption || option == VerboseLongOption)
             o.verbose = true;
+        else if (option == SshStrictOption)
+            o.sshStrict = true;
         else if (option == TimeoutOption) {
             bool number = false;
             o.replyWaitMs = value.toInt(&number);

@@ -31,6 +31,8 @@ struct CtlOptions {
     int replyWaitMs = 0;
     // -v: every exchange goes to standard error as well.
     bool verbose = false;
+    // --ssh-strict: an SSH host not yet known is refused (else recorded, its key told on stderr).
+    bool sshStrict = false;
     // Each --chassis in the order given, the first also in chassis, chassisName and passwordFile;
     // status, send and watch take several, one after the other.
     struct NamedChassis {

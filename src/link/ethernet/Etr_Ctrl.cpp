@@ -133,6 +133,7 @@ int Etr_Ctrl::OpenSSH()
     hostKeyMessage_.clear();
     SshTransport::OpenStep step(ssh_, {DeviceIPAddress, DeviceSSHPort, DeviceSSH_User, DeviceSSH_PWD}, knownHosts,
                                 timings);
+    step.setOperator(op_.prompt);
     sequencer_.run(step);
     if (!step.hostKeyMessage().isEmpty()) {
         hostKeyMessage_ = step.hostKeyMessage();

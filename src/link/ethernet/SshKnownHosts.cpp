@@ -22,6 +22,24 @@ QString SshKnownHosts::hostField(const QString& host, int port)
     return port == 22 ? host : QStringLiteral("[%1]:%2").arg(host).arg(port);
 }
 
+namespace {
+SshKnownHosts::FirstUsePolicy& processFirstUse()
+{
+    static SshKnownHosts::FirstUsePolicy policy;
+    return policy;
+}
+}
+
+void SshKnownHosts::setDefaultFirstUse(FirstUsePolicy policy)
+{
+    processFirstUse() = std::move(policy);
+}
+
+const SshKnownHosts::FirstUsePolicy& SshKnownHosts::defaultFirstUse()
+{
+    return processFirstUse();
+}
+
 QString SshKnownHosts::fingerprint(const QString& keyBase64)
 {
     const QByteArray blob = QByteArray::fromBase64(keyBase64.toLatin1());

@@ -1,5 +1,6 @@
 #include "link/ethernet/SshTransport.h"
 
+#include "base/OperatorPrompt.h"
 #include "link/ethernet/LibSsh.h"
 #include "link/ethernet/SshLineReply.h"
 
@@ -138,10 +139,7 @@ bool SshTransport::OpenStep::checkHostKey()
     const SshKnownHosts::Check check = knownHosts_.check(host, target_.port, type, blob);
     switch (check.verdict) {
     case SshKnownHosts::Verdict::Known: return true;
-    case SshKnownHosts::Verdict::New:
-        // First contact: trust it and remember it, as OpenSSH's accept-new does.
-        knownHosts_.record(host, target_.port, type, blob);
-        return true;
+    case SshKnownHosts::Verdict::New: return acceptNewHost(host, type, blob);
     case SshKnownHosts::Verdict::Changed:
         hostKeyMessage_ = QStringLiteral("The SSH host key of %1 has changed.\r\n"
                                          "Recorded key: %2 %3\r\n"
@@ -154,6 +152,43 @@ bool SshTransport::OpenStep::checkHostKey()
     case SshKnownHosts::Verdict::Error:
         hostKeyMessage_ = QStringLiteral("The SSH host key of %1 cannot be checked: %2 cannot be read.")
                               .arg(SshKnownHosts::hostField(host, target_.port), knownHosts_.path());
+        return false;
+    }
+    return false;
+}
+
+bool SshTransport::OpenStep::acceptNewHost(const QString& host, const QString& type, const QString& blob)
+{
+    const QString where = SshKnownHosts::hostField(host, target_.port);
+    const QString key = type + QLatin1Char(' ') + SshKnownHosts::fingerprint(blob);
+    const SshKnownHosts::FirstUsePolicy& policy = knownHosts_.firstUse;
+    switch (policy.mode) {
+    case SshKnownHosts::FirstUse::Record:
+        // First contact with no one to ask: trust it and remember it, as OpenSSH's accept-new does.
+        knownHosts_.record(host, target_.port, type, blob);
+        if (policy.tell)
+            policy.tell(QStringLiteral("SSH host %1 seen for the first time, its key recorded: %2").arg(where, key));
+        return true;
+    case SshKnownHosts::FirstUse::Ask:
+        if (prompt_
+            && prompt_->ask(QStringLiteral("The SSH host key of %1 is not known yet.\r\n"
+                                           "Key: %2\r\n"
+                                           "Trust this chassis and send it the password?")
+                                .arg(where, key),
+                            PromptIcon::Question, PromptButtons::YesNo, QStringLiteral("SSH host key"))
+                == PromptAnswer::Yes) {
+            knownHosts_.record(host, target_.port, type, blob);
+            return true;
+        }
+        hostKeyMessage_ = QStringLiteral("The SSH host key of %1 (%2) was not accepted.\r\n"
+                                         "The connection was refused and no password was sent.")
+                              .arg(where, key);
+        return false;
+    case SshKnownHosts::FirstUse::Refuse:
+        hostKeyMessage_ = QStringLiteral("The SSH host key of %1 is not known: %2\r\n"
+                                         "The connection was refused and no password was sent. "
+                                         "To trust the chassis, add its key to %3.")
+                              .arg(where, key, knownHosts_.path());
         return false;
     }
     return false;

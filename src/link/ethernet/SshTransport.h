@@ -12,6 +12,7 @@
 
 struct ssh_session_struct;
 struct ssh_channel_struct;
+class OperatorPrompt;
 class QSocketNotifier;
 
 // One SSH session to a chassis (libssh, non-blocking so waits can let window
@@ -63,6 +64,8 @@ public:
     bool advance() override;
 
     int result() const { return result_; }
+    // Who decides on a host seen for the first time, when the known-hosts record asks for it.
+    void setOperator(OperatorPrompt* prompt) { prompt_ = prompt; }
     // Set when the host key was refused: names the host and both fingerprints.
     QString hostKeyMessage() const { return hostKeyMessage_; }
 
@@ -73,6 +76,7 @@ private:
     // with `failure` unless the call only asks to be repeated (`again`) in time.
     bool succeeded(int rc, int again, int ok, int failure);
     bool checkHostKey();
+    bool acceptNewHost(const QString& host, const QString& type, const QString& blob);
 
     SshTransport& t_;
     quint64 openingsAtRequest_;
@@ -82,6 +86,7 @@ private:
     QDeadlineTimer deadline_;
     GreetingReader greeting_;
     QString hostKeyMessage_;
+    OperatorPrompt* prompt_ = nullptr;
     Phase phase_ = Phase::Connecting;
     int result_ = 0;
 };

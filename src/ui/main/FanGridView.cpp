@@ -29,6 +29,12 @@ FanGridView::FanGridView(FanGridModel& model, QWidget* parent) : QTableWidget(pa
     render();
 }
 
+void FanGridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseDoubleClickEvent(event);
+    emit doubleClickedAnywhere();
+}
+
 void FanGridView::render()
 {
     const FanGridModel::Layout& layout = model_.layout();

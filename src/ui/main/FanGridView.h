@@ -10,8 +10,13 @@ class FanGridView : public QTableWidget {
 public:
     explicit FanGridView(FanGridModel& model, QWidget* parent = nullptr);
 
+signals:
+    // A double-click anywhere on the grid, over a cell or not.
+    void doubleClickedAnywhere();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void render();

@@ -7,6 +7,7 @@
 #include "engine/StatusPoll.h"
 #include "engine/help/BlockDiagram.h"
 #include "engine/service/SessionView.h"
+#include "engine/trends/TemperatureHistory.h"
 #include "ui/buttons/CustomButtonsForm.h"
 #include "ui/common/DesktopDocument.h"
 #include "ui/device/EthernetForm.h"
@@ -16,6 +17,7 @@
 #include "ui/main/ConnectionFrame.h"
 #include "ui/main/CustomButtonsPanel.h"
 #include "ui/main/DeviceListBox.h"
+#include "ui/main/FanGridView.h"
 #include "ui/main/HistoryView.h"
 #include "ui/main/MainTitleBar.h"
 #include "ui/main/ManualCommandFrame.h"
@@ -24,6 +26,7 @@
 #include "ui/main/SwitchKeysFrame.h"
 #include "ui/main/SwitchPanelSet.h"
 #include "ui/sequences/SequenceForm1.h"
+#include "ui/trends/TemperatureTrendForm.h"
 #include "ui/users/UserProfileForm.h"
 #include "ui/users/UsersControlForm.h"
 
@@ -33,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +51,7 @@ MainForm::MainForm(SessionView core, ChassisConnections* connections, DiscoveryS
     setFixedSize(WidthPx, HeightPx);
 
     poll_ = new StatusPoll(core_, this);
+    temperatures_ = new TemperatureHistory({}, TemperatureHistory::DefaultCapacity, this);
     buildLayout();
     panels_ = new SwitchPanelSet(core_, *keys_, *this, this);
     setReadingTabOrder();
@@ -76,6 +81,7 @@ MainForm::~MainForm()
     }
     delete profileWindow_;
     delete helpWindow_;
+    delete trendWindow_;
 }
 
 void MainForm::buildLayout()
@@ -92,6 +98,7 @@ void MainForm::buildLayout()
     custom_->tabStrip()->setEnabled(false);
 
     history_ = new HistoryView(core_.history, this);
+    history_->setSaving(core_.prompt, core_.log);
     auto* historyRow = new QHBoxLayout;
     historyRow->addWidget(history_, 1);
     historyRow->addWidget(manual_->clearHistoryButton(), 0, Qt::AlignTop);
@@ -165,6 +172,15 @@ void MainForm::connectSignals()
     connect(&core_.activity, &ChassisActivity::busyChanged, this, &MainForm::showBusy);
     connect(poll_, &StatusPoll::buttonsUpdated, this, &MainForm::onPollButtons);
     status_->follow(*poll_);
+    connect(poll_, &StatusPoll::sampled, temperatures_, &TemperatureHistory::add);
+    // A lost chassis breaks the trend's lines: nothing was read meanwhile.
+    connect(&core_.display, &DisplayState::connectionChanged, temperatures_, [this] {
+        if (!isSet(core_.conn.IsConnected))
+            temperatures_->markGap();
+    });
+    connect(status_->fanGrid(), &FanGridView::doubleClickedAnywhere, this, &MainForm::openTemperatureTrend);
+    auto* trendKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(trendKey, &QShortcut::activated, this, &MainForm::openTemperatureTrend);
 
     connect(connection_, &ConnectionFrame::connectionOptionsClicked, this, &MainForm::connectionOptionsRequested);
     connect(connection_, &ConnectionFrame::ethernetConfigClicked, this, &MainForm::openEthernetConfig);
@@ -406,6 +422,24 @@ HelpForm* MainForm::helpWindow() const
     return helpWindow_;
 }
 
+void MainForm::openTemperatureTrend()
+{
+    if (!trendWindow_) {
+        // Not a child of this window, which other windows hold disabled: the plot stays usable then.
+        trendWindow_ = new TemperatureTrendForm(core_, *temperatures_);
+        trendWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    trendWindow_->setWindowState(trendWindow_->windowState() & ~Qt::WindowMinimized);
+    trendWindow_->show();
+    trendWindow_->raise();
+    trendWindow_->activateWindow();
+}
+
+TemperatureTrendForm* MainForm::trendWindow() const
+{
+    return trendWindow_;
+}
+
 void MainForm::openBlockDiagram()
 {
     BlockDiagram::open(core_, [this](const QString& document) { DesktopDocument::open(document, core_.prompt); });
@@ -435,6 +469,8 @@ void MainForm::closeEvent(QCloseEvent* event)
     }
     if (profileWindow_)
         profileWindow_->close();
+    if (trendWindow_)
+        trendWindow_->close();
     poll_->stop();
     session_->unload();
     event->accept();

@@ -25,6 +25,8 @@ class StatusColumn;
 class StatusPoll;
 class SwitchKeysFrame;
 class SwitchPanelSet;
+class TemperatureHistory;
+class TemperatureTrendForm;
 
 // The operator's main window: connection frame, profile box, switch keys or
 // custom buttons under a tab strip, manual command frame, history, and the
@@ -89,6 +91,12 @@ public:
     // "Help": the help window, not modal; asked again while it is open, that window comes to the front.
     void openHelp();
     HelpForm* helpWindow() const;
+    // "Temperature Trend" (a double-click on the temperature and fans grid, Ctrl+T): not modal;
+    // asked again while it is open, that window comes to the front. It closes with this one.
+    void openTemperatureTrend();
+    TemperatureTrendForm* trendWindow() const;
+    // The poll's readings since this window was made, for the trend window.
+    TemperatureHistory& temperatureHistory() { return *temperatures_; }
     // "Block Diagram": the block diagram of the model this window shows, in the desktop's viewer.
     void openBlockDiagram();
 
@@ -137,6 +145,8 @@ private:
     QPointer<SequenceForm1> sequence_;
     QPointer<QDialog> profileWindow_;
     QPointer<HelpForm> helpWindow_;
+    TemperatureHistory* temperatures_;
+    QPointer<TemperatureTrendForm> trendWindow_;
     bool closing_ = false;
     SequenceWindowServices sequenceServices_;
 };

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,11 +21,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The role the IP box's completer matches and takes: the address alone.
+constexpr int AddressRole = Qt::UserRole + 1;
 
 const char* const StartCaption = "Halvorn KVX2      ( Ver. A3X11 )";
 
@@ -99,6 +104,16 @@ void StartForm1::buildLayout()
     auto* ipLabel = named(new QLabel(QStringLiteral("IP Address:"), ethFrame), "LabelIPAddress");
     ipAddress_ = named(new QLineEdit(ethFrame), "TextIPAddress");
     ipLabel->setBuddy(ipAddress_);
+    recentModel_ = new QStandardItemModel(this);
+    recentCompleter_ = new QCompleter(recentModel_, this);
+    recentCompleter_->setObjectName(QStringLiteral("RecentChassisCompleter"));
+    recentCompleter_->setCaseSensitivity(Qt::CaseInsensitive);
+    recentCompleter_->setFilterMode(Qt::MatchContains);
+    recentCompleter_->setCompletionRole(AddressRole);
+    ipAddress_->setCompleter(recentCompleter_);
+    connect(recentCompleter_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) { fillFromRecent(index.data(Qt::UserRole).toInt()); });
+    listRecentChassis();
     auto* netSearch =
         searchButton(ethFrame, "CommandSearchNetwork", QStringLiteral("Search Models on the Local Network"));
     auto* passwordLabel = named(new QLabel(QStringLiteral("Password:"), ethFrame), "LabelPassword");
@@ -293,7 +308,39 @@ bool StartForm1::checkEthernet()
     httpPort_->setText(input.httpPort);
     telnetPort_->setText(input.telnetPort);
     sshPort_->setText(input.sshPort);
+    if (accepted) {
+        recent_.remember({core_.conn.EthIP, input.protocol, input.httpPort, input.telnetPort, input.sshPort});
+        listRecentChassis();
+    }
     return accepted;
+}
+
+void StartForm1::listRecentChassis()
+{
+    recentEntries_ = recent_.entries();
+    recentModel_->clear();
+    for (int i = 0; i < recentEntries_.size(); ++i) {
+        auto* item = new QStandardItem(RecentChassis::describe(recentEntries_[i]));
+        // The box takes the address alone; the list shows protocol and port beside it.
+        item->setData(recentEntries_[i].address, AddressRole);
+        item->setData(i, Qt::UserRole);
+        recentModel_->appendRow(item);
+    }
+}
+
+void StartForm1::fillFromRecent(int index)
+{
+    if (index < 0 || index >= recentEntries_.size())
+        return;
+    const RecentChassis::Entry& entry = recentEntries_[index];
+    ipAddress_->setText(entry.address);
+    httpPort_->setText(entry.httpPort);
+    telnetPort_->setText(entry.telnetPort);
+    sshPort_->setText(entry.sshPort);
+    (entry.protocol == ProtocolHttp      ? useHttp_
+         : entry.protocol == ProtocolSsh ? useSsh_
+                                         : useTelnet_)
+        ->setChecked(true);
 }
 
 void StartForm1::searchNetwork()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/RecentChassis.h"
 #include "engine/service/SessionView.h"
 
 #include <QWidget>
 
 class ChassisSearch;
 class QComboBox;
+class QCompleter;
+class QStandardItemModel;
 class QLineEdit;
 class QRadioButton;
 struct StartChoice;
@@ -73,9 +76,16 @@ private:
     void handOver();
     // The checks of "Ethernet"; true when the choice is accepted.
     bool checkEthernet();
+    // The IP box's completer offers the chassis chosen last; one taken fills the boxes.
+    void listRecentChassis();
+    void fillFromRecent(int index);
 
     SessionView core_;
     ChassisSearch& discovery_;
+    RecentChassis recent_;
+    QList<RecentChassis::Entry> recentEntries_;
+    QStandardItemModel* recentModel_ = nullptr;
+    QCompleter* recentCompleter_ = nullptr;
     QString publicDataFolder_;
     bool picturesShown_ = false;
     bool choiceUnderWay_ = false;
