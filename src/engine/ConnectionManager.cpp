@@ -194,10 +194,9 @@ void ConnectionManager::FindSNList()
         if (discovery_)
             discovery_->prepareAndSearch();  // replies arrive while the USB chassis are listed
 
-        if (listUsbChassis() <= 0) {
-            for (int pause = 0; pause < 51; ++pause)
-                EventYield::waitMs(1);
-        }
+        // Without a USB chassis to list, discovery replies get 51 pauses of 1 ms, waited as one.
+        if (listUsbChassis() <= 0)
+            EventYield::waitMs(51);
         EventYield::once();
         FindIPSNList();
     } catch (const std::exception&) {

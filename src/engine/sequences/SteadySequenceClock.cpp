@@ -2,6 +2,7 @@
 
 #include "base/EventYield.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -12,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 // A precise timer fires within a millisecond after its time (the event loop waits in whole
 // milliseconds): the event loop gives way this long before the deadline.
-constexpr std::chrono::steady_clock::duration Margin = 2ms;
+constexpr std::chrono::steady_clock::duration Margin = 1ms;
 // A sleep may end this late (timer slack, wake-up), so the last stretch before the deadline is
 // not slept but waited out yielding the processor. Kept short: a thread that spins longer is
 // the one a busy machine preempts, which costs more than a late wake-up.
@@ -31,15 +32,15 @@ void SteadySequenceClock::waitUntil(TimePoint deadline, const bool& stop)
         return;
     const auto bulk = std::chrono::floor<std::chrono::milliseconds>(deadline - now() - Margin);
     if (bulk > 0ms && QCoreApplication::instance()) {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(bulk);
-        loop_ = &loop;
-        loop.exec();
-        loop_ = nullptr;
+        // The event loop waits, answering each event as it comes; the timer, or wake(), ends it.
+        QTimer end;
+        end.setTimerType(Qt::PreciseTimer);
+        end.setSingleShot(true);
+        end.start(bulk);
+        waiting_ = true;
+        while (end.isActive() && !stop)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waiting_ = false;
         if (stop)
             return;
     }
@@ -58,6 +59,7 @@ void SteadySequenceClock::letEventsRun()
 
 void SteadySequenceClock::wake()
 {
-    if (loop_)
-        loop_->quit();
+    if (waiting_)
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
 }

@@ -2,8 +2,6 @@
 
 #include "engine/sequences/SequenceClock.h"
 
-class QEventLoop;
-
 // The machine's monotonic clock. A wait runs the event loop for the bulk of the dwell, so
 // window events (and the accessibility interface) are answered as they come, until a precise
 // timer a little before the deadline; the rest is slept and its last fraction of a millisecond
@@ -17,5 +15,5 @@ public:
     void wake() override;
 
 private:
-    QEventLoop* loop_ = nullptr;  // the event loop of the wait in progress
+    bool waiting_ = false;  // in the event loop for the bulk of a dwell
 };
