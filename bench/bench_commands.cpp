@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_commands [pairs]\n");
         return 2;
     }
-    const QString loadBefore = MachineFigures::loadAverage();
+    const QString loadBefore = MachineFigures::loadNote();
 
     // kvx2ctl's log, state and known hosts, and the OpenSSH client's, in a folder of their own.
     QTemporaryDir home;
@@ -208,7 +208,7 @@ int main(int argc, char** argv)
             withinTargets = false;
     }
     std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore),
-                qPrintable(MachineFigures::loadAverage()));
+                qPrintable(MachineFigures::loadNote()));
     std::printf("within the targets: %s\n", withinTargets ? "yes" : "no");
     return withinTargets ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 // Timing of PC-timed sequence runs, in demo mode and over Telnet against the simulator on
-// loopback: 1,000 steps of 5 ms and 200 steps of 0 ms. For each run it prints the median and
+// loopback: 5,000 steps of 5 ms (so that the 99th percentile rests on 50 of them) and 200 steps of 0 ms. For each run it prints the median and
 // the 99th percentile of |period - dwell| between the starts of consecutive commands, the drift
 // of the last step against its ideal start, and the longest gap between two passes of the event
 // loop (a zero-interval timer counts them). Run by hand, on a quiet machine if possible:
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("load average before: %s\n", qPrintable(MachineFigures::loadAverage()));
+    std::printf("load average before: %s\n", qPrintable(MachineFigures::loadNote()));
     std::printf("%-7s %6s %6s %13s %9s %9s %15s %9s %12s %9s\n", "link", "dwell", "steps", "median|p-d|ms", "p99 ms",
                 "drift ms", "longest gap ms", "restarts", "median send", "failures");
     struct Case {
@@ -189,8 +189,8 @@ int main(int argc, char** argv)
         int steps;
         int dwellMs;
     };
-    const Case cases[] = {{"demo", demo.engine, 1000, 5},
-                          {"telnet", telnet.engine, 1000, 5},
+    const Case cases[] = {{"demo", demo.engine, 5000, 5},
+                          {"telnet", telnet.engine, 5000, 5},
                           {"demo", demo.engine, 200, 0},
                           {"telnet", telnet.engine, 200, 0}};
     bool allMet = true;
@@ -204,6 +204,6 @@ int main(int argc, char** argv)
     }
     std::printf("targets: median <= 0.3 ms, p99 <= 1.5 ms, |drift| <= 2 ms, longest gap <= 15 ms\n");
     std::printf("(with dwell 0 every step follows its send at once: |period - dwell| is the send itself)\n");
-    std::printf("load average after: %s\n", qPrintable(MachineFigures::loadAverage()));
+    std::printf("load average after: %s\n", qPrintable(MachineFigures::loadNote()));
     return allMet ? 0 : 3;
 }
