@@ -207,8 +207,7 @@ int main(int argc, char** argv)
         if (!(ratio <= row.target))
             withinTargets = false;
     }
-    std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore),
-                qPrintable(MachineFigures::loadNote()));
+    std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(MachineFigures::loadNote()));
     std::printf("within the targets: %s\n", withinTargets ? "yes" : "no");
     return withinTargets ? 0 : 1;
 }

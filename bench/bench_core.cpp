@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -25,7 +25,8 @@ struct DemoCore {
     {
         const QString settings = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/settings");
         QDir().mkpath(dir.path() + QStringLiteral("/settings"));
-        QFile::copy(settings + QStringLiteral("/SwitchTypes.txt"), dir.path() + QStringLiteral("/settings/SwitchTypes.txt"));
+        QFile::copy(settings + QStringLiteral("/SwitchTypes.txt"),
+                    dir.path() + QStringLiteral("/settings/SwitchTypes.txt"));
         core.paths.AppFolder = dir.path();
         core.paths.chooseKeyFolder(dir.path() + QStringLiteral("/none"));
         initialize(core);

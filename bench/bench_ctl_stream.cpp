@@ -198,8 +198,7 @@ int main(int argc, char** argv)
         if (row.decides && !(ratio <= kTarget))
             withinTarget = false;
     }
-    std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore),
-                qPrintable(MachineFigures::loadNote()));
+    std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(MachineFigures::loadNote()));
     std::printf("Telnet within %.2f: %s\n", kTarget, withinTarget ? "yes" : "no");
     return withinTarget ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // Timing of PC-timed sequence runs, in demo mode and over Telnet against the simulator on
-// loopback: 5,000 steps of 5 ms (so that the 99th percentile rests on 50 of them) and 200 steps of 0 ms. For each run it prints the median and
-// the 99th percentile of |period - dwell| between the starts of consecutive commands, the drift
+// loopback: 5,000 steps of 5 ms (the 99th percentile rests on 50 of them) and 200 steps of 0 ms.
+// For each run it prints the median and the 99th percentile of |period - dwell| between the starts of consecutive commands, the drift
 // of the last step against its ideal start, and the longest gap between two passes of the event
 // loop (a zero-interval timer counts them). Run by hand, on a quiet machine if possible:
 //   build-rel/bench/bench_sequence

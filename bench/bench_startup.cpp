@@ -97,7 +97,8 @@ void report(const Program& program, int runs)
 {
     const auto [best, worst] = std::minmax_element(program.wall.begin(), program.wall.end());
     std::printf("%s, %d runs\n", program.title, runs);
-    std::printf("  wall time    median %7.1f ms   best %7.1f ms   worst %7.1f ms\n", median(program.wall), *best, *worst);
+    std::printf("  wall time    median %7.1f ms   best %7.1f ms   worst %7.1f ms\n", median(program.wall), *best,
+                *worst);
     std::printf("  since exec   median %7.1f ms\n", median(program.inside));
     std::printf("  resident     median %7.1f MB   worst %7.1f MB\n", median(program.rss),
                 *std::max_element(program.rss.begin(), program.rss.end()));
@@ -120,8 +121,14 @@ int main(int argc, char** argv)
     const int runs = !arguments.isEmpty() ? std::max(1, arguments.first().toInt()) : 7;
     const QString loadBefore = MachineFigures::loadNote();
     const QString here = QCoreApplication::applicationDirPath();
-    Program kvx2{"kvx2 --demo to a drawn status grid", here + QStringLiteral("/../bin/kvx2"), {QStringLiteral("--demo")}, {}, {}, {}};
-    Program minimal{"minimal Qt program to a drawn 24 x 6 table", here + QStringLiteral("/minimal_table"), {}, {}, {}, {}};
+    Program kvx2{"kvx2 --demo to a drawn status grid",
+                 here + QStringLiteral("/../bin/kvx2"),
+                 {QStringLiteral("--demo")},
+                 {},
+                 {},
+                 {}};
+    Program minimal{
+        "minimal Qt program to a drawn 24 x 6 table", here + QStringLiteral("/minimal_table"), {}, {}, {}, {}};
     QTemporaryDir runtimeDir;
 
     for (Program* program : {&kvx2, &minimal}) {

@@ -24,9 +24,10 @@ QString loadNote()
     if (!ok)
         return load + QStringLiteral(" (load unknown: the figures may be unreliable)");
     if (oneMinute > processors / 4.0)
-        return load + QStringLiteral(" (above %1 on %2 processors: the figures are unreliable)")
-                          .arg(processors / 4.0)
-                          .arg(processors);
+        return load
+            + QStringLiteral(" (above %1 on %2 processors: the figures are unreliable)")
+                  .arg(processors / 4.0)
+                  .arg(processors);
     return load + QStringLiteral(" (quiet)");
 }
 
