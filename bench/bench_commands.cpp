@@ -131,8 +131,8 @@ int main(int argc, char** argv)
     else
         rows.push_back({"SSH",
                         1.2,
-                        {ctlBinary,
-                         {"--host", host, "--ssh", ssh, "--ssh-user", kUser, "--password", kPassword, "send", kCommand},
+                        {ctlBinary, {"--host", host, "--ssh", ssh, "--ssh-user", kUser, "--password", kPassword, "send",
+                                     kCommand},
                          env},
                         {sshClient,
                          {"-F", "/dev/null", "-p", ssh, "-o", "StrictHostKeyChecking=no", "-o",

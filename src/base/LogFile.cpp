@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,30 +26,6 @@ void LogFile::closeFile() const
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (watch_ >= 0)
-        ::close(watch_);
-    watch_ = -1;
-}
-
-namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// True when the watch has seen nothing since it was set: the open file is still the one at the path.
-bool watchQuiet(int watch)
-{
-    alignas(struct inotify_event) char events[4096];
-    for (;;) {
-        const ssize_t n = ::read(watch, events, sizeof events);
-        if (n < 0 && errno == EINTR)
-            continue;
-        return n < 0 && errno == EAGAIN;
-    }
-}
-
 }
 
 bool LogFile::openCurrent() const
@@ -58,34 +33,18 @@ bool LogFile::openCurrent() const
     // A log removed (a fresh start) or moved aside (rotated by another run) since the last line:
     // the next line goes to the file now at the path, as when the log was opened for each line.
     const QByteArray name = QFile::encodeName(path_);
-    if (fd_ >= 0) {
-        if (watch_ >= 0 && watchQuiet(watch_))
-            return true;
-        struct stat at {};
-        if (watch_ < 0 && ::stat(name.constData(), &at) == 0 && static_cast<quint64>(at.st_dev) == device_
-            && static_cast<quint64>(at.st_ino) == inode_)
-            return true;
-    }
+    struct stat at {};
+    if (fd_ >= 0 && ::stat(name.constData(), &at) == 0 && static_cast<quint64>(at.st_dev) == device_
+        && static_cast<quint64>(at.st_ino) == inode_)
+        return true;
     closeFile();
-    // The watch is on whatever the path names when it is set: it is kept only when that is the
-    // file just opened (the path may have changed in between), else the path is looked up per line.
-    watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        closeFile();
+    if (fd_ < 0)
         return false;
-    }
     struct stat opened {};
     if (::fstat(fd_, &opened) != 0) {
         closeFile();
         return false;
-    }
-    struct stat watched {};
-    if (watch_ >= 0
-        && (::inotify_add_watch(watch_, name.constData(), IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF) < 0
-            || ::stat(name.constData(), &watched) != 0 || !sameFile(watched, opened))) {
-        ::close(watch_);
-        watch_ = -1;
     }
     device_ = static_cast<quint64>(opened.st_dev);
     inode_ = static_cast<quint64>(opened.st_ino);

@@ -45,7 +45,4 @@ private:
     mutable int fd_ = -1;
     mutable quint64 device_ = 0;
     mutable quint64 inode_ = 0;
-    // Tells when the open file is removed or moved (or its links change) without looking the
-    // path up for every line; -1 where no watch can be had, and then the path is looked up.
-    mutable int watch_ = -1;
 };

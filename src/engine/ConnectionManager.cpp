@@ -20,12 +20,16 @@ const QString IncorrectPassword = QStringLiteral("Incorrect Password!");
 const QString DeviceNotFound = QStringLiteral("Device is not found!");
 const QString FailedIpList = QStringLiteral("Failed to create IP list");
 
+
 QString protocolName(qint16 protocol)
 {
     switch (protocol) {
-    case ProtocolTelnet: return QStringLiteral("Telnet");
-    case ProtocolSsh: return QStringLiteral("SSH");
-    default: return QStringLiteral("HTTP");  // any other code travels over HTTP
+    case ProtocolTelnet:
+        return QStringLiteral("Telnet");
+    case ProtocolSsh:
+        return QStringLiteral("SSH");
+    default:
+        return QStringLiteral("HTTP");  // any other code travels over HTTP
     }
 }
 

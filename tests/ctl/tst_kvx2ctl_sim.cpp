@@ -15,9 +15,9 @@ class Kvx2ctlSimulatorTest : public QObject {
 private:
     static QStringList simArguments(const QStringList& extra = {})
     {
-        return QStringList{"--http",  "0",     "--telnet", "0",      "--serial",           "11912290007",
-                           "--model", "KV-X3", "--config", "1;4;11", "--exit-on-stdin-eof"}
-        + extra;
+        return QStringList{"--http", "0", "--telnet", "0", "--serial", "11912290007", "--model", "KV-X3", "--config", "1;4;11",
+                           "--exit-on-stdin-eof"}
+            + extra;
     }
     static QString httpHost(const SimulatorProcess& sim) { return QString::number(sim.port(QStringLiteral("http"))); }
 
@@ -86,9 +86,9 @@ private slots:
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments({"--password", QStringLiteral("caf\u00E9")})));
         CtlProcess ctl;
-        const CtlProcess::Result r =
-            ctl.run({"--host", "127.0.0.1", "--telnet", QString::number(sim.port(QStringLiteral("telnet"))),
-                     "--http-port", httpHost(sim), "--password", password, "send", ":MN?"});
+        const CtlProcess::Result r = ctl.run({"--host", "127.0.0.1", "--telnet",
+                                              QString::number(sim.port(QStringLiteral("telnet"))), "--http-port",
+                                              httpHost(sim), "--password", password, "send", ":MN?"});
         QCOMPARE(r.exitCode, exitCode);
         if (exitCode == 0) {
             QCOMPARE(r.outLines(), QStringList{QStringLiteral("MN=KV-X3")});
@@ -109,7 +109,8 @@ private slots:
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments()));
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "send", ":SN?", ":MN?"});
+        const CtlProcess::Result r =
+            ctl.run({"--host", "127.0.0.1", "--http", httpHost(sim), "send", ":SN?", ":MN?"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.outLines(), QStringList({"SN=11912290007", "MN=KV-X3"}));
     }
@@ -188,8 +189,7 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("The status refresh failed")), qPrintable(r.err));
         const QString port = givePort ? closedPort : QStringLiteral("80");
-        QVERIFY2(r.err.contains(QStringLiteral("The switch status could not be read over HTTP port ") + port
-                                + QLatin1Char('.')),
+        QVERIFY2(r.err.contains(QStringLiteral("The switch status could not be read over HTTP port ") + port + QLatin1Char('.')),
                  qPrintable(r.err));
     }
 
@@ -240,12 +240,10 @@ private slots:
         QVERIFY(sim.start(simArguments({"--password", "right", "--delay-ms", "300"})));
         CtlProcess ctl;
         QProcess process;
-        ctl.start(process,
-                  QStringList{"--host", "127.0.0.1", "--http", httpHost(sim)} + password + QStringList{"send", ":SN?"});
+        ctl.start(process, QStringList{"--host", "127.0.0.1", "--http", httpHost(sim)} + password + QStringList{"send", ":SN?"});
         QVERIFY(process.waitForStarted());
         // Once the chassis is being asked, the arguments have long been read.
-        QTRY_VERIFY_WITH_TIMEOUT(sim.recordedCommands().join(QLatin1Char('\n')).contains(QStringLiteral(":SN?")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.recordedCommands().join(QLatin1Char('\n')).contains(QStringLiteral(":SN?")), 10000);
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
         QVERIFY(cmdline.open(QIODevice::ReadOnly));
         const QByteArray shown = cmdline.readAll();
@@ -288,11 +286,9 @@ private slots:
         SimulatorProcess sim;
         QVERIFY(sim.start(simArguments({"--udp", "--udp-port", "0", "--udp-reply-port", replyPort})));
         CtlProcess ctl;
-        const CtlProcess::Result r =
-            ctl.run({"discover"},
-                    {"KVX2_DISCOVERY_ADDR=127.0.0.1",
-                     QStringLiteral("KVX2_DISCOVERY_QUERY_PORT=") + sim.endpoint(QStringLiteral("udp")),
-                     QStringLiteral("KVX2_DISCOVERY_REPLY_PORT=") + replyPort});
+        const CtlProcess::Result r = ctl.run({"discover"}, {"KVX2_DISCOVERY_ADDR=127.0.0.1",
+                                                          QStringLiteral("KVX2_DISCOVERY_QUERY_PORT=") + sim.endpoint(QStringLiteral("udp")),
+                                                          QStringLiteral("KVX2_DISCOVERY_REPLY_PORT=") + replyPort});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString expected = QStringLiteral("127.0.0.1:") + httpHost(sim) + QStringLiteral(" Telnet: ")
             + QString::number(sim.port(QStringLiteral("telnet"))) + QStringLiteral(" SSH: ");
@@ -351,14 +347,13 @@ private slots:
         QVERIFY(sim.start({"--" + link, "0", "--ssh-user", "ssh_user", "--password", "pw", "--ssh-host-key",
                            sim.scratchPath(QStringLiteral("key")), "--config", "1;4;11", "--exit-on-stdin-eof"}));
         CtlProcess ctl;
-        const CtlProcess::Result r = ctl.run(
-            {"--host", "127.0.0.1", "--" + link, sim.endpoint(link), "--password", "pw", "send", ":SP4T:2:STATE?"},
-            {QStringLiteral("KVX2_KNOWN_HOSTS=") + home.filePath(QStringLiteral("known_hosts"))});
+        const CtlProcess::Result r =
+            ctl.run({"--host", "127.0.0.1", "--" + link, sim.endpoint(link), "--password", "pw", "send", ":SP4T:2:STATE?"},
+                    {QStringLiteral("KVX2_KNOWN_HOSTS=") + home.filePath(QStringLiteral("known_hosts"))});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList asked = sim.recordedCommands();
         const auto countOf = [&asked](const QString& query) {
-            const QRegularExpression line(QStringLiteral("^\\w+\t") + QRegularExpression::escape(query)
-                                          + "(;PWD=pw;)?$");
+            const QRegularExpression line(QStringLiteral("^\\w+\t") + QRegularExpression::escape(query) + "(;PWD=pw;)?$");
             return asked.filter(line).size();
         };
         QVERIFY2(countOf(QStringLiteral(":SN?")) == 1, qPrintable(asked.join(QLatin1Char('\n'))));

@@ -35,10 +35,8 @@ QString fingerprintOfLine(const QString& line)
 
 QStringList simSshArguments(const QString& port, const QString& key)
 {
-    return {QStringLiteral("--ssh"),          port,
-            QStringLiteral("--ssh-user"),     QStringLiteral("u"),
-            QStringLiteral("--ssh-password"), QStringLiteral("p"),
-            QStringLiteral("--ssh-host-key"), key};
+    return {QStringLiteral("--ssh"), port, QStringLiteral("--ssh-user"), QStringLiteral("u"),
+            QStringLiteral("--ssh-password"), QStringLiteral("p"), QStringLiteral("--ssh-host-key"), key};
 }
 
 enum class End { Local, Peer };
@@ -121,8 +119,7 @@ void SshLinkTest::newHostIsRecordedThenKnown()
     QCOMPARE(link.SshIsOpen, True);
     const QStringList lines = knownHostLines(knownHosts);
     QCOMPARE(lines.size(), 1);
-    QVERIFY(
-        lines.first().startsWith(QStringLiteral("[127.0.0.1]:%1 ssh-ed25519 ").arg(sim.port(QStringLiteral("ssh")))));
+    QVERIFY(lines.first().startsWith(QStringLiteral("[127.0.0.1]:%1 ssh-ed25519 ").arg(sim.port(QStringLiteral("ssh")))));
 
     QCOMPARE(link.CloseSSH(), 0);
     QCOMPARE(link.SshIsOpen, False);
