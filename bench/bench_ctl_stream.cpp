@@ -16,6 +16,7 @@
 // (kvx2ctl and kvx2-sim are taken from build/bin). Target: Telnet at most 1.3 times the bare
 // client; the exit status is 1 when it is above, 2 when a run failed.
 #include "common/BenchSimulator.h"
+#include "common/MachineFigures.h"
 #include "common/RawTelnet.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const QString loadBefore = MachineFigures::loadNote();
     // kvx2ctl's log and state go to a folder of their own, not the user's.
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -196,6 +198,7 @@ int main(int argc, char** argv)
         if (row.decides && !(ratio <= kTarget))
             withinTarget = false;
     }
+    std::printf("load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(MachineFigures::loadNote()));
     std::printf("Telnet within %.2f: %s\n", kTarget, withinTarget ? "yes" : "no");
     return withinTarget ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Round trips of RunCommand over the three Ethernet links against the
 // simulator on loopback, next to a bare client of the same transport, and the
-// status refresh of a 24-slot chassis over each link. Run by hand:
+// status refresh of a 24-slot chassis over each link. The command is shown in
+// the history and written to the log, as kvx2ctl and the windows send it. Run by hand:
 //   build/bench/bench_ethernet [exchanges]
 #include "base/ApplicationExit.h"
 #include "base/OperatorPrompt.h"
@@ -9,6 +10,7 @@
 #include "link/ethernet/Etr_Ctrl.h"
 
 #include "common/BenchSimulator.h"
+#include "common/MachineFigures.h"
 #include "common/RawTelnet.h"
 
 #include <QCoreApplication>
@@ -169,9 +171,10 @@ int main(int argc, char** argv)
     link.DeviceSSH_User = QStringLiteral("u");
     link.DeviceSSH_PWD = QStringLiteral("p");
     useDefaultChassis(core);
+    core.log.setPath(dir.filePath(QStringLiteral("kvx2.log")));
 
     const auto viaRunCommand = [&] {
-        return core.RunCommand(1, QStringLiteral(":SN?"), false).startsWith(QLatin1String("SN="));
+        return core.RunCommand(1, QStringLiteral(":SN?"), true).startsWith(QLatin1String("SN="));
     };
     RawTelnet telnet;
     RawSsh ssh;
@@ -207,5 +210,6 @@ int main(int argc, char** argv)
                     refreshMs);
     }
     std::printf("(the refresh over Telnet sends its queries over HTTP by design)\n");
+    std::printf("load average: %s\n", qPrintable(MachineFigures::loadNote()));
     return 0;
 }

@@ -1,8 +1,9 @@
 // Timing of PC-timed sequence runs, in demo mode and over Telnet against the simulator on
-// loopback: 1,000 steps of 5 ms and 200 steps of 0 ms. For each run it prints the median and
-// the 99th percentile of |period - dwell| between the starts of consecutive commands, the drift
-// of the last step against its ideal start, and the longest gap between two passes of the event
-// loop (a zero-interval timer counts them). Run by hand, on a quiet machine if possible:
+// loopback: 5,000 steps of 5 ms (the 99th percentile rests on 50 of them) and 200 steps of 0 ms.
+// For each run it prints the median and the 99th percentile of |period - dwell| between the
+// starts of consecutive commands, the drift of the last step against its ideal start, and the
+// longest gap between two passes of the event loop (a zero-interval timer counts them). Run by
+// hand, on a quiet machine if possible:
 //   build-rel/bench/bench_sequence
 #include "base/ApplicationExit.h"
 #include "base/OperatorPrompt.h"
@@ -180,7 +181,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("load average before: %s\n", qPrintable(MachineFigures::loadAverage()));
+    std::printf("load average before: %s\n", qPrintable(MachineFigures::loadNote()));
     std::printf("%-7s %6s %6s %13s %9s %9s %15s %9s %12s %9s\n", "link", "dwell", "steps", "median|p-d|ms", "p99 ms",
                 "drift ms", "longest gap ms", "restarts", "median send", "failures");
     struct Case {
@@ -189,21 +190,21 @@ int main(int argc, char** argv)
         int steps;
         int dwellMs;
     };
-    const Case cases[] = {{"demo", demo.engine, 1000, 5},
-                          {"telnet", telnet.engine, 1000, 5},
+    const Case cases[] = {{"demo", demo.engine, 5000, 5},
+                          {"telnet", telnet.engine, 5000, 5},
                           {"demo", demo.engine, 200, 0},
                           {"telnet", telnet.engine, 200, 0}};
     bool allMet = true;
     for (const Case& c : cases) {
         const Result r = measure(c.runner, c.steps, c.dwellMs);
-        const bool met = r.medianError <= 0.3 && r.p99Error <= 1.5 && std::abs(r.driftMs) <= 2 && r.longestGapMs <= 15;
+        const bool met = r.medianError <= 0.05 && r.p99Error <= 0.5 && std::abs(r.driftMs) <= 2 && r.longestGapMs <= 3;
         allMet = allMet && met;
         std::printf("%-7s %6d %6zu %13.3f %9.3f %9.3f %15.3f %9d %12.3f %9d %s\n", c.name, c.dwellMs, r.steps,
                     r.medianError, r.p99Error, r.driftMs, r.longestGapMs, r.restarts, r.medianSendMs, r.failures,
                     met ? "met" : "MISSED");
     }
-    std::printf("targets: median <= 0.3 ms, p99 <= 1.5 ms, |drift| <= 2 ms, longest gap <= 15 ms\n");
+    std::printf("targets: median <= 0.05 ms, p99 <= 0.5 ms, |drift| <= 2 ms, longest gap <= 3 ms\n");
     std::printf("(with dwell 0 every step follows its send at once: |period - dwell| is the send itself)\n");
-    std::printf("load average after: %s\n", qPrintable(MachineFigures::loadAverage()));
+    std::printf("load average after: %s\n", qPrintable(MachineFigures::loadNote()));
     return allMet ? 0 : 3;
 }

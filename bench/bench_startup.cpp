@@ -8,9 +8,16 @@
 // makes them print "KVX2_DRAWN ms=<since process start> rss_kb=<VmRSS>" and
 // quit. Their runs alternate, so a change in the machine's load hits both.
 //
-// Run from the build tree: build/bench/bench_startup [runs]
+// Run from the build tree: build/bench/bench_startup [runs] [--x11]
 // (kvx2 is taken from build/bin, minimal_table from build/bench)
 // Targets: kvx2 under 400 ms and under 80 MB, at most 1.5 times the minimal program.
+//
+// With --x11 both run on the X server in DISPLAY (an Xvfb: `Xvfb :N &`, DISPLAY=:N), where
+// "drawn" means mapped and painted, and each pair of runs next to each other gives a ratio:
+// the median of those ratios counts. Targets then: at most 1.25 times the minimal program's
+// time and 1.3 times its resident memory.
+#include "common/MachineFigures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -36,11 +43,13 @@ struct Program {
     std::vector<double> wall, inside, rss;
 };
 
+QString platform = QStringLiteral("offscreen");
+
 bool runOnce(const Program& program, const QString& runtimeDir, Run& run)
 {
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("KVX2_QUIT_WHEN_DRAWN"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     // The main window's device-list search stays on this machine and never
@@ -88,7 +97,8 @@ void report(const Program& program, int runs)
 {
     const auto [best, worst] = std::minmax_element(program.wall.begin(), program.wall.end());
     std::printf("%s, %d runs\n", program.title, runs);
-    std::printf("  wall time    median %7.1f ms   best %7.1f ms   worst %7.1f ms\n", median(program.wall), *best, *worst);
+    std::printf("  wall time    median %7.1f ms   best %7.1f ms   worst %7.1f ms\n", median(program.wall), *best,
+                *worst);
     std::printf("  since exec   median %7.1f ms\n", median(program.inside));
     std::printf("  resident     median %7.1f MB   worst %7.1f MB\n", median(program.rss),
                 *std::max_element(program.rss.begin(), program.rss.end()));
@@ -99,10 +109,26 @@ void report(const Program& program, int runs)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
+    QStringList arguments = app.arguments().mid(1);
+    const bool x11 = arguments.removeAll(QStringLiteral("--x11")) > 0;
+    if (x11) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::fprintf(stderr, "--x11 needs DISPLAY (an Xvfb)\n");
+            return 2;
+        }
+        platform = QStringLiteral("xcb");
+    }
+    const int runs = !arguments.isEmpty() ? std::max(1, arguments.first().toInt()) : 7;
+    const QString loadBefore = MachineFigures::loadNote();
     const QString here = QCoreApplication::applicationDirPath();
-    Program kvx2{"kvx2 --demo to a drawn status grid", here + QStringLiteral("/../bin/kvx2"), {QStringLiteral("--demo")}, {}, {}, {}};
-    Program minimal{"minimal Qt program to a drawn 24 x 6 table", here + QStringLiteral("/minimal_table"), {}, {}, {}, {}};
+    Program kvx2{"kvx2 --demo to a drawn status grid",
+                 here + QStringLiteral("/../bin/kvx2"),
+                 {QStringLiteral("--demo")},
+                 {},
+                 {},
+                 {}};
+    Program minimal{
+        "minimal Qt program to a drawn 24 x 6 table", here + QStringLiteral("/minimal_table"), {}, {}, {}, {}};
     QTemporaryDir runtimeDir;
 
     for (Program* program : {&kvx2, &minimal}) {
@@ -127,6 +153,21 @@ int main(int argc, char** argv)
 
     report(kvx2, runs);
     report(minimal, runs);
+    std::printf("platform %s; load average before: %s, after: %s\n", qPrintable(platform), qPrintable(loadBefore),
+                qPrintable(MachineFigures::loadNote()));
+    if (x11) {
+        std::vector<double> timeRatios, rssRatios;
+        for (int i = 0; i < runs; ++i) {
+            timeRatios.push_back(kvx2.wall.at(i) / minimal.wall.at(i));
+            rssRatios.push_back(kvx2.rss.at(i) / minimal.rss.at(i));
+        }
+        const double timeRatio = median(timeRatios);
+        const double rssRatio = median(rssRatios);
+        std::printf("kvx2 / minimal, median of the pairs' ratios\n");
+        std::printf("  to mapped and painted  %5.2f   (target <= 1.25)\n", timeRatio);
+        std::printf("  resident               %5.2f   (target <= 1.30)\n", rssRatio);
+        return timeRatio <= 1.25 && rssRatio <= 1.3 ? 0 : 1;
+    }
     const double wallRatio = median(kvx2.wall) / median(minimal.wall);
     const double insideRatio = median(kvx2.inside) / median(minimal.inside);
     std::printf("kvx2 / minimal\n");

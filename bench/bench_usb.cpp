@@ -8,6 +8,7 @@
 #include "engine/StatusRefresh.h"
 
 #include "common/BenchSimulator.h"
+#include "common/MachineFigures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,46 +18,55 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int ReportSize = 65;
 
 // One opcode-42 report straight onto the socket and the echo read back: the floor of any exchange.
-double rawExchangeMicros(const QString& socketPath, int count)
-{
+struct RawHid {
     QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(2000))
-        return -1;
-    socket.write("OPEN SN1\n");
-    socket.flush();
     QByteArray buffer;
-    while (!buffer.contains('\n') && socket.waitForReadyRead(2000))
-        buffer += socket.readAll();
-    if (!buffer.startsWith("OK\n"))
-        return -1;
-    buffer.remove(0, 3);
+    QByteArray request = QByteArray(ReportSize, '\0');
 
-    QByteArray request(ReportSize, '\0');
-    request[1] = 42;
-    request.replace(2, 4, ":SN?");
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < count; ++i) {
+    bool open(const QString& socketPath)
+    {
+        socket.connectToServer(socketPath);
+        if (!socket.waitForConnected(2000))
+            return false;
+        socket.write("OPEN SN1\n");
+        socket.flush();
+        while (!buffer.contains('\n') && socket.waitForReadyRead(2000))
+            buffer += socket.readAll();
+        if (!buffer.startsWith("OK\n"))
+            return false;
+        buffer.remove(0, 3);
+        request[1] = 42;
+        request.replace(2, 4, ":SN?");
+        return true;
+    }
+    bool exchange()
+    {
         socket.write(request);
         socket.flush();
         while (buffer.size() < ReportSize) {
             if (!socket.waitForReadyRead(3000))
-                return -1;
+                return false;
             buffer += socket.readAll();
         }
-        if (static_cast<quint8>(buffer.at(1)) != 42)
-            return -1;
+        const bool echoed = static_cast<quint8>(buffer.at(1)) == 42;
         buffer.remove(0, ReportSize);
+        return echoed;
     }
-    return clock.nsecsElapsed() / 1000.0 / count;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values.at(values.size() / 2);
 }
 
 void copySettings(const QString& to)
@@ -83,7 +93,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int exchanges = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 500;
     const int refreshes = 10;
-    const int rounds = 5;
 
     QTemporaryDir dir;
     const QString socketPath = dir.path() + QStringLiteral("/hid.sock");
@@ -109,22 +118,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no reply over USB\n");
         return 1;
     }
-    // Alternating rounds, best of each: the machine is shared, and the best round is the one
-    // least disturbed by other work.
-    double raw = -1;
-    double viaRunCommand = -1;
-    QElapsedTimer clock;
-    for (int round = 0; round < rounds; ++round) {
-        const double r = rawExchangeMicros(socketPath, exchanges);
-        if (r > 0 && (raw < 0 || r < raw))
-            raw = r;
-        clock.start();
-        for (int i = 0; i < exchanges; ++i)
-            core.RunCommand(1, QStringLiteral(":SN?"), false);
-        const double v = clock.nsecsElapsed() / 1000.0 / exchanges;
-        if (viaRunCommand < 0 || v < viaRunCommand)
-            viaRunCommand = v;
+    // Exchanges alternate one by one, so a change in the machine's load hits both alike; the
+    // medians count.
+    RawHid rawHid;
+    if (!rawHid.open(socketPath)) {
+        std::fprintf(stderr, "the raw HID session did not open\n");
+        return 1;
     }
+    std::vector<double> rawTimes, linkTimes;
+    QElapsedTimer clock;
+    for (int i = 0; i < exchanges; ++i) {
+        clock.start();
+        if (!rawHid.exchange()) {
+            std::fprintf(stderr, "a raw exchange failed\n");
+            return 1;
+        }
+        rawTimes.push_back(clock.nsecsElapsed() / 1000.0);
+        clock.start();
+        core.RunCommand(1, QStringLiteral(":SN?"), false);
+        linkTimes.push_back(clock.nsecsElapsed() / 1000.0);
+    }
+    const double raw = median(rawTimes);
+    const double viaRunCommand = median(linkTimes);
 
     if (!ReadChassisConfig(core) || core.chassis.SwitchCount != 24) {
         std::fprintf(stderr, "chassis configuration not read over USB\n");
@@ -138,13 +153,14 @@ int main(int argc, char** argv)
     for (const StatusRecord& record : core.statusGrid.StatusTable)
         answered += record.state.isEmpty() ? 0 : 1;
 
-    std::printf("USB exchanges: %d per round, best of %d rounds\n", exchanges, rounds);
+    std::printf("USB exchanges: %d of each, alternating, medians\n", exchanges);
     std::printf("raw 65-byte exchange on the simulator socket: %8.1f us\n", raw);
     std::printf("RunCommand over USB_Control:                  %8.1f us\n", viaRunCommand);
     std::printf("ratio RunCommand / raw:                       %8.2f\n", raw > 0 ? viaRunCommand / raw : 0.0);
     std::printf(
         "UpdateStatusGrid, 24 slots over USB:          %8.1f ms per refresh (%d refreshes, %d slots with a state)\n",
         refreshMs, refreshes, answered);
+    std::printf("load average: %s\n", qPrintable(MachineFigures::loadNote()));
 
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "common/MachineFigures.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
 
@@ -12,6 +13,22 @@ QString loadAverage()
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+QString loadNote()
+{
+    const QString load = loadAverage();
+    bool ok = false;
+    const double oneMinute = load.section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+    const int processors = QThread::idealThreadCount();
+    if (!ok)
+        return load + QStringLiteral(" (load unknown: the figures may be unreliable)");
+    if (oneMinute > processors / 4.0)
+        return load
+            + QStringLiteral(" (above %1 on %2 processors: the figures are unreliable)")
+                  .arg(processors / 4.0)
+                  .arg(processors);
+    return load + QStringLiteral(" (quiet)");
 }
 
 double threadRunQueueWaitMs()

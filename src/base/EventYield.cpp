@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 namespace EventYield {
 
@@ -14,13 +16,23 @@ void once()
 
 void waitMs(int ms)
 {
-    QDeadlineTimer deadline(ms);
+    if (ms <= 0)
+        return;
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    // The event loop itself waits: each event runs as it arrives, nothing sleeps meanwhile,
+    // and the timer wakes the wait at its end.
+    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    QTimer end;
+    end.setTimerType(Qt::PreciseTimer);
+    end.setSingleShot(true);
+    end.start(ms);
     while (!deadline.hasExpired()) {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const qint64 left = deadline.remainingTime();
-        if (left > 0)
-            QThread::msleep(static_cast<unsigned long>(qMin<qint64>(left, 10)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!end.isActive() && !deadline.hasExpired())
+            end.start(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
     }
 }
 

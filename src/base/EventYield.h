@@ -4,6 +4,6 @@
 namespace EventYield {
 // Lets pending events run once.
 void once();
-// Waits about `ms` milliseconds in slices of at most 10 ms, letting events run.
+// Waits about `ms` milliseconds in the event loop, letting each event run as it comes.
 void waitMs(int ms);
 }

@@ -96,6 +96,20 @@ QString LogFile::stampPrefix(const QDateTime& when)
     return QLatin1Char('[') + generalDate(when) + QStringLiteral("] ");
 }
 
+QString LogFile::stampPrefix()
+{
+    // The lines of one thread come in order; each thread keeps the stamp of its last second.
+    thread_local qint64 second = -1;
+    thread_local QString prefix;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 nowSecond = now >= 0 ? now / 1000 : (now - 999) / 1000;
+    if (nowSecond != second) {
+        prefix = stampPrefix(QDateTime::fromSecsSinceEpoch(nowSecond));
+        second = nowSecond;
+    }
+    return prefix;
+}
+
 QString LogFile::generalDate(const QDateTime& when)
 {
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

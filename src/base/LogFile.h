@@ -23,7 +23,10 @@ public:
     void writeError(const QString& procedure, const QString& description) const;
 
     // "[" + date and time + "] ", the prefix of stamped log and history lines.
-    static QString stampPrefix(const QDateTime& when = QDateTime::currentDateTime());
+    static QString stampPrefix(const QDateTime& when);
+    // The prefix of the present second, converted to local time once per second: each
+    // conversion reads the time zone anew, and the lines of a second all carry the same stamp.
+    static QString stampPrefix();
     // The one date-and-time format of every stamp.
     static QString generalDate(const QDateTime& when);
 

@@ -11,6 +11,7 @@
 #include "model/Palette.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,24 @@ QString protocolName(qint16 protocol)
     default:
         return QStringLiteral("HTTP");  // any other code travels over HTTP
     }
+}
+
+// The identity the start checks have just read over these very settings, taken once: the
+// chassis is not asked for its serial number and model twice as it is connected. The link keeps
+// the protocol it answered over, as it would after asking again.
+bool takeStartIdentity(ConnectionState& conn, EthernetLink& eth, DisplayState& display, QString& serialNumber)
+{
+    const StartIdentity read = std::exchange(conn.StartIdentityRead, {});
+    if (!read.held || read.address != eth.DeviceIPAddress || read.httpPort != eth.DeviceHttpPort
+        || read.telnetPort != eth.DeviceTelnetPort || read.sshPort != eth.DeviceSSHPort
+        || read.sshUser != eth.DeviceSSH_User || read.password != eth.DevicePWD
+        || read.askedOver != eth.PreferedProtocol)
+        return false;
+    eth.PreferedProtocol = read.answeredOver;
+    serialNumber = read.serialReply;
+    conn.CurrentSN = read.serialReply;
+    display.setModelName(read.model);
+    return true;
 }
 
 // Closes the discovery receiver however the device-list rebuild ends.
@@ -108,8 +127,10 @@ void ConnectionManager::Connect_Ethernet(QString& serialNumber)
         eth.PreferedProtocol = conn.EthProtocol;
         eth.DevicePWD = conn.EthPassword;
 
-        serialNumber = eth.GetSN();  // the link also keeps the reply as CurrentSN
-        display.setModelName(eth.GetMN());
+        if (!takeStartIdentity(conn, eth, display, serialNumber)) {
+            serialNumber = eth.GetSN();  // the link also keeps the reply as CurrentSN
+            display.setModelName(eth.GetMN());
+        }
 
         if (serialNumber.contains(QLatin1String("Incorrect Password"))) {
             core_.prompt.ask(IncorrectPassword, PromptIcon::None, PromptButtons::Ok);
@@ -177,10 +198,9 @@ void ConnectionManager::FindSNList()
         if (discovery_)
             discovery_->prepareAndSearch();  // replies arrive while the USB chassis are listed
 
-        if (listUsbChassis() <= 0) {
-            for (int pause = 0; pause < 51; ++pause)
-                EventYield::waitMs(1);
-        }
+        // Without a USB chassis to list, discovery replies get 51 pauses of 1 ms, waited as one.
+        if (listUsbChassis() <= 0)
+            EventYield::waitMs(51);
         EventYield::once();
         FindIPSNList();
     } catch (const std::exception&) {

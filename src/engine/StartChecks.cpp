@@ -226,7 +226,9 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input, bool* refused)
     eth.DeviceSSH_User = input.sshUser;
     conn.EthSSHUser = input.sshUser;
 
-    QString serialNumber = eth.GetSN();
+    conn.StartIdentityRead = {};
+    const QString serialReply = eth.GetSN();
+    QString serialNumber = serialReply;
     if (serialNumber.startsWith(QStringLiteral("SN=")))
         serialNumber.remove(0, 3);
     if (serialNumber.contains(QStringLiteral("Incorrect Password"))) {
@@ -238,6 +240,17 @@ bool acceptEthernet(AppCore& core, EthernetChoiceInput& input, bool* refused)
         if (!model.isEmpty()) {
             conn.ManualDeviceRecord = manualDeviceRecord(conn, model, serialNumber);
             conn.StartEthernetSN = serialNumber;
+            conn.StartIdentityRead = {true,
+                                      serialReply,
+                                      model,
+                                      eth.DeviceIPAddress,
+                                      eth.DeviceHttpPort,
+                                      eth.DeviceTelnetPort,
+                                      eth.DeviceSSH_User,
+                                      eth.DevicePWD,
+                                      eth.DeviceSSHPort,
+                                      conn.EthProtocol,
+                                      eth.PreferedProtocol};
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "fixtures/LoopbackPorts.h"
 #include "fixtures/SimulatorProcess.h"
 
+#include <QRegularExpression>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -302,12 +303,12 @@ private slots:
         QTest::addColumn<bool>("telnet");
         QTest::addColumn<int>("answered");     // commands the chassis answers
         QTest::addColumn<QString>("unasked");  // a command that must not follow the silence
-        // The start checks ask :SN? and :MN?, the connection :SN? and :MN?, then :Config:App? and FanState?.
-        QTest::newRow("http, silent from the connection's serial number") << false << 2 << ":Config:App?";
-        QTest::newRow("http, silent from the model name") << false << 3 << "FanState?";
-        QTest::newRow("http, silent from the configuration") << false << 4 << "FanState?";
-        QTest::newRow("telnet, silent from the model name") << true << 3 << "FanState?";
-        QTest::newRow("telnet, silent from the configuration") << true << 4 << "FanState?";
+        // The start checks ask :SN? and :MN?, which the connection takes from them, then :Config:App? and FanState?.
+        QTest::newRow("http, silent from the serial number") << false << 0 << ":MN?";
+        QTest::newRow("http, silent from the model name") << false << 1 << ":Config:App?";
+        QTest::newRow("http, silent from the configuration") << false << 2 << "FanState?";
+        QTest::newRow("telnet, silent from the model name") << true << 1 << ":Config:App?";
+        QTest::newRow("telnet, silent from the configuration") << true << 2 << "FanState?";
     }
     void statusOfAChassisSilentWhileConnecting()
     {
@@ -328,6 +329,36 @@ private slots:
         // The silent command comes last (a Telnet chassis gets it twice, after reopening).
         QVERIFY2(asked.size() > answered, qPrintable(asked.join(QLatin1Char(' '))));
         QVERIFY2(!asked.mid(answered + 1).contains(unasked), qPrintable(asked.join(QLatin1Char(' '))));
+    }
+
+    // Connecting asks the chassis for its serial number and model once, whatever the link.
+    void identityIsAskedOncePerConnection_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("HTTP") << QStringLiteral("http");
+        QTest::newRow("Telnet") << QStringLiteral("telnet");
+        QTest::newRow("SSH") << QStringLiteral("ssh");
+    }
+    void identityIsAskedOncePerConnection()
+    {
+        QFETCH(QString, link);
+        QTemporaryDir home;
+        SimulatorProcess sim;
+        QVERIFY(sim.start({"--" + link, "0", "--ssh-user", "ssh_user", "--password", "pw", "--ssh-host-key",
+                           sim.scratchPath(QStringLiteral("key")), "--config", "1;4;11", "--exit-on-stdin-eof"}));
+        CtlProcess ctl;
+        const CtlProcess::Result r =
+            ctl.run({"--host", "127.0.0.1", "--" + link, sim.endpoint(link), "--password", "pw", "send", ":SP4T:2:STATE?"},
+                    {QStringLiteral("KVX2_KNOWN_HOSTS=") + home.filePath(QStringLiteral("known_hosts"))});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList asked = sim.recordedCommands();
+        const auto countOf = [&asked](const QString& query) {
+            const QRegularExpression line(QStringLiteral("^\\w+\t") + QRegularExpression::escape(query) + "(;PWD=pw;)?$");
+            return asked.filter(line).size();
+        };
+        QVERIFY2(countOf(QStringLiteral(":SN?")) == 1, qPrintable(asked.join(QLatin1Char('\n'))));
+        QVERIFY2(countOf(QStringLiteral(":MN?")) == 1, qPrintable(asked.join(QLatin1Char('\n'))));
+        QCOMPARE(countOf(QStringLiteral(":SP4T:2:STATE?")), 1);
     }
 
     // A changed SSH host key is refused with the keys in the message, and nothing else is said.

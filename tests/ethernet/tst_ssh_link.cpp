@@ -6,10 +6,18 @@
 #include "fixtures/ScriptedPrompt.h"
 #include "link/ethernet/Etr_Ctrl.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 QStringList knownHostLines(const QString& path)
@@ -31,6 +39,50 @@ QStringList simSshArguments(const QString& port, const QString& key)
             QStringLiteral("--ssh-password"), QStringLiteral("p"), QStringLiteral("--ssh-host-key"), key};
 }
 
+enum class End { Local, Peer };
+
+// Whether a TCP socket is the connected (not listening) end whose local or peer port is `port`.
+bool isConnectedEnd(int fd, End end, quint16 port)
+{
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening)
+        return false;
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    const int rc = end == End::Local ? ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                                     : ::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return rc == 0 && address.sin_family == AF_INET && ntohs(address.sin_port) == port;
+}
+
+// TCP_NODELAY of every connected socket of process `pid` whose `end` port is `port`: this
+// process' own descriptors directly, another's through copies taken with pidfd_getfd.
+QList<int> noDelayOfSockets(pid_t pid, End end, quint16 port)
+{
+    const bool self = pid == ::getpid();
+    const int pidFd = self ? -1 : static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    QList<int> found;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& name : fds.entryList(QDir::Files | QDir::System)) {
+        if (!QFileInfo(fds.filePath(name)).symLinkTarget().contains(QLatin1String("socket:")))
+            continue;
+        const int fd = self ? name.toInt() : static_cast<int>(::syscall(SYS_pidfd_getfd, pidFd, name.toInt(), 0));
+        if (fd < 0)
+            continue;
+        if (isConnectedEnd(fd, end, port)) {
+            int noDelay = -1;
+            socklen_t size = sizeof noDelay;
+            ::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size);
+            found.append(noDelay != 0 ? 1 : 0);
+        }
+        if (!self)
+            ::close(fd);
+    }
+    if (pidFd >= 0)
+        ::close(pidFd);
+    return found;
+}
+
 void aimAtSsh(Etr_Ctrl& link, quint16 port, const QString& user, const QString& password, const QString& knownHosts)
 {
     link.timings = fastTimings();
@@ -49,6 +101,7 @@ private slots:
     void newHostIsRecordedThenKnown();
     void changedHostKeyIsRefused_data();
     void changedHostKeyIsRefused();
+    void linesAreNotHeldBack();
     void openSshPeer();
 };
 
@@ -135,6 +188,23 @@ void SshLinkTest::changedHostKeyIsRefused()
     QCOMPARE(prompt.texts(), QStringList{message});
     QCOMPARE(knownHostLines(knownHosts), recorded);  // the record is not overwritten
     QVERIFY(second.recordedCommands().isEmpty());
+}
+
+// A command line and its reply are small packets each waiting for the other side: with Nagle's
+// rule on either end one of them waits for a delayed acknowledgement.
+void SshLinkTest::linesAreNotHeldBack()
+{
+    SimulatorProcess sim;
+    QVERIFY(sim.start(simSshArguments(QStringLiteral("0"), sim.scratchPath(QStringLiteral("key")))));
+    QTemporaryDir home;
+    Etr_Ctrl link;
+    const quint16 port = sim.port(QStringLiteral("ssh"));
+    aimAtSsh(link, port, QStringLiteral("u"), QStringLiteral("p"), home.filePath(QStringLiteral("known_hosts")));
+    QCOMPARE(link.GetSN(), QStringLiteral("SN=11912290001"));
+
+    QCOMPARE(noDelayOfSockets(::getpid(), End::Peer, port), QList<int>{1});
+    const pid_t simPid = static_cast<pid_t>(sim.process().processId());
+    QCOMPARE(noDelayOfSockets(simPid, End::Local, port), QList<int>{1});
 }
 
 void SshLinkTest::openSshPeer()

@@ -95,6 +95,7 @@ void PcSequenceRun::run(SequenceTable& table, const SequenceRunOptions& options)
 void PcSequenceRun::stop()
 {
     stopRequested_ = true;
+    clock_.wake();
 }
 
 void PcSequenceRun::runPass(SequenceTable& table, const QList<int>& rows, bool forwardPass,

@@ -10,9 +10,11 @@ public:
 
     virtual ~SequenceClock() = default;
     virtual TimePoint now() const = 0;
-    // Returns at `deadline`, or earlier once `stop` is set; window events run meanwhile, at
-    // least every 10 ms, and they are what sets `stop`.
+    // Returns at `deadline`, or earlier once `stop` is set; window events run meanwhile, and
+    // they are what sets `stop` (calling wake()).
     virtual void waitUntil(TimePoint deadline, const bool& stop) = 0;
+    // `stop` has just been set by an event: a wait in progress ends at once.
+    virtual void wake() {}
     // Lets pending window events run once.
     virtual void letEventsRun() = 0;
 };

@@ -2,13 +2,18 @@
 
 #include "base/EventYield.h"
 
-#include <algorithm>
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <thread>
 
 namespace {
 using namespace std::chrono_literals;
-// Stop takes effect within one slice.
-constexpr std::chrono::steady_clock::duration Slice = 10ms;
+// A precise timer fires within a millisecond after its time (the event loop waits in whole
+// milliseconds): the event loop gives way this long before the deadline.
+constexpr std::chrono::steady_clock::duration Margin = 1ms;
 // A sleep may end this late (timer slack, wake-up), so the last stretch before the deadline is
 // not slept but waited out yielding the processor. Kept short: a thread that spins longer is
 // the one a busy machine preempts, which costs more than a late wake-up.
@@ -22,16 +27,27 @@ SequenceClock::TimePoint SteadySequenceClock::now() const
 
 void SteadySequenceClock::waitUntil(TimePoint deadline, const bool& stop)
 {
-    for (;;) {
-        letEventsRun();
+    letEventsRun();
+    if (stop)
+        return;
+    const auto bulk = std::chrono::floor<std::chrono::milliseconds>(deadline - now() - Margin);
+    if (bulk > 0ms && QCoreApplication::instance()) {
+        // The event loop waits, answering each event as it comes; the timer, or wake(), ends it.
+        QTimer end;
+        end.setTimerType(Qt::PreciseTimer);
+        end.setSingleShot(true);
+        end.start(bulk);
+        waiting_ = true;
+        while (end.isActive() && !stop)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waiting_ = false;
         if (stop)
             return;
-        const auto left = deadline - now();
-        if (left <= Finish)
-            break;
-        std::this_thread::sleep_for(std::min(Slice, left - Finish));
     }
-    // Nothing can set `stop` here: events do not run in this last stretch.
+    // Nothing can set `stop` from here on: events do not run in this last stretch.
+    const auto left = deadline - now();
+    if (left > Finish)
+        std::this_thread::sleep_for(left - Finish);
     while (now() < deadline)
         std::this_thread::yield();
 }
@@ -39,4 +55,11 @@ void SteadySequenceClock::waitUntil(TimePoint deadline, const bool& stop)
 void SteadySequenceClock::letEventsRun()
 {
     EventYield::once();
+}
+
+void SteadySequenceClock::wake()
+{
+    if (waiting_)
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
 }

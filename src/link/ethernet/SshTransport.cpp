@@ -100,10 +100,14 @@ void SshTransport::OpenStep::begin()
     const unsigned int port = static_cast<unsigned int>(target_.port);
     const long connectSeconds = qMax(1, timings_.sshConnectMs / 1000);
     const int noConfig = 0;
+    // Each line is one small packet waiting for its answer: Nagle's rule would hold it back
+    // for the server's delayed acknowledgement, tens of milliseconds a line.
+    const int noDelay = 1;
     ssh().ssh_options_set(t_.session_, SSH_OPTIONS_HOST, host.constData());
     ssh().ssh_options_set(t_.session_, SSH_OPTIONS_PORT, &port);
     ssh().ssh_options_set(t_.session_, SSH_OPTIONS_TIMEOUT, &connectSeconds);
     ssh().ssh_options_set(t_.session_, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    ssh().ssh_options_set(t_.session_, SSH_OPTIONS_NODELAY, &noDelay);
     if (!target_.user.isEmpty())
         ssh().ssh_options_set(t_.session_, SSH_OPTIONS_USER, target_.user.toLatin1().constData());
     ssh().ssh_set_blocking(t_.session_, 0);
