@@ -15,7 +15,7 @@ packages=(
   sqlite3
   dbus-daemon dbus-x11
   python3
-  qt6-httpserver-dev libavahi-client-dev libsystemd-dev systemd
+  qt6-httpserver-dev qt6-websockets-dev libavahi-client-dev libsystemd-dev systemd
   python3-pyvisa-py python3-prometheus-client
   qt6-charts-dev libqt6opengl6-dev
 )
