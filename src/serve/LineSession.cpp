@@ -1,0 +1,63 @@
+#include "serve/LineSession.h"
+
+#include "serve/Gateway.h"
+
+#include <QTcpSocket>
+
+LineSession::LineSession(Gateway& gateway, QTcpSocket* socket, qsizetype maxLineBytes, QByteArray lineEnd)
+    : QObject(socket), gateway_(gateway), socket_(socket), maxLineBytes_(maxLineBytes), lineEnd_(std::move(lineEnd))
+{
+    connect(socket, &QTcpSocket::readyRead, this, &LineSession::receive);
+    // The first lines may have come with the connection itself.
+    QMetaObject::invokeMethod(this, &LineSession::receive, Qt::QueuedConnection);
+}
+
+void LineSession::receive()
+{
+    if (closing_)
+        return;
+    buffer_ += socket_->readAll();
+    qsizetype start = 0;
+    bool tooLong = false;
+    while (true) {
+        const qsizetype end = buffer_.indexOf('\n', start);
+        if (end < 0)
+            break;
+        QByteArray line = buffer_.mid(start, end - start);
+        start = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() > maxLineBytes_) {
+            tooLong = true;
+            break;
+        }
+        const QString text = QString::fromLatin1(line).trimmed();
+        if (text.isEmpty())
+            continue;
+        auto slot = std::make_shared<Slot>();
+        slots_.append(slot);
+        answer(text, [this, slot](const QString& reply) {
+            slot->ready = true;
+            slot->bytes = reply.toLatin1() + lineEnd_;
+            flush();
+        });
+    }
+    buffer_.remove(0, start);
+    // The rest of a line already longer than allowed (a CR before its LF aside) is never read.
+    if (tooLong || buffer_.size() > maxLineBytes_ + 1) {
+        closing_ = true;
+        gateway_.note(QStringLiteral("closed the connection of ") + socket_->peerAddress().toString()
+                      + QStringLiteral(": a line longer than %1 bytes").arg(maxLineBytes_));
+        buffer_.clear();
+        socket_->abort();
+    }
+}
+
+void LineSession::flush()
+{
+    while (!slots_.isEmpty() && slots_.first()->ready) {
+        if (socket_->state() == QAbstractSocket::ConnectedState)
+            socket_->write(slots_.first()->bytes);
+        slots_.removeFirst();
+    }
+}
