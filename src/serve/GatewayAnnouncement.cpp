@@ -62,8 +62,8 @@ void GatewayAnnouncement::announce(const Services& services)
     int error = 0;
     // NO_FAIL: without a daemon the client waits for one instead of failing, and it comes back by
     // itself after the daemon restarts.
-    client_ = avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL,
-                               &AvahiCallbacks::client, this, &error);
+    client_ =
+        avahi_client_new(avahi_threaded_poll_get(poll_), AVAHI_CLIENT_NO_FAIL, &AvahiCallbacks::client, this, &error);
     if (!client_) {
         tell(QStringLiteral("DNS-SD: no Avahi daemon (%1); the gateway is not announced")
                  .arg(QString::fromUtf8(avahi_strerror(error))));
@@ -94,7 +94,8 @@ void GatewayAnnouncement::withdraw()
 void GatewayAnnouncement::tell(const QString& line)
 {
     // Queued: Avahi's callbacks run on its thread; the receivers live on this object's.
-    QMetaObject::invokeMethod(this, [this, line] { emit message(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, line] { emit message(line); }, Qt::QueuedConnection);
 }
 
 void GatewayAnnouncement::onClient(AvahiClient* client, int state)
@@ -115,7 +116,7 @@ void GatewayAnnouncement::onClient(AvahiClient* client, int state)
         break;
     case AVAHI_CLIENT_FAILURE:
         tell(QStringLiteral("DNS-SD: the Avahi daemon failed (%1); the gateway is not announced")
-                     .arg(QString::fromUtf8(avahi_strerror(avahi_client_errno(client)))));
+                 .arg(QString::fromUtf8(avahi_strerror(avahi_client_errno(client)))));
         break;
     }
 }
@@ -125,7 +126,8 @@ void GatewayAnnouncement::onGroup(AvahiEntryGroup* group, int state)
     switch (static_cast<AvahiEntryGroupState>(state)) {
     case AVAHI_ENTRY_GROUP_ESTABLISHED:
         tell(QStringLiteral("DNS-SD: announced as \"%1\"").arg(name_));
-        QMetaObject::invokeMethod(this, [this] { emit announced(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit announced(); }, Qt::QueuedConnection);
         break;
     case AVAHI_ENTRY_GROUP_COLLISION: {
         // Another host holds the name: take the next in Avahi's own series ("... #2").
@@ -136,7 +138,7 @@ void GatewayAnnouncement::onGroup(AvahiEntryGroup* group, int state)
     }
     case AVAHI_ENTRY_GROUP_FAILURE:
         tell(QStringLiteral("DNS-SD: the announcement failed (%1)")
-                     .arg(QString::fromUtf8(avahi_strerror(avahi_client_errno(avahi_entry_group_get_client(group))))));
+                 .arg(QString::fromUtf8(avahi_strerror(avahi_client_errno(avahi_entry_group_get_client(group))))));
         break;
     case AVAHI_ENTRY_GROUP_UNCOMMITED:
     case AVAHI_ENTRY_GROUP_REGISTERING: break;

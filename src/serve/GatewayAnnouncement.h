@@ -32,7 +32,8 @@ public:
     GatewayAnnouncement(const GatewayAnnouncement&) = delete;
     GatewayAnnouncement& operator=(const GatewayAnnouncement&) = delete;
 
-    // Starts announcing; a second call is ignored, also after a first that failed. The outcome arrives as `message` lines.
+    // Starts announcing; a second call is ignored, also after a first that failed. The outcome arrives as `message`
+    // lines.
     void announce(const Services& services);
     // Withdraws the announcement (also done on destruction).
     void withdraw();

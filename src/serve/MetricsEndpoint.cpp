@@ -111,8 +111,7 @@ MetricsEndpoint::MetricsEndpoint(ChassisService& service, QObject* parent)
 
 MetricsEndpoint::~MetricsEndpoint() = default;
 
-bool MetricsEndpoint::listen(const QHostAddress& address, quint16 port,
-                             std::function<bool(const QHostAddress&)> admits)
+bool MetricsEndpoint::listen(const QHostAddress& address, quint16 port, std::function<bool(const QHostAddress&)> admits)
 {
     delete http_;  // a second listen() replaces the first
     http_ = new QHttpServer(this);

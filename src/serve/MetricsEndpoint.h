@@ -58,7 +58,7 @@ private:
     QString error_;
     bool up_ = false;
     std::optional<ChassisReading> reading_;
-    std::array<quint64, 5> commands_{};  // by CommandOutcome
+    std::array<quint64, 5> commands_{};                      // by CommandOutcome
     std::array<quint64, DurationBuckets.size()> buckets_{};  // not cumulative: each in its own bound
     quint64 durationCount_ = 0;
     double durationSum_ = 0;

@@ -87,10 +87,17 @@ void GatewayAnnouncementTest::serviceName_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("name");
-    QTest::newRow("model and serial") << "KV-X3" << "11912290005" << "KVX2 KV-X3 11912290005";
-    QTest::newRow("no serial") << "KV-X3" << "" << "KVX2 KV-X3";
-    QTest::newRow("line breaks and runs of spaces") << "KV\r\nX3" << " 119  12 " << "KVX2 KV X3 119 12";
-    QTest::newRow("cut at 63 bytes") << QString(70, QLatin1Char('M')) << "1" << "KVX2 " + QString(58, QLatin1Char('M'));
+    QTest::newRow("model and serial") << "KV-X3"
+                                      << "11912290005"
+                                      << "KVX2 KV-X3 11912290005";
+    QTest::newRow("no serial") << "KV-X3"
+                               << ""
+                               << "KVX2 KV-X3";
+    QTest::newRow("line breaks and runs of spaces") << "KV\r\nX3"
+                                                    << " 119  12 "
+                                                    << "KVX2 KV X3 119 12";
+    QTest::newRow("cut at 63 bytes") << QString(70, QLatin1Char('M')) << "1"
+                                     << "KVX2 " + QString(58, QLatin1Char('M'));
     // A cut never splits a character.
     QTest::newRow("cut before a two-byte character") << QString(57, QLatin1Char('M')) + QStringLiteral("ää") << ""
                                                      << "KVX2 " + QString(57, QLatin1Char('M'));

@@ -51,8 +51,7 @@ struct MetricsRig {
         QStringList temperatures;
         for (double t : Temperatures)
             temperatures.append(QString::number(t));
-        if (!usb.start({"--model", Model, "--config", Configuration, "--temperatures", temperatures.join(',')},
-                       Serial))
+        if (!usb.start({"--model", Model, "--config", Configuration, "--temperatures", temperatures.join(',')}, Serial))
             return false;
         StartChoice choice;
         choice.kind = StartChoice::Kind::Usb;
@@ -97,8 +96,7 @@ struct MetricsRig {
 QPair<int, QByteArray> scrape(quint16 port)
 {
     QNetworkAccessManager manager;
-    QNetworkReply* reply =
-        manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(port))));
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(port))));
     (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 15000);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
@@ -296,9 +294,9 @@ void MetricsEndpointTest::whatDidNotAnswerIsLeftOut()
     QVERIFY(rig.start());
     QVERIFY(rig.nextReading());
     QString error;
-    QCOMPARE(samples(parsed(scrape(rig.metrics.port()).second, error), QStringLiteral("kvx2_temperature_celsius"))
-                 .size(),
-             6);
+    QCOMPARE(
+        samples(parsed(scrape(rig.metrics.port()).second, error), QStringLiteral("kvx2_temperature_celsius")).size(),
+        6);
     rig.usb.sim.control(QStringLiteral("set temperature 1 nan"));
     rig.usb.sim.control(QStringLiteral("set temperature 3 1e30"));
     QVERIFY(rig.nextReading());

@@ -66,8 +66,8 @@ void ServiceReadinessTest::reportsReachTheManager_data()
     QTest::newRow("with a status") << QStringLiteral("serving KV-X3 11912290005")
                                    << QByteArray("READY=1\nSTATUS=serving KV-X3 11912290005");
     // A status of one line: a line break in it would start a report of its own.
-    QTest::newRow("a status with a line break") << QStringLiteral("serving\nREADY=0")
-                                                << QByteArray("READY=1\nSTATUS=serving READY=0");
+    QTest::newRow("a status with a line break")
+        << QStringLiteral("serving\nREADY=0") << QByteArray("READY=1\nSTATUS=serving READY=0");
 }
 
 void ServiceReadinessTest::reportsReachTheManager()

@@ -9,11 +9,15 @@
 #include "engine/service/ChassisService.h"
 #include "serve/AllowList.h"
 #include "serve/Gateway.h"
+#include "serve/GatewayAnnouncement.h"
 #include "serve/HttpFace.h"
+#include "serve/MetricsEndpoint.h"
 #include "serve/ScpiFace.h"
+#include "serve/ServiceReadiness.h"
 #include "serve/TelnetFace.h"
 
 #include <QEventLoop>
+#include <QNetworkInterface>
 
 #include <memory>
 #include <vector>
@@ -26,6 +30,20 @@ QString endpoint(const QHostAddress& address, quint16 port)
         ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
         : address.toString();
     return host + QLatin1Char(':') + QString::number(port);
+}
+
+// The interface that holds `address`, for an announcement made where the gateway can be reached;
+// empty for a wildcard address (every interface).
+std::optional<int> interfaceOf(const QHostAddress& address)
+{
+    if (address == QHostAddress(QHostAddress::Any) || address == QHostAddress(QHostAddress::AnyIPv4)
+        || address == QHostAddress(QHostAddress::AnyIPv6))
+        return std::nullopt;
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry& entry : interface.addressEntries())
+            if (entry.ip().isEqual(address))
+                return interface.index();
+    return std::nullopt;
 }
 
 }
@@ -87,16 +105,47 @@ int serveChassis(ChassisService& service, const CtlOptions& options)
     // serve.metricsPort, admitting as gateway.admits() does, fed by gateway.commandFinished and
     // gateway.chassisUpChanged; the announcement of the faces' ports): each prints its own
     // "listening NAME ADDR:PORT" line.
+    MetricsEndpoint metrics(service);
+    metrics.setChassisUp(gateway.chassisUp());
+    QObject::connect(&gateway, &Gateway::commandFinished, &metrics, &MetricsEndpoint::countCommand);
+    QObject::connect(&gateway, &Gateway::chassisUpChanged, &metrics, &MetricsEndpoint::setChassisUp);
+    QObject::connect(&metrics, &MetricsEndpoint::refused, &gateway, [&gateway](const QHostAddress& peer) {
+        gateway.note(QStringLiteral("refused metrics client ") + peer.toString()
+                     + QStringLiteral(": not in an allowed network"));
+    });
+    if (!metrics.listen(listen, quint16(serve.metricsPort),
+                        [&gateway](const QHostAddress& peer) { return gateway.admits(peer); })) {
+        ConsoleOutput::error(QStringLiteral("kvx2ctl: cannot listen for metrics on ")
+                             + endpoint(listen, quint16(serve.metricsPort)) + QStringLiteral(": ")
+                             + metrics.errorString());
+        return CtlExit::BadUsage;
+    }
+    ConsoleOutput::line(QStringLiteral("listening metrics ") + endpoint(listen, metrics.port()));
+
+    const ChassisSnapshot shot = service.snapshot();
+    GatewayAnnouncement announcement;
+    QObject::connect(&announcement, &GatewayAnnouncement::message, &gateway,
+                     [&gateway](const QString& line) { gateway.note(line); });
+    GatewayAnnouncement::Services announced;
+    announced.model = shot.model;
+    announced.serial = shot.serial;
+    announced.scpiPort = scpi.port();
+    if (serve.httpPort >= 0)
+        announced.httpPort = http.port();
+    announced.interfaceIndex = interfaceOf(listen);
+    announcement.announce(announced);
 
     if (!listen.isLoopback() && serve.allow.isEmpty())
         gateway.note(QStringLiteral("warning: listening on ") + listen.toString()
                      + QStringLiteral(" without --allow: every host that reaches the port can switch the chassis"));
 
+    // Every listener is up: a service manager may send clients now.
+    ServiceReadiness::ready(QStringLiteral("serving ") + shot.model + QLatin1Char(' ') + shot.serial);
     QEventLoop loop;
     QObject::connect(&stopSignals, &StopSignals::requested, &loop, [&loop] { loop.exit(0); });
-    if (stopSignals.received())
-        return CtlExit::Success;
-    loop.exec();
+    if (!stopSignals.received())
+        loop.exec();
+    ServiceReadiness::stopping();
     service.stopPolling();
     return CtlExit::Success;
 }
