@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +57,20 @@ private:
     int fd_ = -1;
     bool bound_ = false;
 };
+
+// An application folder for kvx2ctl at `folder`: a copy of the installed settings.
+bool copySettings(const QString& folder)
+{
+    const QString from = QStringLiteral(KVX2_SETTINGS_SOURCE_DIR);
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = folder + QStringLiteral("/settings") + source.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
 
 // What the process has written to standard output so far, without waiting for more.
 QString outputNow(QProcess& process, QString& out)
@@ -138,6 +153,7 @@ class ServeMetricsTest : public QObject {
     Q_OBJECT
 private slots:
     void servedAsTheServiceManagerStartsIt();
+    void metricsPortTakenEndsTheStart();
 };
 
 void ServeMetricsTest::servedAsTheServiceManagerStartsIt()
@@ -145,14 +161,7 @@ void ServeMetricsTest::servedAsTheServiceManagerStartsIt()
     UsbSimulator usb;
     QVERIFY(usb.start({}, Serial));
     QTemporaryDir dir;
-    const QString from = QStringLiteral(KVX2_SETTINGS_SOURCE_DIR);
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = dir.path() + QStringLiteral("/settings") + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QVERIFY(QFile::copy(source, target));
-    }
+    QVERIFY(copySettings(dir.path()));
     const QString notifyPath = dir.path() + QStringLiteral("/notify");
     NotifySocket manager(notifyPath);
     QVERIFY(manager.bound());
@@ -223,6 +232,39 @@ void ServeMetricsTest::servedAsTheServiceManagerStartsIt()
              qPrintable(err));
     QCOMPARE(err.count(QLatin1String("DNS-SD: ")), 1);
     QVERIFY2(err.contains(QLatin1String("kvx2ctl: DNS-SD: no Avahi daemon")), qPrintable(err));
+}
+
+// A metrics port another program holds ends the start as a face's port does, before any report of
+// readiness: a service manager then sees the start fail.
+void ServeMetricsTest::metricsPortTakenEndsTheStart()
+{
+    UsbSimulator usb;
+    QVERIFY(usb.start({}, Serial));
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+    QTemporaryDir dir;
+    const QString notifyPath = dir.path() + QStringLiteral("/notify");
+    NotifySocket manager(notifyPath);
+    QVERIFY(manager.bound());
+    QVERIFY(copySettings(dir.path()));
+
+    QProcess ctl;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KVX2_APP_DIR"), dir.path());
+    env.insert(QStringLiteral("KVX2_PUBLIC_DIR"), dir.path() + QStringLiteral("/public"));
+    env.insert(QStringLiteral("NOTIFY_SOCKET"), notifyPath);
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir.path() + "/no-bus");
+    ctl.setProcessEnvironment(env);
+    ctl.start(QStringLiteral(KVX2_BIN_DIR "/kvx2ctl"),
+              {"--usb", Serial, "serve", "--scpi", "0", "--metrics", QString::number(holder.serverPort())});
+    QVERIFY(ctl.waitForFinished(60000));
+    QCOMPARE(ctl.exitCode(), 2);
+    const QString err = QString::fromUtf8(ctl.readAllStandardError());
+    QVERIFY2(
+        err.startsWith(QStringLiteral("kvx2ctl: cannot listen for metrics on 127.0.0.1:%1: ").arg(holder.serverPort())),
+        qPrintable(err));
+    QVERIFY(!QString::fromUtf8(ctl.readAllStandardOutput()).contains(QLatin1String("listening metrics")));
+    QCOMPARE(manager.take(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(ServeMetricsTest)
