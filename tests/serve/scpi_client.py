@@ -6,8 +6,8 @@ scpi_client.py PORT MODE [ARGS...]
   clients N ROUNDS     N connections at once, client i on slot i (1..N): each round sets its slot to a
                        state of its own and reads it back; prints "i<TAB>command<TAB>reply" per query
   leave CMD            writes CMD and closes the connection without reading its reply
-  long BYTES           sends one line of BYTES bytes; prints "closed" when the gateway closes the
-                       connection, else the reply it got
+  long BYTES [CMD]     sends one line of BYTES bytes (CMD padded with spaces, else "A"s); prints
+                       "closed" when the gateway closes the connection, else the reply it got
 Exit status 0 unless PyVISA itself failed; the test judges the printed lines.
 """
 import sys
@@ -69,10 +69,10 @@ def leave(rm, port, command):
     print("left", flush=True)
 
 
-def long_line(rm, port, size):
+def long_line(rm, port, size, command):
     inst = open_gateway(rm, port)
     try:
-        inst.write("A" * size)
+        inst.write(command.ljust(size) if command else "A" * size)
         print(inst.read())
     except (pyvisa.errors.VisaIOError, OSError, ConnectionError):
         print("closed")
@@ -95,7 +95,7 @@ def main():
     elif mode == "leave":
         leave(rm, port, args[0])
     elif mode == "long":
-        long_line(rm, port, int(args[0]))
+        long_line(rm, port, int(args[0]), args[1] if len(args) > 1 else "")
     else:
         sys.exit("unknown mode " + mode)
 
