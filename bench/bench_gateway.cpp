@@ -207,7 +207,8 @@ int main(int argc, char** argv)
     gateway.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     gateway.start(ctl,
                   {QStringLiteral("--usb"), kSerial, QStringLiteral("serve"), QStringLiteral("--scpi"),
-                   QStringLiteral("0"), QStringLiteral("--max-clients"), QString::number(clientCount)});
+                   QStringLiteral("0"), QStringLiteral("--metrics"), QStringLiteral("0"),
+                   QStringLiteral("--max-clients"), QString::number(clientCount)});
     quint16 port = 0;
     while (port == 0 && gateway.waitForReadyRead(20000)) {
         while (gateway.canReadLine()) {

@@ -76,7 +76,12 @@ void GatewayProcess::readOutput()
 bool GatewayProcess::start(const QStringList& arguments, const QStringList& faces)
 {
     process_.setProcessEnvironment(environment());
-    process_.start(ctlPath(), arguments);
+    // The metrics endpoint on a free port unless asked otherwise: its fixed one may be taken by
+    // another suite's gateway.
+    QStringList withMetrics = arguments;
+    if (arguments.contains(QStringLiteral("serve")) && !arguments.contains(QStringLiteral("--metrics")))
+        withMetrics << QStringLiteral("--metrics") << QStringLiteral("0");
+    process_.start(ctlPath(), withMetrics);
     if (!process_.waitForStarted(10000))
         return false;
     QDeadlineTimer deadline(60000);
