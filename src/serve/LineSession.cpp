@@ -55,9 +55,16 @@ void LineSession::receive()
 
 void LineSession::flush()
 {
+    bool wrote = false;
     while (!slots_.isEmpty() && slots_.first()->ready) {
-        if (socket_->state() == QAbstractSocket::ConnectedState)
+        if (socket_->state() == QAbstractSocket::ConnectedState) {
             socket_->write(slots_.first()->bytes);
+            wrote = true;
+        }
         slots_.removeFirst();
     }
+    // Out at once, not on the event loop's next round: the client's next command comes sooner,
+    // and the chassis' queue stays full.
+    if (wrote)
+        socket_->flush();
 }
