@@ -88,14 +88,29 @@ void TestGatewayRules::passwordSuffix_data()
 
     QTest::newRow("none asked, none given") << ":SN?" << QString() << ":SN?" << true;
     QTest::newRow("none asked, one given") << ":SN?;PWD=x;" << QString() << ":SN?" << true;
-    QTest::newRow("the one asked") << ":SN?;PWD=secret;" << "secret" << ":SN?" << true;
-    QTest::newRow("the keyword in small letters") << ":SN?;pwd=secret;" << "secret" << ":SN?" << true;
-    QTest::newRow("another") << ":SN?;PWD=secreT;" << "secret" << ":SN?" << false;
-    QTest::newRow("a longer one") << ":SN?;PWD=secrets;" << "secret" << ":SN?" << false;
-    QTest::newRow("an empty one") << ":SN?;PWD=;" << "secret" << ":SN?" << false;
-    QTest::newRow("none given") << ":SN?" << "secret" << ":SN?" << false;
-    QTest::newRow("not at the end") << ":SN?;PWD=secret;:MN?" << "secret" << ":SN?;PWD=secret;:MN?" << false;
-    QTest::newRow("several commands before it") << ":SP4T:1:STATE:2;:SP4T:2:STATE:3;PWD=secret;" << "secret"
+    QTest::newRow("the one asked") << ":SN?;PWD=secret;"
+                                   << "secret"
+                                   << ":SN?" << true;
+    QTest::newRow("the keyword in small letters") << ":SN?;pwd=secret;"
+                                                  << "secret"
+                                                  << ":SN?" << true;
+    QTest::newRow("another") << ":SN?;PWD=secreT;"
+                             << "secret"
+                             << ":SN?" << false;
+    QTest::newRow("a longer one") << ":SN?;PWD=secrets;"
+                                  << "secret"
+                                  << ":SN?" << false;
+    QTest::newRow("an empty one") << ":SN?;PWD=;"
+                                  << "secret"
+                                  << ":SN?" << false;
+    QTest::newRow("none given") << ":SN?"
+                                << "secret"
+                                << ":SN?" << false;
+    QTest::newRow("not at the end") << ":SN?;PWD=secret;:MN?"
+                                    << "secret"
+                                    << ":SN?;PWD=secret;:MN?" << false;
+    QTest::newRow("several commands before it") << ":SP4T:1:STATE:2;:SP4T:2:STATE:3;PWD=secret;"
+                                                << "secret"
                                                 << ":SP4T:1:STATE:2;:SP4T:2:STATE:3" << true;
 }
 
