@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,6 +57,19 @@ long residentKiB(qint64 pid)
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Processor time (user and system) of process `pid` so far, in seconds; -1 when unknown.
+double processorSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const long ticks = sysconf(_SC_CLK_TCK);
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(ticks);
 }
 
 // Commands per second of one `kvx2ctl send -` with `count` queries, between its first and last
@@ -222,8 +236,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const long rssBefore = residentKiB(gateway.processId());
+    const double cpuBefore = processorSeconds(gateway.processId());
     const Load load = loadGateway(port, clientCount, queries);
     const long rssAfter = residentKiB(gateway.processId());
+    const double cpuPerCommandUs = (processorSeconds(gateway.processId()) - cpuBefore) * 1e6 / total;
     gateway.terminate();
     const bool stopped = gateway.waitForFinished(20000) && gateway.exitCode() == 0;
     if (load.commandsPerSecond < 0 || !stopped) {
@@ -251,6 +267,7 @@ int main(int argc, char** argv)
     std::printf("%-8s %10.2f %10.2f\n", "all", percentile(all, 0.5), percentile(all, 0.99));
     std::printf("commands/s: gateway %.0f, single send - %.0f (before %.0f, after %.0f), ratio %.2f, target %.2f: %s\n",
                 load.commandsPerSecond, single, before, after, ratio, kTarget, ratio >= kTarget ? "yes" : "no");
-    std::printf("gateway resident memory: %ld KiB before, %ld KiB after\n", rssBefore, rssAfter);
+    std::printf("gateway resident memory: %ld KiB before, %ld KiB after; processor time %.1f us a command\n", rssBefore,
+                rssAfter, cpuPerCommandUs);
     return ratio >= kTarget ? 0 : 1;
 }

@@ -54,6 +54,9 @@ std::optional<QPair<QHostAddress, int>> AllowList::parseNetwork(const QString& t
             return std::nullopt;
         return QPair<QHostAddress, int>{plain(host), fullPrefix(plain(host))};
     }
+    // Qt reads "/24" alone as a network of its own making.
+    if (QHostAddress(trimmed.section(QLatin1Char('/'), 0, 0)).isNull())
+        return std::nullopt;
     const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(trimmed);
     if (subnet.first.isNull() || subnet.second < 0)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "serve/Gateway.h"
 
 #include "engine/AppCore.h"
+#include "engine/StatusRefresh.h"
 #include "engine/device/EthernetChassis.h"
 #include "engine/service/ChassisService.h"
 
@@ -157,6 +158,11 @@ void Gateway::reconnect()
     if (!service_.connectChassis(chassis_))
         return;
     reconnect_.stop();
+    // The slots and their states again, for what the poll's readings carry: the chassis that
+    // answers now may have been changed while it was away.
+    bool answered = true;
+    if (service_.readConfiguration(answered) && answered)
+        service_.readStatus();
     readIdentity();
     up_ = true;
     note(chassisName() + QStringLiteral(" is back"));

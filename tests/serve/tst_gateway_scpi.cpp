@@ -59,6 +59,7 @@ private slots:
     void lineEnds();
     void tenClientsAtOnce();
     void clientLeavesMidCommand();
+    void clientThatDoesNotRead();
     void longLines_data();
     void longLines();
     void allowList_data();
@@ -227,6 +228,35 @@ void TestGatewayScpi::clientLeavesMidCommand()
     // The command of the one that left was carried out once, and the next client is served as usual.
     QCOMPARE(other.lines(), (QStringList{QStringLiteral("2"), GatewayChassis::identity()}));
     QCOMPARE(GatewayChassis::received(*sim_, QStringLiteral(":SP4T:4:STATE:2")).size(), 1);
+}
+
+void TestGatewayScpi::clientThatDoesNotRead()
+{
+    QVERIFY(startGateway());
+    constexpr int Sent = 5000;
+    RawClient flood;
+    QVERIFY(flood.open(gateway_->port(QStringLiteral("scpi"))));
+    QByteArray lines;
+    for (int i = 0; i < Sent; ++i)
+        lines += ":SP4T:8:STATE?\n";
+    flood.socket.write(lines);
+    QVERIFY(flood.socket.waitForBytesWritten(20000));
+
+    // Another client is served in between, not after all of them.
+    const GatewayProcess::Run other = gateway_->runClient({QStringLiteral("query"), QStringLiteral(":SP4T:9:STATE:2")});
+    QCOMPARE(other.lines(), QStringList{QStringLiteral("1")});
+    const QStringList received = GatewayChassis::received(*sim_, QStringLiteral(":SP4T:"));
+    const qsizetype at = received.indexOf(QStringLiteral(":SP4T:9:STATE:2"));
+    QVERIFY(at >= 0);
+    QVERIFY2(received.mid(0, at).count(QStringLiteral(":SP4T:8:STATE?")) < Sent,
+             qPrintable(QStringLiteral("%1 before it").arg(at)));
+
+    // And every command of the one that did not read is answered, in order, once it reads.
+    for (int i = 0; i < Sent; ++i) {
+        const std::optional<QByteArray> reply = flood.line();
+        QVERIFY2(reply, qPrintable(QStringLiteral("reply %1 missing").arg(i)));
+        QCOMPARE(*reply, QByteArray("1"));
+    }
 }
 
 void TestGatewayScpi::longLines_data()
