@@ -3,6 +3,7 @@
 // client's own parser reads it), counts the clients' commands, refuses a peer outside the allowed
 // networks on the metrics port too, says in one line that no Avahi daemon runs, and reports
 // stopping on SIGTERM.
+#include "fixtures/SimulatorProcess.h"
 #include "fixtures/UsbSimulator.h"
 
 #include <QDirIterator>
@@ -15,6 +16,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -154,6 +157,7 @@ class ServeMetricsTest : public QObject {
 private slots:
     void servedAsTheServiceManagerStartsIt();
     void metricsPortTakenEndsTheStart();
+    void lostChassisIsDown();
 };
 
 void ServeMetricsTest::servedAsTheServiceManagerStartsIt()
@@ -265,6 +269,75 @@ void ServeMetricsTest::metricsPortTakenEndsTheStart()
         qPrintable(err));
     QVERIFY(!QString::fromUtf8(ctl.readAllStandardOutput()).contains(QLatin1String("listening metrics")));
     QCOMPARE(manager.take(), QByteArray());
+}
+
+// A chassis that goes is down in the metrics, without the readings it gave before; back, it is up
+// with new ones.
+void ServeMetricsTest::lostChassisIsDown()
+{
+    QTemporaryDir dir;
+    QVERIFY(copySettings(dir.path()));
+    const QString hidSocket = dir.path() + QStringLiteral("/hid.sock");
+    const QStringList simArguments{"--hid-socket", hidSocket, "--usb-serials", Serial};
+    auto sim = std::make_unique<SimulatorProcess>();
+    QVERIFY(sim->start(simArguments));
+
+    QProcess ctl;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KVX2_APP_DIR"), dir.path());
+    env.insert(QStringLiteral("KVX2_PUBLIC_DIR"), dir.path() + QStringLiteral("/public"));
+    env.insert(QStringLiteral("KVX2_HID_SIM"), hidSocket);
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir.path() + "/no-bus");
+    ctl.setProcessEnvironment(env);
+    ctl.start(QStringLiteral(KVX2_BIN_DIR "/kvx2ctl"),
+              {"--usb", Serial, "serve", "--scpi", "0", "--metrics", "0", "--poll", "0.2"});
+    QString out;
+    QString err;
+    const auto waitForError = [&](const QString& text) {
+        return QTest::qWaitFor(
+            [&] {
+                ctl.waitForReadyRead(50);
+                err += QString::fromUtf8(ctl.readAllStandardError());
+                return err.contains(text);
+            },
+            30000);
+    };
+    QVERIFY(QTest::qWaitFor([&] { return listeningPort(outputNow(ctl, out), QStringLiteral("metrics")) != 0; }, 30000));
+    const quint16 metricsPort = listeningPort(out, QStringLiteral("metrics"));
+    QString error;
+    const auto temperatures = [&](const QJsonArray& families) {
+        return value(families, QStringLiteral("kvx2_temperature_celsius"), {{"sensor", "0"}});
+    };
+    QJsonArray families;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            families = parsedBody(httpGet(metricsPort), error);
+            return !std::isnan(temperatures(families));
+        },
+        20000));
+    QCOMPARE(value(families, QStringLiteral("kvx2_up")), 1.0);
+
+    sim.reset();
+    QVERIFY2(waitForError(QStringLiteral("chassis %1 lost").arg(Serial)), qPrintable(err));
+    families = parsedBody(httpGet(metricsPort), error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(value(families, QStringLiteral("kvx2_up"), {{"serial", Serial}}), 0.0);
+    QVERIFY(std::isnan(temperatures(families)));
+    QVERIFY(std::isnan(value(families, QStringLiteral("kvx2_heat_alarm"))));
+
+    sim = std::make_unique<SimulatorProcess>();
+    QVERIFY(sim->start(simArguments));
+    QVERIFY2(waitForError(QStringLiteral("chassis %1 is back").arg(Serial)), qPrintable(err));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            families = parsedBody(httpGet(metricsPort), error);
+            return !std::isnan(temperatures(families));
+        },
+        20000));
+    QCOMPARE(value(families, QStringLiteral("kvx2_up")), 1.0);
+    ctl.terminate();
+    QVERIFY(ctl.waitForFinished(30000));
+    QCOMPARE(ctl.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(ServeMetricsTest)
