@@ -5,8 +5,10 @@
 // of it. Also shown: each client's median and 99th-percentile latency, and the gateway's resident
 // memory before and after the load.
 //
-// Run from the build tree: build/bench/bench_gateway [queries per client] [clients]
-// (kvx2ctl and kvx2-sim are taken from build/bin; 2000 and 16 by default). Exit status 1 below
+// Rounds alternate the two, and the median of the rounds' ratios counts.
+//
+// Run from the build tree: build/bench/bench_gateway [queries per client] [clients] [rounds]
+// (kvx2ctl and kvx2-sim are taken from build/bin; 2000, 16 and 5 by default). Exit status 1 below
 // the target, 2 when a run failed.
 #include "common/BenchSimulator.h"
 #include "common/MachineFigures.h"
@@ -183,8 +185,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int queries = argc > 1 ? QByteArray(argv[1]).toInt() : 2000;
     const int clientCount = argc > 2 ? QByteArray(argv[2]).toInt() : 16;
-    if (queries < 1 || clientCount < 1 || clientCount > 24) {
-        std::fprintf(stderr, "usage: bench_gateway [queries per client] [clients, 1 to 24]\n");
+    const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 5;
+    if (queries < 1 || clientCount < 1 || clientCount > 24 || runs < 1) {
+        std::fprintf(stderr, "usage: bench_gateway [queries per client] [clients, 1 to 24] [rounds]\n");
         return 2;
     }
 
@@ -210,50 +213,64 @@ int main(int argc, char** argv)
     }
 
     const int total = queries * clientCount;
-    const double before = singleClient(ctl, env, total);
-    if (before < 0) {
-        std::fprintf(stderr, "kvx2ctl send - failed\n");
-        return 2;
-    }
-
-    QProcess gateway;
-    gateway.setProcessEnvironment(env);
-    gateway.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    gateway.start(ctl,
-                  {QStringLiteral("--usb"), kSerial, QStringLiteral("serve"), QStringLiteral("--scpi"),
-                   QStringLiteral("0"), QStringLiteral("--metrics"), QStringLiteral("0"),
-                   QStringLiteral("--max-clients"), QString::number(clientCount)});
-    quint16 port = 0;
-    while (port == 0 && gateway.waitForReadyRead(20000)) {
-        while (gateway.canReadLine()) {
-            const QList<QByteArray> words = gateway.readLine().trimmed().split(' ');
-            if (words.size() == 3 && words.at(0) == "listening" && words.at(1) == "scpi")
-                port = quint16(words.at(2).mid(words.at(2).lastIndexOf(':') + 1).toUInt());
+    // Rounds alternate the single client and the gateway, so that a change in the machine's load
+    // hits both; the median of each round's ratio counts, and the figures shown are the median
+    // round's.
+    struct Round {
+        double single = -1;
+        Load load;
+        long rssBefore = -1;
+        long rssAfter = -1;
+        double cpuPerCommandUs = -1;
+        double ratio() const { return load.commandsPerSecond / single; }
+    };
+    std::vector<Round> rounds;
+    for (int r = 0; r < runs; ++r) {
+        Round round;
+        round.single = singleClient(ctl, env, total);
+        if (round.single < 0) {
+            std::fprintf(stderr, "kvx2ctl send - failed\n");
+            return 2;
         }
+        QProcess gateway;
+        gateway.setProcessEnvironment(env);
+        gateway.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        gateway.start(ctl,
+                      {QStringLiteral("--usb"), kSerial, QStringLiteral("serve"), QStringLiteral("--scpi"),
+                       QStringLiteral("0"), QStringLiteral("--metrics"), QStringLiteral("0"),
+                       QStringLiteral("--max-clients"), QString::number(clientCount)});
+        quint16 port = 0;
+        while (port == 0 && gateway.waitForReadyRead(20000)) {
+            while (gateway.canReadLine()) {
+                const QList<QByteArray> words = gateway.readLine().trimmed().split(' ');
+                if (words.size() == 3 && words.at(0) == "listening" && words.at(1) == "scpi")
+                    port = quint16(words.at(2).mid(words.at(2).lastIndexOf(':') + 1).toUInt());
+            }
+        }
+        if (port == 0) {
+            std::fprintf(stderr, "the gateway did not start\n");
+            return 2;
+        }
+        round.rssBefore = residentKiB(gateway.processId());
+        const double cpuBefore = processorSeconds(gateway.processId());
+        round.load = loadGateway(port, clientCount, queries);
+        round.rssAfter = residentKiB(gateway.processId());
+        round.cpuPerCommandUs = (processorSeconds(gateway.processId()) - cpuBefore) * 1e6 / total;
+        gateway.terminate();
+        const bool stopped = gateway.waitForFinished(20000) && gateway.exitCode() == 0;
+        if (round.load.commandsPerSecond < 0 || !stopped) {
+            std::fprintf(stderr, "the load on the gateway failed%s\n", stopped ? "" : " (and it did not stop cleanly)");
+            return 2;
+        }
+        std::printf("round %d: gateway %.0f commands/s, single send - %.0f, ratio %.2f\n", r + 1,
+                    round.load.commandsPerSecond, round.single, round.ratio());
+        std::fflush(stdout);
+        rounds.push_back(std::move(round));
     }
-    if (port == 0) {
-        std::fprintf(stderr, "the gateway did not start\n");
-        return 2;
-    }
-    const long rssBefore = residentKiB(gateway.processId());
-    const double cpuBefore = processorSeconds(gateway.processId());
-    const Load load = loadGateway(port, clientCount, queries);
-    const long rssAfter = residentKiB(gateway.processId());
-    const double cpuPerCommandUs = (processorSeconds(gateway.processId()) - cpuBefore) * 1e6 / total;
-    gateway.terminate();
-    const bool stopped = gateway.waitForFinished(20000) && gateway.exitCode() == 0;
-    if (load.commandsPerSecond < 0 || !stopped) {
-        std::fprintf(stderr, "the load on the gateway failed%s\n", stopped ? "" : " (and it did not stop cleanly)");
-        return 2;
-    }
-    // Once more straight, now that the gateway has let the chassis go: the machine's load may have changed.
-    const double after = singleClient(ctl, env, total);
-    if (after < 0) {
-        std::fprintf(stderr, "kvx2ctl send - failed\n");
-        return 2;
-    }
-    const double single = (before + after) / 2;
-    const double ratio = load.commandsPerSecond / single;
+    std::sort(rounds.begin(), rounds.end(), [](const Round& a, const Round& b) { return a.ratio() < b.ratio(); });
+    const Round& median = rounds.at(rounds.size() / 2);
+    const Load& load = median.load;
+    const double ratio = median.ratio();
 
     std::printf("%d clients x %d queries through the gateway, simulated USB chassis; load average %s\n", clientCount,
                 queries, qPrintable(MachineFigures::loadAverage()));
@@ -265,9 +282,9 @@ int main(int argc, char** argv)
         all.insert(all.end(), client->latencyMs.begin(), client->latencyMs.end());
     }
     std::printf("%-8s %10.2f %10.2f\n", "all", percentile(all, 0.5), percentile(all, 0.99));
-    std::printf("commands/s: gateway %.0f, single send - %.0f (before %.0f, after %.0f), ratio %.2f, target %.2f: %s\n",
-                load.commandsPerSecond, single, before, after, ratio, kTarget, ratio >= kTarget ? "yes" : "no");
-    std::printf("gateway resident memory: %ld KiB before, %ld KiB after; processor time %.1f us a command\n", rssBefore,
-                rssAfter, cpuPerCommandUs);
+    std::printf("median of %d rounds: commands/s: gateway %.0f, single send - %.0f, ratio %.2f, target %.2f: %s\n",
+                runs, load.commandsPerSecond, median.single, ratio, kTarget, ratio >= kTarget ? "yes" : "no");
+    std::printf("gateway resident memory: %ld KiB before, %ld KiB after; processor time %.1f us a command\n",
+                median.rssBefore, median.rssAfter, median.cpuPerCommandUs);
     return ratio >= kTarget ? 0 : 1;
 }

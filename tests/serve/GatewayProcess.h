@@ -23,6 +23,9 @@ public:
     int stop(int signal = 15);
 
     quint16 port(const QString& face) const { return ports_.value(face); }
+    qint64 processId() const { return process_.processId(); }
+    // The log kvx2ctl keeps in its application folder.
+    QString logPath() const { return dir_.path() + QStringLiteral("/log/kvx2ctl.log"); }
     // What it wrote to standard error and standard output so far.
     QString errors();
     QString output();

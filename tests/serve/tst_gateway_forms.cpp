@@ -76,6 +76,7 @@ private slots:
     void telnetGreeting();
     void statusThroughTelnet_data();
     void statusThroughTelnet();
+    void clientPasswordHidden();
     void badUsage_data();
     void badUsage();
     void configFile_data();
@@ -243,6 +244,31 @@ void TestGatewayForms::statusThroughTelnet()
         QCOMPARE(viaGateway.out, straight.out);
     else
         QCOMPARE(viaGateway.out, viaNetwork.out);
+}
+
+void TestGatewayForms::clientPasswordHidden()
+{
+    QVERIFY(GatewayChassis::start(*sim_, dir_.filePath(QStringLiteral("hid.sock"))));
+    const QByteArray secret = "sesame-7781";
+    QVERIFY2(gateway_->start({QStringLiteral("--usb"), GatewayChassis::Serial, QStringLiteral("serve"),
+                              QStringLiteral("--scpi"), QStringLiteral("0"), QStringLiteral("--telnet=0"),
+                              QStringLiteral("--client-password"), QString::fromLatin1(secret)},
+                             {QStringLiteral("scpi"), QStringLiteral("telnet")}),
+             qPrintable(gateway_->errors()));
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(gateway_->processId()));
+    QVERIFY(commandLine.open(QIODevice::ReadOnly));
+    const QByteArray shown = commandLine.readAll();
+    QVERIFY(shown.contains("--client-password"));
+    QVERIFY2(!shown.contains(secret), shown.constData());
+    // It still is the password the faces ask.
+    QCOMPARE(
+        ask(QStringLiteral("telnet"), gateway_->port(QStringLiteral("telnet")), ":SP4T:2:STATE?;PWD=" + secret + ";"),
+        QByteArray("1"));
+    QFile log(gateway_->logPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    QVERIFY(logged.contains("serve"));
+    QVERIFY(!logged.contains(secret));
 }
 
 void TestGatewayForms::badUsage_data()

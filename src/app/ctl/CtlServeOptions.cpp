@@ -186,15 +186,15 @@ QString usage()
         "                clients over a raw socket (--scpi, 5025; PyVISA TCPIP::ADDR::5025::SOCKET),\n"
         "                and kvx2 and kvx2ctl on other machines through the chassis' own Telnet and\n"
         "                HTTP forms (--telnet, --http; off unless given). It listens on ADDR\n"
-        "                (127.0.0.1) and serves only that network and the networks --allow names;\n"
-        "                port 0 takes a free port. Once ready it prints \"listening FACE ADDR:PORT\" per\n"
-        "                face; SIGINT or SIGTERM ends it. The chassis is polled every SECONDS (10);\n"
-        "                at most N clients (16) at once. The Telnet and HTTP faces ask the password of\n"
-        "                FILE's first line in the chassis' own form (--client-password PW gives it on\n"
-        "                the command line, where other users' ps can see it). --config FILE: an INI\n"
-        "                file with a [chassis] section (as the chassis file's) and a [serve] section\n"
-        "                of these options without dashes (allow separated by commas); the command\n"
-        "                line outweighs it\n");
+        "                (127.0.0.1) and serves only ADDR's network (on loopback ADDR alone) and\n"
+        "                the networks --allow names; port 0 takes a free port. Once ready it prints\n"
+        "                \"listening FACE ADDR:PORT\" per face; SIGINT or SIGTERM ends it. The chassis\n"
+        "                is polled every SECONDS (10); at most N clients (16) at once. The Telnet and\n"
+        "                HTTP faces ask the password of FILE's first line in the chassis' own form\n"
+        "                (--client-password PW gives it on the command line, where other users' ps\n"
+        "                can see it). --config FILE: an INI file with a [chassis] section (as the\n"
+        "                chassis file's) and a [serve] section of these options without dashes\n"
+        "                (allow separated by commas); the command line outweighs it\n");
 }
 
 }
