@@ -16,7 +16,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 # The libraries come from the executables; the rest is named by hand.
 for needed in libqt6core6 libqt6widgets6 libqt6network6 libqt6sql6 libhidapi-hidraw0 'libssh-4|libssh-gcrypt-4' \
-  libc6 'libstdc\+\+6' adduser libqt6sql6-sqlite; do
+  libc6 'libstdc\+\+6' adduser libqt6sql6-sqlite libqt6httpserver6 libavahi-client3 libsystemd0; do
   grep -Eq "(^|, )($needed)( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
@@ -30,7 +30,8 @@ for expected in /usr/bin/kvx2 /usr/bin/kvx2ctl /usr/bin/kvx2-sim \
   /usr/share/icons/hicolor/256x256/apps/kvx2.png \
   /usr/share/man/man1/kvx2.1.gz /usr/share/man/man1/kvx2ctl.1.gz /usr/share/man/man1/kvx2-sim.1.gz \
   /usr/share/bash-completion/completions/kvx2ctl \
-  /usr/lib/udev/rules.d/70-kvx2.rules /usr/share/doc/kvx2/copyright /usr/share/doc/kvx2/changelog.gz; do
+  /usr/lib/udev/rules.d/70-kvx2.rules /usr/share/doc/kvx2/copyright /usr/share/doc/kvx2/changelog.gz \
+  /usr/lib/systemd/system/kvx2-gateway@.service /usr/share/doc/kvx2/examples/gateway-example.conf; do
   grep -qxF "$expected" <<<"$files" || fail "missing $expected"
 done
 # Nothing of the build or the suite rides along.
@@ -48,6 +49,16 @@ dpkg-deb --extract "$deb" "$work"
 desktop-file-validate "$work/usr/share/applications/kvx2.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$work/usr/share/metainfo/io.github.kvx2.Control.metainfo.xml" \
   || fail "appstreamcli validate"
+# The gateway's unit is installed, never enabled: nothing links it into a target, no script starts it.
+if grep -E '^/etc/systemd/' <<<"$files"; then
+  fail "the package enables a unit"
+fi
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./postinst | grep -Eq 'systemctl|deb-systemd' && fail "postinst starts or enables a unit"
+unit="$work/usr/lib/systemd/system/kvx2-gateway@.service"
+for setting in Type=notify 'ExecStart=/usr/bin/kvx2ctl serve --config /etc/kvx2/gateway/%i.conf' \
+  User=kvx2-gateway SupplementaryGroups=kvx2 Restart=on-failure; do
+  grep -qxF "$setting" "$unit" || fail "the gateway's unit lacks $setting"
+done
 rule="$work/usr/lib/udev/rules.d/70-kvx2.rules"
 grep -q 'TAG+="uaccess"' "$rule" || fail "the udev rule gives no uaccess"
 grep -q 'GROUP="kvx2", MODE="0660"' "$rule" || fail "the udev rule gives the group kvx2 no access"

@@ -8,6 +8,7 @@
 #include "ctl/CtlFirmware.h"
 #include "ctl/CtlOptions.h"
 #include "ctl/CtlSequence.h"
+#include "ctl/CtlServe.h"
 #include "ctl/CtlServiceSetup.h"
 #include "ctl/CtlShell.h"
 #include "ctl/CtlWatch.h"
@@ -87,6 +88,9 @@ int main(int argc, char** argv)
             return CtlExit::FileRefused;
         }
     }
+
+    if (options.action == QLatin1String("serve"))
+        return serveChassis(service, options);
 
     // Several --chassis: each in turn, its name on each line.
     if (options.namedChassis.size() > 1)

@@ -46,14 +46,19 @@ void TestShellCompletion::offers_data()
                                          << QStringList{"--header", "--help", "--host", "--http", "--http-port"};
     QTest::newRow("an action") << "kvx2ctl --demo st" << QStringList{"status"};
     QTest::newRow("every action") << "kvx2ctl --demo "
-                                  << QStringList{"discover", "firmware", "script",   "send", "sequence",
-                                                 "shell",    "status",   "usb-list", "watch"};
+                                  << QStringList{"discover", "firmware", "script", "send",     "sequence",
+                                                 "serve",    "shell",    "status", "usb-list", "watch"};
     QTest::newRow("nothing after the action") << "kvx2ctl --demo status " << QStringList{};
     QTest::newRow("an option's own value") << "kvx2ctl --host " << QStringList{};
     QTest::newRow("watch's options") << "kvx2ctl --c" << QStringList{"--chassis", "--count"};
     QTest::newRow("the seconds of a watch") << "kvx2ctl --demo --every " << QStringList{};
     QTest::newRow("a reply wait") << "kvx2ctl --demo --timeout " << QStringList{};
     QTest::newRow("watch's options after it") << "kvx2ctl --demo watch --e" << QStringList{"--every"};
+    QTest::newRow("serve's options after it")
+        << "kvx2ctl --usb 1 serve --c" << QStringList{"--client-password", "--client-password-file", "--config"};
+    QTest::newRow("serve's own ports, not the chassis'") << "kvx2ctl --usb 1 serve --h" << QStringList{"--http"};
+    QTest::newRow("a gateway's configuration file")
+        << "kvx2ctl serve --config kvx2ctl.bash" << QStringList{"kvx2ctl.bash-completion"};
     QTest::newRow("the output formats") << "kvx2ctl --format " << QStringList{"json", "tsv"};
     QTest::newRow("a firmware file") << "kvx2ctl --usb 1 firmware kvx2ctl.bash" << QStringList{};
     QTest::newRow("a sequence file") << "kvx2ctl --demo sequence kvx2ctl.bash"

@@ -1,6 +1,7 @@
 #include "CtlOptions.h"
 
 #include "ChassisFile.h"
+#include "CtlServeOptions.h"
 #include "base/SecretFile.h"
 #include "base/SecretHolding.h"
 
@@ -75,7 +76,9 @@ QString ctlUsage()
                "                or absent) and heat_alarm (1 or 0), and an empty line; a cell the chassis did\n"
                "                not answer is empty. SIGINT or SIGTERM ends it, and so does --count N after N\n"
                "                readings; a chassis lost during a watch ends it with exit status 3\n"
-               "  discover      run network discovery and print one search-list entry per line\n"
+               "  discover      run network discovery and print one search-list entry per line\n")
+        + CtlServeOptions::usage()
+        + QStringLiteral(
                "  usb-list      print the serial numbers of the attached chassis, one per line\n"
                "--format json writes JSON on one line instead: an array of objects for status (slot, label,\n"
                "type, state, port, count; null where the table shows none), send (command, reply, ok),\n"
@@ -201,6 +204,12 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
         o.chassis = o.namedChassis.first().choice;
         o.passwordFile = o.namedChassis.first().passwordFile;
     }
+    // The gateway's options, and the chassis its configuration file names, before the chassis is checked.
+    if (!read.words.isEmpty() && read.words.first() == QLatin1String("serve")) {
+        const qsizetype firstIndex = args.size() - read.words.size() + 1;
+        if (const QString problem = CtlServeOptions::read(read.words.mid(1), firstIndex, o); !problem.isEmpty())
+            return problem;
+    }
     if (!o.passwordFile.isEmpty()) {
         if (o.chassis.kind != StartChoice::Kind::Ethernet)
             return QStringLiteral("--password-file needs --host or a chassis on the network");
@@ -240,6 +249,8 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     } else if (o.action == QLatin1String("watch")) {
         if (const QString problem = readWatchWords(std::exchange(o.commands, {}), o); !problem.isEmpty())
             return problem;
+    } else if (o.action == QLatin1String("serve")) {
+        o.commands.clear();
     } else if (o.action == QLatin1String("status") || o.action == QLatin1String("discover")
                || o.action == QLatin1String("usb-list")) {
         if (!o.commands.isEmpty())
@@ -262,7 +273,8 @@ QString parseCtlOptions(const QStringList& args, CtlOptions& o)
     if (o.chassis.kind == StartChoice::Kind::None
         && (o.action == QLatin1String("send") || o.action == QLatin1String("status")
             || o.action == QLatin1String("sequence") || o.action == QLatin1String("script")
-            || o.action == QLatin1String("shell") || o.action == QLatin1String("watch")))
+            || o.action == QLatin1String("shell") || o.action == QLatin1String("watch")
+            || o.action == QLatin1String("serve")))
         return o.action + QStringLiteral(" needs --demo, --usb, --host or --chassis");
     // Without a window to show them in, the start window's checks refuse the command line.
     if (const QString problem = ConnectionOptions::checkChoice(o.chassis); !problem.isEmpty())

@@ -6,6 +6,23 @@
 #include <QString>
 #include <QStringList>
 
+// What "serve" was asked for: where the gateway listens, whom it lets in, and its faces' ports
+// (-1: that face is off; 0: a free port).
+struct ServeOptions {
+    QString listen = QStringLiteral("127.0.0.1");
+    QStringList allow;  // networks (CIDR) served besides the listening address' own
+    int scpiPort = 5025;
+    int telnetPort = -1;
+    int httpPort = -1;
+    int metricsPort = 9105;
+    double pollSeconds = 10;
+    int maxClients = 16;
+    // The password the Telnet and HTTP faces ask of their clients, given as it is or in a file.
+    QString clientPassword;
+    QString clientPasswordFile;
+    QString configFile;  // --config: the [chassis] and [serve] sections
+};
+
 // What kvx2ctl was asked to do: which chassis to reach and the action.
 struct CtlOptions {
     StartChoice chassis;         // its password "-": read from standard input
@@ -44,6 +61,7 @@ struct CtlOptions {
     // watch: --every (seconds; 0 for the poll's own interval) and --count (0 until stopped).
     double everySeconds = 0;
     int count = 0;
+    ServeOptions serve;
 };
 
 inline constexpr int MinReplyWaitMs = 100;
