@@ -1,21 +1,14 @@
 #include "CtlProcess.h"
 
+#include "fixtures/SettingsCopy.h"
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 CtlProcess::CtlProcess()
 {
-    const QString from = QStringLiteral(KVX2_SETTINGS_SOURCE_DIR);
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = dir_.path() + QStringLiteral("/settings") + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
+    copyInstalledSettings(dir_.path());
 }
 
 QStringList CtlProcess::Result::outLines() const
@@ -42,8 +35,8 @@ void CtlProcess::start(QProcess& process, const QStringList& arguments, const QS
     process.start(QStringLiteral(KVX2_BIN_DIR "/kvx2ctl"), arguments);
 }
 
-CtlProcess::Result CtlProcess::run(const QStringList& arguments, const QStringList& extraEnvironment, const QByteArray& input,
-                                   int timeoutMs) const
+CtlProcess::Result CtlProcess::run(const QStringList& arguments, const QStringList& extraEnvironment,
+                                   const QByteArray& input, int timeoutMs) const
 {
     QProcess process;
     start(process, arguments, extraEnvironment);

@@ -1,8 +1,8 @@
 #include "GatewayProcess.h"
 
+#include "fixtures/SettingsCopy.h"
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,14 +39,7 @@ GatewayProcess::Run finished(QProcess& process, int timeoutMs)
 
 GatewayProcess::GatewayProcess()
 {
-    const QString from = QStringLiteral(KVX2_SETTINGS_SOURCE_DIR);
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = dir_.path() + QStringLiteral("/settings") + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(source, target);
-    }
+    copyInstalledSettings(dir_.path());
     process_.setProcessChannelMode(QProcess::SeparateChannels);
 }
 

@@ -3,10 +3,11 @@
 // client's own parser reads it), counts the clients' commands, refuses a peer outside the allowed
 // networks on the metrics port too, says in one line that no Avahi daemon runs, and reports
 // stopping on SIGTERM.
+#include "NotifySocket.h"
+#include "fixtures/SettingsCopy.h"
 #include "fixtures/SimulatorProcess.h"
 #include "fixtures/UsbSimulator.h"
 
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,61 +20,9 @@
 
 #include <memory>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 namespace {
 
 const QString Serial = QStringLiteral("11912290007");
-
-// The service manager's datagram socket, read without blocking the event loop for long.
-class NotifySocket {
-public:
-    explicit NotifySocket(const QString& path)
-    {
-        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray bytes = path.toLocal8Bit();
-        std::memcpy(address.sun_path, bytes.constData(), std::min<size_t>(bytes.size(), sizeof address.sun_path - 1));
-        bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~NotifySocket()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    NotifySocket(const NotifySocket&) = delete;
-    NotifySocket& operator=(const NotifySocket&) = delete;
-
-    bool bound() const { return bound_; }
-    // A datagram waiting now, or empty.
-    QByteArray take()
-    {
-        char buffer[4096];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        return n > 0 ? QByteArray(buffer, n) : QByteArray();
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
-};
-
-// An application folder for kvx2ctl at `folder`: a copy of the installed settings.
-bool copySettings(const QString& folder)
-{
-    const QString from = QStringLiteral(KVX2_SETTINGS_SOURCE_DIR);
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = folder + QStringLiteral("/settings") + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 // What the process has written to standard output so far, without waiting for more.
 QString outputNow(QProcess& process, QString& out)
@@ -165,7 +114,7 @@ void ServeMetricsTest::servedAsTheServiceManagerStartsIt()
     UsbSimulator usb;
     QVERIFY(usb.start({}, Serial));
     QTemporaryDir dir;
-    QVERIFY(copySettings(dir.path()));
+    QVERIFY(copyInstalledSettings(dir.path()));
     const QString notifyPath = dir.path() + QStringLiteral("/notify");
     NotifySocket manager(notifyPath);
     QVERIFY(manager.bound());
@@ -250,7 +199,7 @@ void ServeMetricsTest::metricsPortTakenEndsTheStart()
     const QString notifyPath = dir.path() + QStringLiteral("/notify");
     NotifySocket manager(notifyPath);
     QVERIFY(manager.bound());
-    QVERIFY(copySettings(dir.path()));
+    QVERIFY(copyInstalledSettings(dir.path()));
 
     QProcess ctl;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -276,7 +225,7 @@ void ServeMetricsTest::metricsPortTakenEndsTheStart()
 void ServeMetricsTest::lostChassisIsDown()
 {
     QTemporaryDir dir;
-    QVERIFY(copySettings(dir.path()));
+    QVERIFY(copyInstalledSettings(dir.path()));
     const QString hidSocket = dir.path() + QStringLiteral("/hid.sock");
     const QStringList simArguments{"--hid-socket", hidSocket, "--usb-serials", Serial};
     auto sim = std::make_unique<SimulatorProcess>();
