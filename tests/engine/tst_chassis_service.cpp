@@ -117,6 +117,8 @@ private slots:
     void outcome_data();
     void outcome();
     void readingsCarryTheSlotsOfTheLastRefresh();
+    void snapshotNamesTheBareSerial_data() { protocols_data(); }
+    void snapshotNamesTheBareSerial();
 };
 
 void ChassisServiceTest::protocols_data()
@@ -378,6 +380,22 @@ void ChassisServiceTest::readingsCarryTheSlotsOfTheLastRefresh()
     rig.service.startPolling();
     QTRY_VERIFY_WITH_TIMEOUT(!readings.isEmpty(), 15000);
     QVERIFY(readings.first().slotStates.isEmpty());
+}
+
+// The poll asks the chassis for its serial number again and keeps the reply as it came: the
+// snapshot still names the chassis by the number alone, before and after a poll.
+void ChassisServiceTest::snapshotNamesTheBareSerial()
+{
+    QFETCH(qint16, protocol);
+    ServiceRig rig;
+    QVERIFY(rig.start(protocol));
+    QCOMPARE(rig.service.snapshot().serial, QStringLiteral("11912290005"));
+    int readings = 0;
+    connect(&rig.service, &ChassisService::sampled, this, [&](const ChassisReading&) { ++readings; });
+    rig.service.startPolling();
+    QTRY_VERIFY_WITH_TIMEOUT(readings > 0, 15000);
+    QCOMPARE(rig.service.snapshot().serial, QStringLiteral("11912290005"));
+    QCOMPARE(rig.service.snapshot().model, QStringLiteral("KV-X3"));
 }
 
 QTEST_GUILESS_MAIN(ChassisServiceTest)

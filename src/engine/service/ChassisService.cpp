@@ -270,7 +270,11 @@ ChassisSnapshot ChassisService::snapshot() const
     const AppCore& core = *core_;
     ChassisSnapshot shot;
     shot.model = core.display.modelName();
-    shot.serial = core.conn.CurrentSN;
+    // Over Ethernet the connection state keeps the chassis' reply as it came ("SN=<serial>" after
+    // each poll); a front end names the chassis by its bare serial number, as the USB side does.
+    shot.serial = core.conn.CurrentSN.trimmed();
+    if (shot.serial.startsWith(QLatin1String("SN=")))
+        shot.serial = shot.serial.mid(3);
     shot.slotCount = core.chassis.SwitchCount;
     shot.link = linkOf(core.conn);
     shot.connected = isSet(core.conn.IsConnected) || isSet(core.conn.DemoMode);
