@@ -178,11 +178,22 @@ void MetricsEndpoint::take(const ChassisReading& reading)
     reading_ = reading;
 }
 
+std::pair<QString, QString> MetricsEndpoint::identity() const
+{
+    const ChassisSnapshot shot = service_.snapshot();
+    if (shot.connected && !shot.serial.isEmpty()) {
+        serial_ = shot.serial;
+        model_ = shot.model;
+    }
+    return {serial_, model_};
+}
+
 QString MetricsEndpoint::render() const
 {
     const ChassisSnapshot shot = service_.snapshot();
-    Exposition out(QStringLiteral("serial=\"") + labelValue(shot.serial) + QStringLiteral("\",model=\"")
-                   + labelValue(shot.model) + QLatin1Char('"'));
+    const auto [serial, model] = identity();
+    Exposition out(QStringLiteral("serial=\"") + labelValue(serial) + QStringLiteral("\",model=\"") + labelValue(model)
+                   + QLatin1Char('"'));
     const ChassisReading* reading = up_ && reading_ ? &*reading_ : nullptr;
 
     out.family("kvx2_up", "gauge", "Whether the gateway reaches the chassis (1) or not (0).");

@@ -51,6 +51,9 @@ signals:
 
 private:
     void take(const ChassisReading& reading);
+    // The serial and model labels: those of the chassis served, kept while it is away, so that
+    // its series go on under the same labels and kvx2_up 0 names the chassis that is missing.
+    std::pair<QString, QString> identity() const;
 
     ChassisService& service_;
     QHttpServer* http_ = nullptr;
@@ -58,6 +61,8 @@ private:
     QString error_;
     bool up_ = false;
     std::optional<ChassisReading> reading_;
+    mutable QString serial_;
+    mutable QString model_;
     std::array<quint64, 5> commands_{};                      // by CommandOutcome
     std::array<quint64, DurationBuckets.size()> buckets_{};  // not cumulative: each in its own bound
     quint64 durationCount_ = 0;

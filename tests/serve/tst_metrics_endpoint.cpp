@@ -318,14 +318,18 @@ void MetricsEndpointTest::lostChassisIsDown()
     QVERIFY(rig.start());
     QVERIFY(rig.service.readStatus().everySlotRead());
     QVERIFY(rig.nextReading());
-    rig.metrics.setChassisUp(false);
     QString error;
+    QVERIFY2(!parsed(scrape(rig.metrics.port()).second, error).isEmpty(), qPrintable(error));
+    // As the gateway does on a loss: the service lets the chassis go.
+    rig.service.disconnectChassis();
+    rig.metrics.setChassisUp(false);
     const QJsonArray families = parsed(scrape(rig.metrics.port()).second, error);
     QVERIFY2(!families.isEmpty(), qPrintable(error));
     QCOMPARE(samples(families, QStringLiteral("kvx2_up")), (QMap<QString, double>{{QString(), 0}}));
     const QJsonObject up = family(families, QStringLiteral("kvx2_up"));
-    QCOMPARE(up.value("samples").toArray().at(0).toObject().value("labels").toObject().value("serial").toString(),
-             Serial);
+    const QJsonObject upLabels = up.value("samples").toArray().at(0).toObject().value("labels").toObject();
+    QCOMPARE(upLabels.value("serial").toString(), Serial);
+    QCOMPARE(upLabels.value("model").toString(), Model);
     // What the lost chassis said last is not shown as if it were now.
     for (const char* name : {"kvx2_temperature_celsius", "kvx2_heat_alarm", "kvx2_fan_ok", "kvx2_switch_state"})
         QVERIFY2(samples(families, QLatin1String(name)).isEmpty(), name);
@@ -333,6 +337,10 @@ void MetricsEndpointTest::lostChassisIsDown()
                 .isEmpty());
 
     // Back, the next reading is served again.
+    StartChoice choice;
+    choice.kind = StartChoice::Kind::Usb;
+    choice.usbSerial = Serial;
+    QVERIFY(rig.service.connectChassis(choice));
     rig.metrics.setChassisUp(true);
     QVERIFY(rig.nextReading());
     const QJsonArray again = parsed(scrape(rig.metrics.port()).second, error);
