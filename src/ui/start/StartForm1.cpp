@@ -333,14 +333,17 @@ void StartForm1::fillFromRecent(int index)
     if (index < 0 || index >= recentEntries_.size())
         return;
     const RecentChassis::Entry& entry = recentEntries_[index];
-    ipAddress_->setText(entry.address);
-    httpPort_->setText(entry.httpPort);
-    telnetPort_->setText(entry.telnetPort);
-    sshPort_->setText(entry.sshPort);
-    (entry.protocol == ProtocolHttp      ? useHttp_
-         : entry.protocol == ProtocolSsh ? useSsh_
-                                         : useTelnet_)
-        ->setChecked(true);
+    showChassisAddress(entry.address, entry.httpPort, entry.telnetPort, entry.sshPort, entry.protocol);
+}
+
+void StartForm1::showChassisAddress(const QString& address, const QString& httpPort, const QString& telnetPort,
+                                    const QString& sshPort, qint16 protocol)
+{
+    ipAddress_->setText(address);
+    httpPort_->setText(httpPort);
+    telnetPort_->setText(telnetPort);
+    sshPort_->setText(sshPort);
+    (protocol == ProtocolHttp ? useHttp_ : protocol == ProtocolSsh ? useSsh_ : useTelnet_)->setChecked(true);
 }
 
 void StartForm1::searchNetwork()
@@ -375,16 +378,9 @@ bool StartForm1::applyChoice(const StartChoice& choice)
         accepted = !isSet(core_.conn.StartWindowOpen);
         break;
     case StartChoice::Kind::Ethernet:
-        ipAddress_->setText(choice.host);
         password_->setText(choice.password);
         sshUser_->setText(choice.sshUser);
-        httpPort_->setText(choice.httpPort);
-        telnetPort_->setText(choice.telnetPort);
-        sshPort_->setText(choice.sshPort);
-        (choice.protocol == ProtocolHttp      ? useHttp_
-             : choice.protocol == ProtocolSsh ? useSsh_
-                                              : useTelnet_)
-            ->setChecked(true);
+        showChassisAddress(choice.host, choice.httpPort, choice.telnetPort, choice.sshPort, choice.protocol);
         chooseEthernet();
         accepted = !isSet(core_.conn.StartWindowOpen);
         break;

@@ -79,6 +79,9 @@ private:
     // The IP box's completer offers the chassis chosen last; one taken fills the boxes.
     void listRecentChassis();
     void fillFromRecent(int index);
+    // The address, the three ports and the protocol of a chassis, into their boxes.
+    void showChassisAddress(const QString& address, const QString& httpPort, const QString& telnetPort,
+                            const QString& sshPort, qint16 protocol);
 
     SessionView core_;
     ChassisSearch& discovery_;
